@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <keyword/keyword.h>
 
 namespace keyword::rules {
 
 // Marker of a ratio that is not in force.
-inline constexpr uint16_t kNoRatio = 32768;
+inline constexpr uint16_t kNoRatio = KW_NO_RATIO;
 // Marker of a byte allowance or credit without limit.
-inline constexpr int32_t kNoLimit = INT32_MIN;
+inline constexpr int32_t kNoLimit = KW_NO_LIMIT;
 
 // The caller's account values, read lazily: each at most once and only when a rule needs it.
 // One implementation asks the host, another reads the running totals of a tagged-download run.
