@@ -1,0 +1,60 @@
+// The conferences a caller may choose from: every conference that has
+// libraries and is open to the caller, in the host's order.
+#include <keyword/keyword.h>
+
+#include "engine/flows.hpp"
+#include "engine/queries.hpp"
+#include "engine/requests.hpp"
+#include "host/host_request.hpp"
+#include "host/services.hpp"
+#include "rules/host_rules.hpp"
+
+namespace keyword {
+
+StepOutcome StepListConfs(THostHandle h, TPlugInstance&) {
+    QueryAllConferences(h);
+    return Wait(0);
+}
+
+StepOutcome StepNextListedConf(THostHandle h, TPlugInstance& in) {
+    auto id = in.Confs.Current();
+    if (!id) {
+        in.State = psListDone;
+        return Continue(1);
+    }
+    in.State = psAwaitLibraryCount;
+    QueryLibrariesOf(h, *id);
+    return Wait(0);
+}
+
+StepOutcome StepCheckLibraryCount(THostHandle h, TPlugInstance& in) {
+    auto id = in.Libs.count > 0 ? in.Confs.Current() : std::nullopt;
+    if (!id) {
+        ++in.Confs.index;
+        in.State = psNextListedConf;
+        return Continue(1);
+    }
+    in.State = psAwaitListedConf;
+    QueryConference(h, *id);
+    return Wait(0);
+}
+
+StepOutcome StepOfferConf(THostHandle h, TPlugInstance& in) {
+    if (AccessOpen(h, in.Conf.AccessFlag(), in.BoardDLFlag)) {
+        THostRequest request;
+        request.SetCode(KW_RQ_CONF_ENTRY);
+        request.SetId(in.Conf.ID());
+        request.SetText(in.Conf.Name());
+        host::FileRequest(h, request);
+    }
+    ++in.Confs.index;
+    in.State = psNextListedConf;
+    return Continue(1);
+}
+
+StepOutcome StepListDone(THostHandle h, TPlugInstance&) {
+    SendCodeOnly(h, KW_RQ_CONF_LIST_END);
+    return Wait(0);
+}
+
+} // namespace keyword

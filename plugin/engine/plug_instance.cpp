@@ -1,0 +1,11 @@
+#include "engine/plug_instance.hpp"
+
+#include "host/services.hpp"
+
+namespace keyword {
+
+TPlugInstance* FindInstance(THostHandle h) {
+    return static_cast<TPlugInstance*>(host::KeptInstance(h));
+}
+
+} // namespace keyword

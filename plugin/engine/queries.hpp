@@ -1,0 +1,19 @@
+#pragma once
+// The table queries of the instance; the answer comes through PLUGDATA in the
+// state set when the query was made.
+
+#include <cstdint>
+
+#include "host/host_handle.hpp"
+
+namespace keyword {
+
+void QueryAllConferences(THostHandle h);
+void QueryConference(THostHandle h, int32_t id);
+void QueryLibrariesOf(THostHandle h, int32_t confId);
+void QueryLibrary(THostHandle h, int32_t id);
+void QueryFilesOf(THostHandle h, int32_t libId);
+void QueryFile(THostHandle h, int32_t id);
+void QueryBoardDLFlag(THostHandle h);
+
+} // namespace keyword

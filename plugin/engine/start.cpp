@@ -1,0 +1,24 @@
+// The first step of an instance: how the board started it.
+#include <keyword/keyword.h>
+
+#include "engine/flows.hpp"
+#include "engine/requests.hpp"
+#include "host/services.hpp"
+#include "host/short_string.hpp"
+
+namespace keyword {
+
+StepOutcome StepStart(THostHandle h, TPlugInstance& in) {
+    // Compared whole: no trimming, so " -T" and "-TX" are plain starts.
+    std::string parameter = UpperAscii(host::StartParameter(h));
+    if (parameter == "-T") {
+        StartTaggedRun(h, in);
+        in.State = psIdle;
+        return Continue(0);
+    }
+    SendCodeOnly(h, parameter == "-N" ? KW_RQ_START_NEW : KW_RQ_START_PLAIN);
+    in.State = psListConfs;
+    return Wait(1);
+}
+
+} // namespace keyword

@@ -1,0 +1,169 @@
+#include "exchange/data_delivery.hpp"
+
+#include <keyword/keyword.h>
+
+#include "engine/host_records.hpp"
+#include "engine/plug_instance.hpp"
+#include "engine/requests.hpp"
+#include "engine/tagged_status.hpp"
+#include "exchange/file_details_report.hpp"
+#include "host/services.hpp"
+#include "host/short_string.hpp"
+
+namespace keyword {
+namespace {
+
+std::string SettingsText(const void* answer) {
+    return answer ? ShortString(static_cast<const char*>(answer)) : std::string();
+}
+
+// Stores the answer and sets the next state. True when that releases the
+// instance; false where it stays waiting, and in the states that expect no
+// answer, where a late one is dropped.
+bool Deliver(THostHandle h, TPlugInstance& in, const void* answer) {
+    switch (in.State) {
+    case psAwaitSearchConfs:
+        if (!answer) {
+            in.State = psNoConferences;
+            return true;
+        }
+        in.Confs.Take(answer);
+        in.State = psNextSearchConf;
+        return true;
+    case psAwaitSearchConf:
+        // A conference the board no longer has is passed over.
+        if (!answer) {
+            ++in.Confs.index;
+            in.State = psNextSearchConf;
+            return true;
+        }
+        in.Conf.CopyFrom(answer);
+        in.State = psCheckSearchConf;
+        return true;
+    case psAwaitLibraryList:
+        if (!answer) {
+            in.Libs.Release();
+            ++in.Confs.index;
+            in.State = psNextSearchConf;
+            return true;
+        }
+        in.Libs.Take(answer);
+        in.State = psNextLibrary;
+        return true;
+    case psAwaitLibrary:
+        if (!answer) {
+            ++in.Libs.index;
+            in.State = psNextLibrary;
+            return true;
+        }
+        in.Lib.CopyFrom(answer);
+        in.State = psCheckLibrary;
+        return true;
+    case psAwaitFileList:
+        if (!answer) {
+            in.Files.Release();
+            ++in.Libs.index;
+            in.State = psNextLibrary;
+            return true;
+        }
+        in.Files.Take(answer);
+        in.State = psNextFile;
+        return true;
+    case psAwaitFile:
+        if (!answer) {
+            ++in.Files.index;
+            in.State = psNextFile;
+            return true;
+        }
+        in.FileRec.CopyFrom(answer);
+        in.FileDesc = UpperAscii(DeliveredDescription(answer));
+        in.State = psMatchFile;
+        return true;
+    case psListConfs:
+        if (!answer) {
+            in.State = psIdle;
+            return true;
+        }
+        in.Confs.Take(answer);
+        in.State = psNextListedConf;
+        return true;
+    case psAwaitLibraryCount: {
+        // Only the number of libraries counts here; no list is kept.
+        TIdWalk libraries;
+        if (answer) {
+            libraries.Take(answer);
+        }
+        in.Libs.Release();
+        in.Libs.count = libraries.count;
+        in.State = psCheckLibraryCount;
+        return true;
+    }
+    case psAwaitListedConf:
+        if (!answer) {
+            ++in.Confs.index;
+            in.State = psNextListedConf;
+            return true;
+        }
+        in.Conf.CopyFrom(answer);
+        in.State = psOfferConf;
+        return true;
+    case psFetchDetails:
+        // A file the board no longer has ends the details without reports.
+        if (answer) {
+            ReportFileDetails(h, in, answer);
+        }
+        in.State = psDetailsDone;
+        return true;
+    case psAwaitBoardFlag:
+        in.BoardDLFlag = SettingsText(answer);
+        in.State = psListConfs;
+        return true;
+    case psNextTagged:
+        if (answer) {
+            in.FileRec.CopyFrom(answer);
+        } else {
+            in.FileRec.SetID(-1);
+        }
+        in.State = psCheckTaggedFile;
+        return true;
+    case psCheckTaggedFile:
+    case psCheckTaggedLib:
+        // The tagged file's library, or that library's conference, is gone:
+        // the file is as good as not there.
+        if (!answer) {
+            RefuseTaggedFile(h, in, KW_TAG_NO_SUCH_FILE, in.FileRec.ID());
+            return true;
+        }
+        if (in.State == psCheckTaggedFile) {
+            in.Lib.CopyFrom(answer);
+            in.State = psCheckTaggedLib;
+        } else {
+            in.Conf.CopyFrom(answer);
+            in.State = psCheckTaggedConf;
+        }
+        return true;
+    case psAwaitTaggedFlag:
+        in.BoardDLFlag = SettingsText(answer);
+        SendCodeOnly(h, KW_RQ_SETTINGS_LOADED);
+        in.State = psIdle;
+        in.Waiting = 1;
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int16_t DeliverData(THostHandle h, const void* answer) {
+    host::BeginData(h);
+    if (TPlugInstance* in = FindInstance(h)) {
+        if (Deliver(h, *in, answer)) {
+            in->Waiting = 0;
+        }
+    }
+    host::EndData(h);
+    return 0;
+}
+
+} // namespace keyword

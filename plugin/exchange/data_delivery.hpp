@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+#include "host/host_handle.hpp"
+
+namespace keyword {
+
+// The host's answer to the instance's last query (PLUGDATA); answer is NULL
+// when nothing matched. The instance's state says what the answer is.
+int16_t DeliverData(THostHandle h, const void* answer);
+
+} // namespace keyword

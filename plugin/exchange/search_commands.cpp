@@ -1,0 +1,105 @@
+// Commands that prepare, start and halt a search.
+#include <algorithm>
+#include <keyword/keyword.h>
+
+#include "engine/queries.hpp"
+#include "engine/requests.hpp"
+#include "engine/search_log.hpp"
+#include "exchange/commands.hpp"
+#include "host/activity_log.hpp"
+#include "host/services.hpp"
+#include "host/short_string.hpp"
+
+namespace keyword {
+namespace {
+
+constexpr size_t kSearchTextMax = 100;
+// A selection list larger than this grows as the host adds entries.
+constexpr int32_t kSelectionRoom = 16383;
+
+// Whole days since the caller's last call, at least 1.
+int32_t DaysSinceLastCall(THostHandle h) {
+    int64_t since = int64_t{host::Now(h)} - host::LastCall(h);
+    return static_cast<int32_t>(std::max<int64_t>(since, KW_MINUTES_PER_DAY) / KW_MINUTES_PER_DAY);
+}
+
+// The board's date arithmetic is 32-bit and wraps; kept so without overflow.
+int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+void StartNewFilesSearch(THostHandle h, TPlugInstance& in, int32_t days) {
+    std::string entry = host::FirstName(h);
+    AppendShort(entry, " ");
+    AppendShort(entry, host::SecondName(h));
+    AppendShort(entry, " ");
+    if (days == -1) {
+        in.NewSince = host::LastCall(h);
+        in.NewDays = 0;
+        AppendShort(entry, "Searching for New Files since last call.");
+    } else {
+        in.NewDays = Wrapped(int64_t{days} - 1);
+        int32_t today = host::StartOfDay(host::Now(h));
+        in.NewSince = Wrapped(int64_t{today} - int64_t{in.NewDays} * KW_MINUTES_PER_DAY);
+        AppendShort(entry, "Searching for New Files uploaded in last ");
+        AppendShort(entry, std::to_string(days));
+        AppendShort(entry, " day(s).");
+    }
+    WriteLog(h, entry);
+}
+
+} // namespace
+
+int16_t PrepareSearch(THostHandle h, TPlugInstance& in) {
+    THostRequest request;
+    request.SetCode(KW_RQ_SEARCH_HEADER);
+    request.SetText1(host::HostText(h));
+    request.SetText(in.SystemName);
+    request.SetNumber(DaysSinceLastCall(h));
+    host::FileRequest(h, request);
+    QueryBoardDLFlag(h);
+    in.State = psAwaitBoardFlag;
+    in.Waiting = 0;
+    return 1;
+}
+
+int16_t BeginSelection(TPlugInstance& in, const THostRequest& command) {
+    in.SelIds = {};
+    in.SelIds.reserve(static_cast<size_t>(std::clamp(command.Id(), 0, kSelectionRoom)));
+    return 0;
+}
+
+int16_t AddSelection(TPlugInstance& in, const THostRequest& command) {
+    in.SelIds.push_back(command.Id());
+    return 0;
+}
+
+int16_t StartSearch(THostHandle h, TPlugInstance& in, const THostRequest& command) {
+    in.FoundCount = 0;
+    in.NewDays = 0;
+    in.SearchText = UpperAscii(command.Text()).substr(0, kSearchTextMax);
+    in.SearchType = static_cast<uint16_t>(command.Value());
+    if (in.SearchType == KW_SEARCH_NEW_FILES) {
+        StartNewFilesSearch(h, in, command.Number());
+    }
+    in.AllConfs = command.Flag();
+    SendCodeOnly(h, KW_RQ_SEARCH_STARTED);
+    QueryAllConferences(h);
+    in.State = psAwaitSearchConfs;
+    in.Waiting = 0;
+    return 1;
+}
+
+int16_t HaltSearch(THostHandle h, TPlugInstance& in) {
+    in.FileDesc.reset();
+    in.State = psIdle;
+    in.Waiting = 0;
+    in.Confs.Release();
+    in.Libs.Release();
+    in.Files.Release();
+    if (in.SearchType != KW_SEARCH_NEW_FILES) {
+        LogKeywordSearch(h, in, " halted search for ", " after ");
+    }
+    SendCodeOnly(h, KW_RQ_SEARCH_STOPPED);
+    return 0;
+}
+
+} // namespace keyword

@@ -1,0 +1,57 @@
+// Commands of the tagged-file download run.
+#include <keyword/keyword.h>
+#include <string>
+
+#include "engine/queries.hpp"
+#include "engine/requests.hpp"
+#include "engine/tagged_status.hpp"
+#include "exchange/commands.hpp"
+#include "host/services.hpp"
+
+namespace keyword {
+
+int16_t LoadDownloadSettings(THostHandle h, TPlugInstance& in) {
+    QueryBoardDLFlag(h);
+    in.State = psAwaitTaggedFlag;
+    in.Waiting = 0;
+    return 1;
+}
+
+int16_t NextTagged(TPlugInstance& in) {
+    in.State = psNextTagged;
+    in.Waiting = 0;
+    return 1;
+}
+
+int16_t TaggedFile(THostHandle h, TPlugInstance& in, const THostRequest& command) {
+    int32_t id = command.Id();
+    if (id == -1) {
+        return NextTagged(in);
+    }
+    // Downloaded at an earlier call: never fetched again.
+    if (command.Value() == KW_TAG_DOWNLOADED) {
+        SendTaggedStatus(h, KW_TAG_DOWNLOADED, id);
+        return NextTagged(in);
+    }
+    in.TaggedFileId = id;
+    in.State = psNextTagged;
+    QueryFile(h, id);
+    return 0;
+}
+
+int16_t TaggedDone(THostHandle h, const TPlugInstance& in) {
+    if (in.NotDownloaded == 0) {
+        SendCodeOnly(h, KW_RQ_END);
+        return 2;
+    }
+    std::string text = std::to_string(in.NotDownloaded);
+    text += in.NotDownloaded == 1 ? " file was " : " files were ";
+    text += "not downloaded.\nPlease run the Offline Vantrel to find out why.";
+    THostRequest request;
+    request.SetCode(KW_RQ_NOT_DOWNLOADED);
+    request.SetText(text);
+    host::FileRequest(h, request);
+    return 0;
+}
+
+} // namespace keyword

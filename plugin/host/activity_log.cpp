@@ -1,0 +1,44 @@
+#include "host/activity_log.hpp"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/plug_instance.hpp"
+#include "host/services.hpp"
+#include "host/short_string.hpp"
+
+namespace keyword {
+
+std::string ActivityLogLine(std::string_view date, std::string_view time, std::string_view entry) {
+    std::string line;
+    AppendShort(line, date);
+    AppendShort(line, " ");
+    AppendShort(line, time);
+    AppendShort(line, " ");
+    AppendShort(line, entry);
+    line.resize(std::min(line.size(), kShortStringMax - 2));
+    line += "\r\n";
+    return line;
+}
+
+void WriteLog(THostHandle h, std::string_view entry) {
+    TPlugInstance* instance = FindInstance(h);
+    if (!instance || instance->LogFileName.empty()) {
+        return;
+    }
+    int32_t now = host::Now(h);
+    std::string line =
+        ActivityLogLine(host::DateTextForLog(h, now), host::TimeTextForLog(h, now), entry);
+    // One open, one appending write and one close, so that the lines of
+    // instances and boards that share the log never mix.
+    int fd = ::open(instance->LogFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    ssize_t written = ::write(fd, line.data(), line.size());
+    static_cast<void>(written);
+    ::close(fd);
+}
+
+} // namespace keyword

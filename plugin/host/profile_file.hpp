@@ -1,0 +1,49 @@
+#pragma once
+// A profile file of sections and "key=value" lines, read and written the way
+// board operators expect of one: section and key names compare without regard
+// to letter case, and every line the plug-in does not write stays as it was.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keyword {
+
+class ProfileFile {
+public:
+    // Loads the file; a missing or unreadable file reads as empty.
+    explicit ProfileFile(std::filesystem::path path);
+
+    // The value of a key, at most 255 characters, or nothing when the
+    // section or the key is missing.
+    std::optional<std::string> Read(std::string_view section, std::string_view key) const;
+
+    // Sets a key in memory, adding the section and the key when missing.
+    void Write(std::string_view section, std::string_view key, std::string_view value);
+
+    // Writes the file back when anything changed: a new file beside it that
+    // replaces it only when complete. False when that fails.
+    bool Save() const;
+
+private:
+    struct Line {
+        std::string text; // without its line end
+        std::string end;  // "\r\n", "\n" or "" for a last line without one
+    };
+    std::optional<size_t> FindSection(std::string_view section) const;
+    size_t SectionEnd(size_t header) const;
+    std::optional<size_t> FindKey(size_t header, std::string_view key) const;
+    std::string NewLineEnd() const;
+
+    std::filesystem::path path_;
+    std::vector<Line> lines_;
+    bool changed_ = false;
+};
+
+// Where the plug-in keeps "Velmora.ini": the folder named by
+// VELMORA_PROFILE_DIR when set and not empty, else the working directory.
+std::filesystem::path SettingsFilePath();
+
+} // namespace keyword
