@@ -11,6 +11,9 @@ namespace offline {
 // otherwise "I/O error <number>".
 std::string IoErrorText(int errorNumber);
 
+// The text for a stream that failed while being read or written, where no error number is known.
+std::string StreamFailureText();
+
 // Opens a file for reading as bytes; on failure returns the text of IoErrorText.
 std::optional<std::string> OpenForReading(const std::filesystem::path& path, std::ifstream& file);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace offline {
 
@@ -26,7 +26,8 @@ class LineReader {
 
     // True when no more text follows: the end of the stream, a Ctrl-Z, or a failed read.
     bool AtEnd() const { return atEnd_; }
-    // True when the stream failed while being read (a plain end is not a failure).
+    // True when the stream failed before the line last read was complete; that line reads as
+    // empty and AtEnd() is true. A plain end is not a failure.
     bool Failed() const { return failed_; }
     // Number of lines read so far, so the last line read has this number (from 1).
     std::size_t LineNumber() const { return lineNumber_; }
@@ -34,14 +35,16 @@ class LineReader {
   private:
     bool Fill();
     bool Peek(unsigned char& byte);
+    void LookAhead();
 
     std::istream& in_;
-    std::array<char, 65536> buffer_{};
+    std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     std::size_t lineNumber_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    bool streamFailed_ = false;
 };
 
 } // namespace offline

@@ -1,0 +1,138 @@
+#include "files/results_file.hpp"
+
+#include "files/integer_text.hpp"
+#include "files/io_error.hpp"
+
+#include <algorithm>
+
+namespace offline {
+
+namespace {
+
+constexpr char kCarriageReturn = 0x0D;
+constexpr char kLineFeed = 0x0A;
+constexpr char kEndOfFile = 0x1A;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kTitleLead = " ";
+
+bool BreaksLine(char c) {
+    return c == kCarriageReturn || c == kLineFeed || c == kEndOfFile;
+}
+
+} // namespace
+
+std::string TagFileNameFor(std::string_view tagFolder) {
+    std::string name(tagFolder);
+    if (name.empty() || name.back() != '\\') {
+        name += '\\';
+    }
+    name += kTagFileLeaf;
+    if (name.size() > kMaxLineLength) {
+        name.resize(kMaxLineLength);
+    }
+    return name;
+}
+
+ResultsReader::ResultsReader(std::istream& in) : lines_(in) {
+    lines_.ReadLine(line_);
+    lines_.ReadLine(line_);
+    lines_.ReadLine(systemName_);
+    lines_.ReadLine(tagFolder_);
+    if (lines_.Failed()) {
+        error_ = ReadError{StreamFailureText(), lines_.LineNumber()};
+    }
+}
+
+bool ResultsReader::Next(ResultsItem& item) {
+    while (!error_ && !lines_.AtEnd()) {
+        lines_.ReadLine(line_);
+        if (lines_.Failed()) {
+            break;
+        }
+        if (line_.empty()) {
+            continue;
+        }
+        const auto marker = static_cast<unsigned char>(line_.front());
+        const std::string_view rest = std::string_view(line_).substr(1);
+        if (marker == kConferenceMarker || marker == kLibraryMarker) {
+            item.kind = marker == kConferenceMarker ? ItemKind::Conference : ItemKind::Library;
+            item.text.assign(rest);
+            item.fileId = 0;
+            return true;
+        }
+        if (marker == kFileMarker) {
+            const IntegerResult id = ParseInteger(rest);
+            if (!id.Valid()) {
+                error_ = ReadError{id.ErrorMessage(), lines_.LineNumber()};
+                return false;
+            }
+            item.kind = ItemKind::File;
+            item.fileId = id.Value();
+            lines_.ReadLine(item.text);
+            if (lines_.Failed()) {
+                break;
+            }
+            if (!item.text.empty()) {
+                item.text.erase(0, 1);
+            }
+            return true;
+        }
+    }
+    if (!error_ && lines_.Failed()) {
+        error_ = ReadError{StreamFailureText(), lines_.LineNumber()};
+    }
+    return false;
+}
+
+ResultsFile ReadResultsFile(std::istream& in) {
+    ResultsReader reader(in);
+    ResultsFile file{reader.SystemName(), reader.TagFolder(), reader.TagFileName(), {}, {}};
+    ResultsItem item;
+    while (reader.Next(item)) {
+        file.items.push_back(item);
+    }
+    file.error = reader.Error();
+    return file;
+}
+
+ResultsWriter::ResultsWriter(std::ostream& out, std::string_view heading1,
+                             std::string_view heading2, std::string_view systemName,
+                             std::string_view tagFolder)
+    : out_(out) {
+    WriteLine({}, heading1, kMaxLineLength);
+    WriteLine({}, heading2, kMaxLineLength);
+    WriteLine({}, systemName, kMaxLineLength);
+    WriteLine({}, tagFolder, kMaxLineLength);
+}
+
+void ResultsWriter::AddConference(std::string_view text) {
+    const char marker[] = {static_cast<char>(kConferenceMarker)};
+    WriteLine({marker, 1}, text, kMaxLineLength - 1);
+}
+
+void ResultsWriter::AddLibrary(std::string_view text) {
+    const char marker[] = {static_cast<char>(kLibraryMarker)};
+    WriteLine({marker, 1}, text, kMaxLineLength - 1);
+}
+
+void ResultsWriter::AddFile(std::int32_t fileId, std::string_view title) {
+    const char marker[] = {static_cast<char>(kFileMarker)};
+    WriteLine({marker, 1}, IntegerText(fileId), kMaxLineLength - 1);
+    WriteLine(kTitleLead, title, kMaxLineLength - kTitleLead.size());
+}
+
+void ResultsWriter::WriteLine(std::string_view lead, std::string_view text, std::size_t room) {
+    std::string line(lead);
+    for (char c : text) {
+        if (line.size() - lead.size() == room) {
+            break;
+        }
+        if (!BreaksLine(c)) {
+            line += c;
+        }
+    }
+    line += kLineEnd;
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+} // namespace offline
