@@ -1,0 +1,79 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "host/plugin_settings.hpp"
+#include "host/profile_file.hpp"
+#include "temp_folder.hpp"
+
+namespace {
+
+class PluginSettingsFile : public testing::Test {
+protected:
+    void SetUp() override { setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1); }
+    void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
+    std::filesystem::path Ini() const { return folder.path / "Velmora.ini"; }
+    TempFolder folder;
+};
+
+TEST_F(PluginSettingsFile, AMissingFileGetsTheSectionWithBothKeysEmpty) {
+    keyword::PluginSettings settings = keyword::ReadPluginSettings();
+    EXPECT_EQ(settings.cdDrives, "");
+    EXPECT_EQ(settings.logFileName, "");
+    EXPECT_EQ(ReadWhole(Ini()), "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=\r\n");
+}
+
+TEST_F(PluginSettingsFile, OtherSectionsCommentsAndLinesStayByteForByte) {
+    const std::string before = "; board settings\n"
+                               "[Other Plug-In]\n"
+                               "Log File=C:\\OTHER.LOG\n"
+                               "\n"
+                               "[file keyword quarrix]\n"
+                               "  cd drives = DE \n"
+                               "Unrelated=keep me\n"
+                               "\n"
+                               "[Last]\n"
+                               "x=1";
+    WriteWhole(Ini(), before);
+    keyword::PluginSettings settings = keyword::ReadPluginSettings();
+    EXPECT_EQ(settings.cdDrives, "DE");
+    EXPECT_EQ(settings.logFileName, "");
+    EXPECT_EQ(ReadWhole(Ini()), "; board settings\n"
+                                "[Other Plug-In]\n"
+                                "Log File=C:\\OTHER.LOG\n"
+                                "\n"
+                                "[file keyword quarrix]\n"
+                                "  cd drives = DE \n"
+                                "Unrelated=keep me\n"
+                                "Log File=\n"
+                                "\n"
+                                "[Last]\n"
+                                "x=1");
+}
+
+TEST_F(PluginSettingsFile, NewEntryIsRewrittenEmptyAndAnEmptyValueIsLeftAlone) {
+    WriteWhole(Ini(), "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=New Entry\r\n");
+    keyword::PluginSettings settings = keyword::ReadPluginSettings();
+    EXPECT_EQ(settings.logFileName, "");
+    EXPECT_EQ(ReadWhole(Ini()), "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=\r\n");
+
+    WriteWhole(Ini(), "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=/var/log/kw.log\r\n");
+    settings = keyword::ReadPluginSettings();
+    EXPECT_EQ(settings.logFileName, "/var/log/kw.log");
+    EXPECT_EQ(ReadWhole(Ini()),
+              "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=/var/log/kw.log\r\n");
+}
+
+TEST_F(PluginSettingsFile, AValueIsCutAt255Characters) {
+    WriteWhole(Ini(), "[File Keyword Quarrix]\nCD Drives=" + std::string(300, 'D') +
+                          "\nLog File=x\n");
+    EXPECT_EQ(keyword::ReadPluginSettings().cdDrives, std::string(255, 'D'));
+}
+
+TEST_F(PluginSettingsFile, AFileThatCannotBeWrittenStillGivesEmptyValues) {
+    setenv("VELMORA_PROFILE_DIR", (folder.path / "missing").c_str(), 1);
+    keyword::PluginSettings settings = keyword::ReadPluginSettings();
+    EXPECT_EQ(settings.cdDrives, "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
+}
+
+} // namespace
