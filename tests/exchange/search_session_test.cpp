@@ -364,29 +364,30 @@ TEST_F(SearchSession, TheLifeCommandsEndOrRestartTheInstance) {
 }
 
 TEST_F(SearchSession, AbsentRecordsAreTreatedAsNotThere) {
-    // The board loses conference 1's record, library 10's record, file 101's
-    // record: each is skipped and the walk goes on.
-    board.confs.erase(board.confs.begin());
-    board.libs.erase(board.libs.begin());
-    board.files.erase(board.files.begin() + 1);
-    board.libs.push_back({10, 4, "", "", ""});
-    board.libs.back().id = 12;
-    board.libs.back().confId = 1;
-    board.files.push_back({105, 12, "ZIP.DOC", "", "", 1});
-    Select({1, 4});
-    Lines trace = Search(Command(KW_CMD_START_SEARCH).Text("zip"));
-    EXPECT_EQ(trace.front(), "rq2");
-    EXPECT_EQ(trace.back(), "rq7");
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "rq8 CD-ROM Archive"), 1);
+    // The board lists conference 3, library 10 and file 104 but delivers none
+    // of their records: each is skipped and the walk goes on.
+    board.lost = {3, 10, 104};
+    board.confs[2].accessFlag = "";
+    session.caller().terms.insert("CDROM");
+    Select({1, 3, 4});
+    Lines trace = Search(Command(KW_CMD_START_SEARCH).Value(2).Text("zip"));
+    Lines reports;
+    std::copy_if(trace.begin(), trace.end(), std::back_inserter(reports),
+                 [](const std::string& line) { return line.rfind("rq", 0) == 0; });
+    EXPECT_EQ(reports, (Lines{"rq2", "rq8 Main Conference", "rq9 Games", "rq8 CD-ROM Archive",
+                              "rq9 Shareware CD", "rq4 CD-ROM Archive", "rq5 Shareware CD",
+                              "rq6 id=400 ul=D0 fd=D0 size=10 name=CDZIP.ZIP price=0 free=0 On the CD",
+                              "rq7"}));
 
-    // Conference 1 still has libraries but no record: left out of the listing.
-    session.Send(Command(KW_CMD_PREPARE_SEARCH));
+    // In the listing, a conference with libraries but no record is left out.
     size_t mark = Mark();
+    session.Send(Command(KW_CMD_PREPARE_SEARCH));
     session.Run();
     Lines listing = TraceSince(mark);
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), "q Conference - ID==3"), 1);
     EXPECT_EQ(std::count_if(listing.begin(), listing.end(),
                             [](const std::string& l) { return l.rfind("rq12", 0) == 0; }),
-              1);
+              2);
     EXPECT_EQ(listing.back(), "rq14");
 }
 

@@ -39,7 +39,11 @@ std::vector<int32_t> IdsWhere(const std::vector<Row>& rows, Pick pick) {
     return ids;
 }
 
-template <typename Row> const Row* RowWithId(const std::vector<Row>& rows, int32_t id) {
+template <typename Row>
+const Row* RowWithId(const std::vector<Row>& rows, int32_t id, const std::set<int32_t>& lost) {
+    if (lost.count(id)) {
+        return nullptr;
+    }
     for (const Row& row : rows) {
         if (row.id == id) {
             return &row;
@@ -100,7 +104,7 @@ Answer FixtureBoard::AnswerTo(const Query& q) const {
     }
     if (q.table == "Conference" && !q.fields) {
         auto id = FilterId(q, "ID");
-        const BoardConf* conf = id ? RowWithId(confs, *id) : nullptr;
+        const BoardConf* conf = id ? RowWithId(confs, *id, lost) : nullptr;
         return conf ? Answer(ConfBlock(*conf)) : std::nullopt;
     }
     if (q.table == "Library" && q.fields == "ID") {
@@ -112,7 +116,7 @@ Answer FixtureBoard::AnswerTo(const Query& q) const {
     }
     if (q.table == "Library" && q.fields == kLibFields) {
         auto id = FilterId(q, "ID");
-        const BoardLib* lib = id ? RowWithId(libs, *id) : nullptr;
+        const BoardLib* lib = id ? RowWithId(libs, *id, lost) : nullptr;
         return lib ? Answer(LibBlock(*lib)) : std::nullopt;
     }
     if (q.table == "File" && q.fields == "ID") {
@@ -124,7 +128,7 @@ Answer FixtureBoard::AnswerTo(const Query& q) const {
     }
     if (q.table == "File" && q.fields == kFileFields) {
         auto id = FilterId(q, "ID");
-        const BoardFile* file = id ? RowWithId(files, *id) : nullptr;
+        const BoardFile* file = id ? RowWithId(files, *id, lost) : nullptr;
         return file ? Answer(FileBlock(*file)) : std::nullopt;
     }
     if (q.table == "Settings" && q.fields == "DLFlag" && dlFlag) {

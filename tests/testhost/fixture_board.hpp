@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct FixtureBoard {
     std::vector<BoardLib> libs;
     std::vector<BoardFile> files;
     std::optional<std::string> dlFlag = std::string();
+    // Rows the board still lists but whose records it no longer delivers.
+    std::set<int32_t> lost;
 
     // The answer to a query as the plug-in makes it, or no data.
     Answer AnswerTo(const Query& query) const;
