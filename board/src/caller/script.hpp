@@ -1,0 +1,37 @@
+#pragma once
+// A scripted caller: one wish per line, read whole before the call starts.
+//
+//   # a comment; blank lines are skipped
+//   choose all | choose <conference id>...   conferences of the searches after it
+//   cdrom on | cdrom off                     CD-ROM libraries in the searches after it
+//   search <text>                            a keyword search (1 to 100 characters)
+//   new last-call | new <days>               a search for new files
+//   show <file id> | download <file id> | forward <file id>
+//   answer yes | answer no                   the answer to the board's next question
+//   quit | close
+
+#include "caller/caller_action.hpp"
+
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace board {
+
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptStep {
+    size_t line = 0;
+    bool is_answer = false;
+    bool answer = false; // for an answer step
+    CallerAction action; // for any other step
+};
+
+// Throws ScriptError naming the line of the first bad one.
+std::vector<ScriptStep> read_script(std::istream& in);
+
+} // namespace board

@@ -1,0 +1,42 @@
+#pragma once
+// The board's table rows as the board keeps them.
+
+#include <cstdint>
+#include <string>
+
+namespace board {
+
+struct ConferenceRow {
+    int32_t id = 0;
+    std::string name;
+    std::string access_flag;
+};
+
+struct LibraryRow {
+    int32_t id = 0;
+    int32_t conf_id = 0;
+    std::string description;
+    std::string path; // a DOS path; its first character is the drive letter
+    std::string dl_flag;
+};
+
+struct FileRow {
+    int32_t id = 0;
+    int32_t lib_id = 0;
+    int32_t dl_count = 0;
+    int32_t file_date = 0;
+    int32_t ul_date = 0;
+    int32_t size = 0;
+    bool free = false;
+    int32_t price = 0;
+    std::string name; // a base name, or a DOS path
+    std::string title;
+    std::string description;
+};
+
+struct BoardSettings {
+    std::string system_name;
+    std::string dl_flag;
+};
+
+} // namespace board

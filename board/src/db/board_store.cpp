@@ -1,0 +1,142 @@
+#include "db/board_store.hpp"
+
+namespace board {
+namespace {
+
+int32_t int32_of(const Statement& s, int column) {
+    return static_cast<int32_t>(s.integer(column));
+}
+
+} // namespace
+
+BoardStore::BoardStore(Database& db)
+    : db_(db), all_conference_ids_(db, "SELECT ID FROM Conference ORDER BY ID"),
+      library_ids_(db, "SELECT ID FROM Library WHERE ConfID = ?1 ORDER BY ID"),
+      file_ids_(db, "SELECT ID FROM File WHERE LibID = ?1 ORDER BY ID"),
+      conference_(db, "SELECT ID, Name, AccessFlag FROM Conference WHERE ID = ?1"),
+      library_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library WHERE ID = ?1"),
+      file_(db, "SELECT ID, LibID, DLCount, FileDate, ULDate, Size, Free, Price, Name, Title, "
+                "Description FROM File WHERE ID = ?1"),
+      settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
+      insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
+      insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)"),
+      insert_file_(db, "INSERT INTO File (ID, LibID, DLCount, FileDate, ULDate, Size, Free, "
+                       "Price, Name, Title, Description) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)") {}
+
+std::vector<int32_t> BoardStore::ids_of(Statement& statement) {
+    std::vector<int32_t> ids;
+    while (statement.step()) {
+        ids.push_back(int32_of(statement, 0));
+    }
+    statement.reset();
+    return ids;
+}
+
+std::vector<int32_t> BoardStore::conference_ids() {
+    return ids_of(all_conference_ids_);
+}
+
+std::vector<int32_t> BoardStore::library_ids(int32_t conf_id) {
+    library_ids_.bind(1, conf_id);
+    return ids_of(library_ids_);
+}
+
+std::vector<int32_t> BoardStore::file_ids(int32_t lib_id) {
+    file_ids_.bind(1, lib_id);
+    return ids_of(file_ids_);
+}
+
+std::optional<ConferenceRow> BoardStore::conference(int32_t id) {
+    conference_.bind(1, id);
+    std::optional<ConferenceRow> row;
+    if (conference_.step()) {
+        row = ConferenceRow{int32_of(conference_, 0), conference_.text(1), conference_.text(2)};
+    }
+    conference_.reset();
+    return row;
+}
+
+std::optional<LibraryRow> BoardStore::library(int32_t id) {
+    library_.bind(1, id);
+    std::optional<LibraryRow> row;
+    if (library_.step()) {
+        row = LibraryRow{int32_of(library_, 0), int32_of(library_, 1), library_.text(2),
+                         library_.text(3), library_.text(4)};
+    }
+    library_.reset();
+    return row;
+}
+
+std::optional<FileRow> BoardStore::file(int32_t id) {
+    file_.bind(1, id);
+    std::optional<FileRow> row;
+    if (file_.step()) {
+        row = FileRow{int32_of(file_, 0),    int32_of(file_, 1), int32_of(file_, 2),
+                      int32_of(file_, 3),    int32_of(file_, 4), int32_of(file_, 5),
+                      file_.integer(6) != 0, int32_of(file_, 7), file_.text(8),
+                      file_.text(9),         file_.text(10)};
+    }
+    file_.reset();
+    return row;
+}
+
+BoardSettings BoardStore::settings() {
+    BoardSettings settings;
+    if (settings_.step()) {
+        settings = {settings_.text(0), settings_.text(1)};
+    }
+    settings_.reset();
+    return settings;
+}
+
+void BoardStore::put_settings(const BoardSettings& settings) {
+    db_.prepare("INSERT INTO Settings (ID, SystemName, DLFlag) VALUES (1, ?1, ?2) "
+                "ON CONFLICT(ID) DO UPDATE SET SystemName = ?1, DLFlag = ?2")
+        .bind(1, settings.system_name)
+        .bind(2, settings.dl_flag)
+        .run();
+}
+
+void BoardStore::add_conference(const ConferenceRow& row) {
+    insert_conference_.bind(1, row.id).bind(2, row.name).bind(3, row.access_flag).run();
+}
+
+void BoardStore::add_library(const LibraryRow& row) {
+    insert_library_.bind(1, row.id)
+        .bind(2, row.conf_id)
+        .bind(3, row.description)
+        .bind(4, row.path)
+        .bind(5, row.dl_flag)
+        .run();
+}
+
+void BoardStore::add_file(const FileRow& row) {
+    insert_file_.bind(1, row.id)
+        .bind(2, row.lib_id)
+        .bind(3, row.dl_count)
+        .bind(4, row.file_date)
+        .bind(5, row.ul_date)
+        .bind(6, row.size)
+        .bind(7, row.free ? 1 : 0)
+        .bind(8, row.price)
+        .bind(9, row.name)
+        .bind(10, row.title)
+        .bind(11, row.description)
+        .run();
+}
+
+int64_t BoardStore::conference_count() {
+    Statement s = db_.prepare("SELECT COUNT(*) FROM Conference");
+    s.step();
+    return s.integer(0);
+}
+
+int64_t BoardStore::library_count() {
+    Statement s = db_.prepare("SELECT COUNT(*) FROM Library");
+    s.step();
+    return s.integer(0);
+}
+
+} // namespace board

@@ -1,0 +1,48 @@
+#pragma once
+// The tables that the plug-in reads, through prepared statements only.
+
+#include "db/board_rows.hpp"
+#include "db/database.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace board {
+
+class BoardStore {
+  public:
+    explicit BoardStore(Database& db);
+
+    std::vector<int32_t> conference_ids();
+    std::vector<int32_t> library_ids(int32_t conf_id);
+    std::vector<int32_t> file_ids(int32_t lib_id);
+    std::optional<ConferenceRow> conference(int32_t id);
+    std::optional<LibraryRow> library(int32_t id);
+    std::optional<FileRow> file(int32_t id);
+    BoardSettings settings();
+
+    void put_settings(const BoardSettings& settings);
+    void add_conference(const ConferenceRow& row);
+    void add_library(const LibraryRow& row);
+    void add_file(const FileRow& row);
+
+    int64_t conference_count();
+    int64_t library_count();
+
+  private:
+    static std::vector<int32_t> ids_of(Statement& statement);
+
+    Database& db_;
+    Statement all_conference_ids_;
+    Statement library_ids_;
+    Statement file_ids_;
+    Statement conference_;
+    Statement library_;
+    Statement file_;
+    Statement settings_;
+    Statement insert_conference_;
+    Statement insert_library_;
+    Statement insert_file_;
+};
+
+} // namespace board

@@ -1,0 +1,168 @@
+#include "db/caller_store.hpp"
+
+namespace board {
+namespace {
+
+constexpr const char* account_columns =
+    "FilesUploaded, FilesDownloaded, FilesRatio, BytesRatio, BytesUploaded, BytesDownloaded, "
+    "ByteAllowance1, ByteAllowance2, ByteAllowance3, Credit";
+
+Account account_at(const Statement& s, int first) {
+    Account a;
+    a.files_uploaded = s.integer(first);
+    a.files_downloaded = s.integer(first + 1);
+    a.files_ratio = s.integer(first + 2);
+    a.bytes_ratio = s.integer(first + 3);
+    a.bytes_uploaded = s.integer(first + 4);
+    a.bytes_downloaded = s.integer(first + 5);
+    a.byte_allowance = {s.integer(first + 6), s.integer(first + 7), s.integer(first + 8)};
+    a.credit = s.integer(first + 9);
+    return a;
+}
+
+Account charged(Account a, const FileRow& file) {
+    a.files_downloaded += 1;
+    if (!file.free) {
+        a.bytes_downloaded += file.size;
+        for (int64_t& allowance : a.byte_allowance) {
+            if (allowance != KW_NO_LIMIT) {
+                allowance -= file.size;
+                break;
+            }
+        }
+    }
+    if (a.credit != KW_NO_LIMIT) {
+        a.credit -= file.price;
+    }
+    return a;
+}
+
+} // namespace
+
+CallerStore::CallerStore(Database& db)
+    : db_(db),
+      account_(db,
+               (std::string("SELECT ") + account_columns + " FROM Caller WHERE ID = ?1").c_str()),
+      meets_(db, "SELECT 1 FROM CallerTerm WHERE CallerID = ?1 AND Term = ?2") {}
+
+int64_t CallerStore::add(const CallerRow& c) {
+    Transaction transaction(db_);
+    const Account& a = c.account;
+    db_.prepare("INSERT INTO Caller (Login, FirstName, SecondName, FilesUploaded, "
+                "FilesDownloaded, FilesRatio, BytesRatio, BytesUploaded, BytesDownloaded, "
+                "ByteAllowance1, ByteAllowance2, ByteAllowance3, Credit, LastCall, Folder) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)")
+        .bind(1, c.login)
+        .bind(2, c.first_name)
+        .bind(3, c.second_name)
+        .bind(4, a.files_uploaded)
+        .bind(5, a.files_downloaded)
+        .bind(6, a.files_ratio)
+        .bind(7, a.bytes_ratio)
+        .bind(8, a.bytes_uploaded)
+        .bind(9, a.bytes_downloaded)
+        .bind(10, a.byte_allowance[0])
+        .bind(11, a.byte_allowance[1])
+        .bind(12, a.byte_allowance[2])
+        .bind(13, a.credit)
+        .bind(14, c.last_call)
+        .bind(15, c.folder)
+        .run();
+    int64_t id = db_.last_insert_id();
+    Statement term =
+        db_.prepare("INSERT OR IGNORE INTO CallerTerm (CallerID, Term) VALUES (?1, ?2)");
+    for (const std::string& t : c.terms) {
+        term.bind(1, id).bind(2, t).run();
+    }
+    transaction.commit();
+    return id;
+}
+
+std::optional<CallerRow> CallerStore::find(const std::string& login) {
+    Statement s = db_.prepare((std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
+                                           "Folder, ") +
+                               account_columns + " FROM Caller WHERE Login = ?1")
+                                  .c_str());
+    s.bind(1, login);
+    if (!s.step()) {
+        return std::nullopt;
+    }
+    CallerRow c;
+    c.id = s.integer(0);
+    c.login = s.text(1);
+    c.first_name = s.text(2);
+    c.second_name = s.text(3);
+    c.last_call = static_cast<int32_t>(s.integer(4));
+    c.folder = s.text(5);
+    c.account = account_at(s, 6);
+    Statement terms = db_.prepare("SELECT Term FROM CallerTerm WHERE CallerID = ?1 ORDER BY Term");
+    terms.bind(1, c.id);
+    while (terms.step()) {
+        c.terms.push_back(terms.text(0));
+    }
+    return c;
+}
+
+Account CallerStore::account(int64_t caller_id) {
+    account_.bind(1, caller_id);
+    Account a;
+    if (account_.step()) {
+        a = account_at(account_, 0);
+    }
+    account_.reset();
+    return a;
+}
+
+bool CallerStore::meets(int64_t caller_id, const std::string& term) {
+    meets_.bind(1, caller_id).bind(2, term);
+    bool found = meets_.step();
+    meets_.reset();
+    return found;
+}
+
+void CallerStore::record_download(const DownloadRecord& d) {
+    Transaction transaction(db_);
+    db_.prepare("INSERT INTO Download (CallerID, FileID, At, Bytes, Price, Copied) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        .bind(1, d.caller_id)
+        .bind(2, d.file.id)
+        .bind(3, d.at)
+        .bind(4, d.file.size)
+        .bind(5, d.file.price)
+        .bind(6, d.copied ? 1 : 0)
+        .run();
+    if (d.copied) {
+        Account a = charged(account(d.caller_id), d.file);
+        db_.prepare("UPDATE Caller SET FilesDownloaded = ?2, BytesDownloaded = ?3, "
+                    "ByteAllowance1 = ?4, ByteAllowance2 = ?5, ByteAllowance3 = ?6, Credit = ?7 "
+                    "WHERE ID = ?1")
+            .bind(1, d.caller_id)
+            .bind(2, a.files_downloaded)
+            .bind(3, a.bytes_downloaded)
+            .bind(4, a.byte_allowance[0])
+            .bind(5, a.byte_allowance[1])
+            .bind(6, a.byte_allowance[2])
+            .bind(7, a.credit)
+            .run();
+        db_.prepare("UPDATE File SET DLCount = DLCount + 1 WHERE ID = ?1").bind(1, d.file.id).run();
+    }
+    transaction.commit();
+}
+
+void CallerStore::set_last_call(int64_t caller_id, int32_t when) {
+    Transaction transaction(db_);
+    db_.prepare("UPDATE Caller SET LastCall = ?2 WHERE ID = ?1")
+        .bind(1, caller_id)
+        .bind(2, when)
+        .run();
+    transaction.commit();
+}
+
+int64_t CallerStore::download_count(int64_t caller_id) {
+    Statement s = db_.prepare("SELECT COUNT(*) FROM Download WHERE CallerID = ?1");
+    s.bind(1, caller_id);
+    s.step();
+    return s.integer(0);
+}
+
+} // namespace board

@@ -1,0 +1,88 @@
+#pragma once
+// The board's SQLite database: one connection in WAL mode, statements that
+// are always prepared with bound values, and transactions that roll back
+// unless committed.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace board {
+
+class DatabaseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Statement;
+
+class Database {
+  public:
+    enum class Mode { open_existing, create };
+
+    Database(const std::filesystem::path& file, Mode mode);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs SQL text of our own, never text from outside the board.
+    void execute(const char* sql);
+    Statement prepare(const char* sql);
+    int64_t last_insert_id() const;
+
+    sqlite3* handle() const { return db_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+  public:
+    Statement(Database& db, const char* sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, std::string_view text);
+
+    // Steps once: true while a row is at hand, false when done.
+    bool step();
+    // Steps to the end of a statement that returns no rows.
+    void run();
+    void reset();
+
+    int64_t integer(int column) const;
+    std::string text(int column) const;
+    bool is_null(int column) const;
+
+  private:
+    void check(int rc, const char* what) const;
+
+    Database* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit().
+class Transaction {
+  public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+  private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace board

@@ -1,0 +1,93 @@
+#include "query/answers.hpp"
+
+#include "wire/fields.hpp"
+
+#include <keyword/keyword.h>
+
+namespace board {
+
+AnswerBlock id_list_answer(const std::vector<int32_t>& ids) {
+    AnswerBlock block(KW_IDLIST_FIRST + 4 * ids.size());
+    write_int32(block, KW_IDLIST_COUNT, static_cast<int32_t>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        write_int32(block, KW_IDLIST_FIRST + 4 * i, ids[i]);
+    }
+    return block;
+}
+
+AnswerBlock conference_answer(const ConferenceRow& row) {
+    AnswerBlock block(KW_CONF_SIZE);
+    write_int32(block, KW_CONF_ID, row.id);
+    write_text(block, KW_CONF_NAME, KW_CONF_NAME_LEN, row.name);
+    write_text(block, KW_CONF_ACCESS_FLAG, KW_CONF_ACCESS_FLAG_LEN, row.access_flag);
+    return block;
+}
+
+AnswerBlock library_answer(const LibraryRow& row) {
+    AnswerBlock block(KW_LIB_SIZE);
+    write_int32(block, KW_LIB_ID, row.id);
+    write_int32(block, KW_LIB_CONF_ID, row.conf_id);
+    write_text(block, KW_LIB_DESCRIPTION, KW_LIB_DESCRIPTION_LEN, row.description);
+    write_text(block, KW_LIB_PATH, KW_LIB_PATH_LEN, row.path);
+    write_text(block, KW_LIB_DL_FLAG, KW_LIB_DL_FLAG_LEN, row.dl_flag);
+    return block;
+}
+
+AnswerBlock file_answer(const FileRow& row) {
+    AnswerBlock block(KW_FILE_DESCRIPTION + row.description.size() + 1);
+    write_int32(block, KW_FILE_ID, row.id);
+    write_int32(block, KW_FILE_LIB_ID, row.lib_id);
+    write_int16(block, KW_FILE_DL_COUNT, static_cast<int16_t>(row.dl_count));
+    write_int32(block, KW_FILE_FILE_DATE, row.file_date);
+    write_int32(block, KW_FILE_UL_DATE, row.ul_date);
+    write_int32(block, KW_FILE_BYTES, row.size);
+    block[KW_FILE_FREE] = row.free ? 1 : 0;
+    write_int32(block, KW_FILE_PRICE, row.price);
+    write_text(block, KW_FILE_NAME, KW_FILE_NAME_LEN, row.name);
+    write_text(block, KW_FILE_TITLE, KW_FILE_TITLE_LEN, row.title);
+    write_text(block, KW_FILE_DESCRIPTION, row.description.size() + 1, row.description);
+    return block;
+}
+
+AnswerBlock text_answer(const std::string& text) {
+    AnswerBlock block(text.size() + 1);
+    write_text(block, 0, block.size(), text);
+    return block;
+}
+
+std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query) {
+    auto list = [](const std::vector<int32_t>& ids) -> std::optional<AnswerBlock> {
+        if (ids.empty()) {
+            return std::nullopt;
+        }
+        return id_list_answer(ids);
+    };
+    switch (query.shape) {
+    case QueryShape::all_conference_ids:
+        return list(store.conference_ids());
+    case QueryShape::library_ids_of_conf:
+        return list(store.library_ids(query.key));
+    case QueryShape::file_ids_of_library:
+        return list(store.file_ids(query.key));
+    case QueryShape::conference_record:
+        if (auto row = store.conference(query.key)) {
+            return conference_answer(*row);
+        }
+        return std::nullopt;
+    case QueryShape::library_record:
+        if (auto row = store.library(query.key)) {
+            return library_answer(*row);
+        }
+        return std::nullopt;
+    case QueryShape::file_record:
+        if (auto row = store.file(query.key)) {
+            return file_answer(*row);
+        }
+        return std::nullopt;
+    case QueryShape::board_download_flag:
+        return text_answer(store.settings().dl_flag);
+    }
+    return std::nullopt;
+}
+
+} // namespace board

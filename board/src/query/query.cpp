@@ -1,0 +1,101 @@
+#include "query/query.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace board {
+namespace {
+
+// Longer texts are no query of ours; reading stops there.
+constexpr size_t longest_text = 255;
+
+std::optional<std::string_view> text_of(const char* text) {
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    return std::string_view(text, strnlen(text, longest_text + 1));
+}
+
+struct Accepted {
+    std::string_view table;
+    std::optional<std::string_view> fields;
+    std::optional<std::string_view> filter_field;
+    QueryShape shape;
+};
+
+constexpr std::string_view library_fields = "ID,ConfID,Description,Path,DLFlag";
+constexpr std::string_view file_fields =
+    "ID,LibID,DLCount,FileDate,ULDate,Size,Free,Price,Name,Title,Description";
+
+const std::array<Accepted, 7> accepted = {{
+    {"Conference", "ID", std::nullopt, QueryShape::all_conference_ids},
+    {"Conference", std::nullopt, "ID", QueryShape::conference_record},
+    {"Library", "ID", "ConfID", QueryShape::library_ids_of_conf},
+    {"Library", library_fields, "ID", QueryShape::library_record},
+    {"File", "ID", "LibID", QueryShape::file_ids_of_library},
+    {"File", file_fields, "ID", QueryShape::file_record},
+    {"Settings", "DLFlag", std::nullopt, QueryShape::board_download_flag},
+}};
+
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+std::optional<Filter> parse_filter(std::string_view filter) {
+    size_t separator = filter.find("==");
+    if (separator == std::string_view::npos || separator == 0) {
+        return std::nullopt;
+    }
+    std::string_view field = filter.substr(0, separator);
+    if (!std::all_of(field.begin(), field.end(), is_letter)) {
+        return std::nullopt;
+    }
+    std::string_view number = filter.substr(separator + 2);
+    std::string_view digits = number.substr(!number.empty() && number.front() == '-' ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return Filter{field, value};
+}
+
+std::optional<Query> parse_query(const char* table, const char* fields, const char* filter) {
+    auto table_text = text_of(table);
+    auto fields_text = text_of(fields);
+    auto filter_text = text_of(filter);
+    if (!table_text) {
+        return std::nullopt;
+    }
+    std::optional<Filter> parsed_filter;
+    if (filter_text) {
+        parsed_filter = parse_filter(*filter_text);
+        if (!parsed_filter) {
+            return std::nullopt;
+        }
+    }
+    for (const Accepted& a : accepted) {
+        if (a.table != *table_text || a.fields != fields_text) {
+            continue;
+        }
+        if (a.filter_field.has_value() != parsed_filter.has_value()) {
+            continue;
+        }
+        if (!parsed_filter) {
+            return Query{a.shape, 0};
+        }
+        if (parsed_filter->field == *a.filter_field) {
+            return Query{a.shape, parsed_filter->value};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace board

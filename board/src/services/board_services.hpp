@@ -1,0 +1,60 @@
+#pragma once
+// The board's side of the service library: every ALCHEMW service that the
+// plug-in calls, for the caller line of the handle it passes.
+
+#include "calendar/clock.hpp"
+#include "db/board_store.hpp"
+#include "db/caller_store.hpp"
+#include "services/caller_line.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace board {
+
+class BoardServices {
+  public:
+    BoardServices(BoardStore& board, CallerStore& callers, const Clock& clock);
+
+    void attach(CallerLine& line);
+    void detach(const CallerLine& line);
+
+    // Faults of calls for handles that no line holds.
+    const std::vector<std::string>& stray_calls() const { return stray_calls_; }
+
+    void keep_instance(LineHandle h, void* instance);
+    void* kept_instance(LineHandle h);
+    void file_request(LineHandle h, const void* request, uint16_t length);
+    void query(LineHandle h, const char* table, const char* fields, const char* filter);
+    void data_started(LineHandle h);
+    void data_ended(LineHandle h);
+    bool meets_term(LineHandle h, const char* term);
+    std::string system_name() const { return system_name_; }
+    std::string line_text(LineHandle h);
+    std::string start_parameter(LineHandle h);
+    std::string first_name(LineHandle h);
+    std::string second_name(LineHandle h);
+    Account account(LineHandle h);
+    int32_t last_call(LineHandle h);
+    int32_t now() const { return clock_.now(); }
+    void take_for_download(LineHandle h, int32_t file_id);
+    void forward(LineHandle h, int32_t file_id);
+
+  private:
+    CallerLine* line(LineHandle h, const char* service);
+
+    BoardStore& board_;
+    CallerStore& callers_;
+    const Clock& clock_;
+    std::string system_name_;
+    std::map<uint32_t, CallerLine*> lines_;
+    std::vector<std::string> stray_calls_;
+};
+
+// The services the exported ALCHEMW functions route to; set while a board
+// runs its callers.
+void set_active_services(BoardServices* services);
+BoardServices* active_services();
+
+} // namespace board

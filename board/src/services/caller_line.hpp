@@ -1,0 +1,47 @@
+#pragma once
+// What the board holds for one live plug-in instance: the caller on the line,
+// the instance pointer the plug-in asked it to keep, and everything the
+// plug-in handed over during a call, which the board acts on after the call.
+
+#include "db/caller_rows.hpp"
+#include "query/answers.hpp"
+#include "wire/request_record.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace board {
+
+struct LineHandle {
+    uint16_t h1;
+    uint16_t h2;
+    bool operator==(const LineHandle&) const = default;
+};
+
+struct QueryRecord {
+    std::string table;
+    std::optional<std::string> fields;
+    std::optional<std::string> filter;
+    bool answered_with_data;
+};
+
+struct CallerLine {
+    LineHandle handle{};
+    CallerRow caller;
+    std::string start_parameter;
+
+    void* instance = nullptr;
+    std::vector<RequestRecord> filed;               // requests of the last call
+    std::deque<std::optional<AnswerBlock>> answers; // due in later calls
+    std::vector<QueryRecord> queries;               // every query, in order
+    std::vector<int32_t> taken_for_download;        // service 291, not yet acted on
+    std::vector<int32_t> forwarded;                 // service 294, not yet acted on
+    int data_bracket = 0;                           // 239 opens, 240 closes
+    size_t brackets_opened = 0;                     // calls of 239 so far
+    std::vector<std::string> faults;                // the plug-in broke a rule
+};
+
+} // namespace board

@@ -1,0 +1,53 @@
+#include "session/board_run.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace board {
+
+BoardRun::BoardRun(BoardSite& site, const PluginLibrary& plugin)
+    : site_(site), plugin_(plugin), services_(site.board(), site.callers(), site.clock()),
+      // A plug-in may pass over a conference or a library per call without
+      // asking anything; more calls than that in silence is a plug-in stuck.
+      quiet_limit_(static_cast<size_t>(std::max<int64_t>(
+          10000, 4 * (site.board().conference_count() + site.board().library_count())))) {
+    setenv("VELMORA_PROFILE_DIR", site.paths().root.c_str(), 1);
+    set_active_services(&services_);
+}
+
+BoardRun::~BoardRun() {
+    sessions_.clear();
+    set_active_services(nullptr);
+}
+
+CallerSession& BoardRun::add_caller(const std::string& login, const std::string& start_parameter,
+                                    Dialogue& dialogue) {
+    auto caller = site_.callers().find(login);
+    if (!caller) {
+        throw std::invalid_argument("no caller \"" + login + "\" on this board");
+    }
+    auto line = static_cast<uint16_t>(sessions_.size() + 1);
+    // Both words differ from line to line, so a plug-in that looks at only
+    // one of them mixes callers up and shows it.
+    LineHandle handle{line, static_cast<uint16_t>(0xC000 | ((line * 40503u) & 0x3FFF))};
+    SessionSetup setup{*caller, start_parameter, handle, quiet_limit_};
+    sessions_.push_back(std::make_unique<CallerSession>(site_, plugin_.entry(), services_,
+                                                        std::move(setup), dialogue));
+    return *sessions_.back();
+}
+
+void BoardRun::run() {
+    bool busy = true;
+    while (busy) {
+        busy = false;
+        for (auto& session : sessions_) {
+            if (!session->finished()) {
+                session->tick();
+                busy = true;
+            }
+        }
+    }
+}
+
+} // namespace board

@@ -1,0 +1,45 @@
+#pragma once
+// The board's main loop: the plug-in loaded once, one line per caller, each
+// line given one entry-point call in turn until every call has ended.
+
+#include "caller/dialogue.hpp"
+#include "plugin/plugin_library.hpp"
+#include "services/board_services.hpp"
+#include "session/caller_session.hpp"
+#include "site/board_site.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace board {
+
+class BoardRun {
+  public:
+    // Points the plug-in at the board's settings file (VELMORA_PROFILE_DIR)
+    // and routes the service library to this board while it lives.
+    BoardRun(BoardSite& site, const PluginLibrary& plugin);
+    ~BoardRun();
+    BoardRun(const BoardRun&) = delete;
+    BoardRun& operator=(const BoardRun&) = delete;
+
+    // A caller on a new line; throws std::invalid_argument for an unknown login.
+    CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
+                              Dialogue& dialogue);
+
+    // Runs every line until its call has ended.
+    void run();
+
+    const std::vector<std::unique_ptr<CallerSession>>& sessions() const { return sessions_; }
+    // Service calls for handles of no line.
+    const std::vector<std::string>& stray_calls() const { return services_.stray_calls(); }
+
+  private:
+    BoardSite& site_;
+    const PluginLibrary& plugin_;
+    BoardServices services_;
+    size_t quiet_limit_;
+    std::vector<std::unique_ptr<CallerSession>> sessions_;
+};
+
+} // namespace board

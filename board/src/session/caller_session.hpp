@@ -1,0 +1,93 @@
+#pragma once
+// One caller's call, the board's side of it: the plug-in instance on the
+// caller's line, driven one entry-point call at a time. Answers and commands
+// go to the plug-in in later calls, never inside the call that asked; after
+// every call the board acts on what the plug-in handed over.
+
+#include "caller/dialogue.hpp"
+#include "plugin/plugin_library.hpp"
+#include "services/board_services.hpp"
+#include "session/details_report.hpp"
+#include "session/download_desk.hpp"
+#include "session/results_recorder.hpp"
+#include "session/tag_relay.hpp"
+#include "site/board_site.hpp"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace board {
+
+struct SessionSetup {
+    CallerRow caller;
+    std::string start_parameter; // "" for a search, "-N", or "-T" for the tagged files
+    LineHandle handle{};
+    // Entry-point calls in a row after which a plug-in that neither files a
+    // request nor queries counts as waiting for something that never comes.
+    size_t quiet_limit = 10000;
+};
+
+class CallerSession {
+  public:
+    CallerSession(BoardSite& site, const PluginEntryPoints& plugin, BoardServices& services,
+                  SessionSetup setup, Dialogue& dialogue);
+    ~CallerSession();
+    CallerSession(const CallerSession&) = delete;
+    CallerSession& operator=(const CallerSession&) = delete;
+
+    // One entry-point call for this caller, and the board's work after it.
+    void tick();
+    bool finished() const { return finished_; }
+    // True when the board gave up on a plug-in that went quiet.
+    bool abandoned() const { return abandoned_; }
+
+    // Every rule of the boundary the plug-in was seen to break.
+    std::vector<std::string> faults() const;
+    const CallerLine& line() const { return line_; }
+    std::filesystem::path results_file() const;
+    std::filesystem::path tag_file() const;
+
+  private:
+    void start();
+    void after_call(std::optional<int16_t> command_result);
+    void on_request(const RequestRecord& r);
+    void on_tagged_request(const RequestRecord& r);
+    void take_turn();
+    void relay_next_tag();
+    void start_tagged_run();
+    void went_quiet();
+    void end_call();
+    std::ostream& screen() { return dialogue_.screen(); }
+    void fault(std::string text) { faults_.push_back(std::move(text)); }
+
+    BoardSite& site_;
+    const PluginEntryPoints& plugin_;
+    BoardServices& services_;
+    Dialogue& dialogue_;
+    DownloadDesk desk_;
+    CallerLine line_;
+    size_t quiet_limit_;
+
+    bool started_ = false;
+    bool finished_ = false;
+    bool abandoned_ = false;
+    bool instance_alive_ = false;
+    bool ended_by_plugin_ = false;
+    bool caller_turn_ = false;
+    bool turn_after_call_ = false;
+    size_t quiet_calls_ = 0;
+    size_t quiet_spells_ = 0;
+    std::deque<RequestRecord> commands_;
+
+    std::optional<SearchChoice> wished_search_;
+    std::vector<ConferenceOffer> offers_;
+    ResultsRecorder results_;
+    DetailsReport details_;
+    int32_t details_asked_ = 0;
+    std::optional<TagRelay> relay_;
+    std::vector<std::string> faults_;
+};
+
+} // namespace board

@@ -1,0 +1,76 @@
+#include "session/results_recorder.hpp"
+
+#include <cstdio>
+#include <files/results_file.hpp>
+#include <fstream>
+#include <system_error>
+
+namespace board {
+
+std::string results_title(const FoundFile& f) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%-12s %9d  %-11s  %s", f.file_name.c_str(), f.size,
+                  f.uploaded.c_str(), f.title.c_str());
+    return text;
+}
+
+void ResultsRecorder::start(std::string search_wording) {
+    wording_ = std::move(search_wording);
+    lines_.clear();
+    found_ = 0;
+}
+
+void ResultsRecorder::conference_heading(const RequestRecord& r) {
+    lines_.push_back({Line::Kind::conference, r.text(), {}});
+}
+
+void ResultsRecorder::library_heading(const RequestRecord& r) {
+    lines_.push_back({Line::Kind::library, r.text(), {}});
+}
+
+void ResultsRecorder::file_found(const RequestRecord& r) {
+    lines_.push_back(
+        {Line::Kind::file, {}, {r.id(), r.file_name(), r.number(), r.text1(), r.text()}});
+    ++found_;
+}
+
+std::optional<std::string> ResultsRecorder::save(const std::filesystem::path& file,
+                                                 const std::string& system_name,
+                                                 const std::string& tag_folder,
+                                                 const std::string& when) const {
+    std::filesystem::path fresh = file;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return "cannot write " + fresh.string();
+        }
+        offline::ResultsWriter writer(out, "Keyword Quarrix search results, " + when, wording_,
+                                      system_name, tag_folder);
+        for (const Line& line : lines_) {
+            switch (line.kind) {
+            case Line::Kind::conference:
+                writer.AddConference(line.text);
+                break;
+            case Line::Kind::library:
+                writer.AddLibrary(line.text);
+                break;
+            case Line::Kind::file:
+                writer.AddFile(line.file.id, results_title(line.file));
+                break;
+            }
+        }
+        out.flush();
+        if (!writer.Good()) {
+            return "cannot write " + fresh.string();
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(fresh, file, error);
+    if (error) {
+        return "cannot replace " + file.string() + ": " + error.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace board

@@ -1,0 +1,33 @@
+#pragma once
+// Where a board keeps its things, all under one folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace board {
+
+struct BoardPaths {
+    explicit BoardPaths(std::filesystem::path root);
+
+    std::filesystem::path root;
+    std::filesystem::path database;     // board.db
+    std::filesystem::path settings;     // Velmora.ini, the plug-in's settings file
+    std::filesystem::path activity_log; // activity.log, named in the settings file
+    std::filesystem::path drives;       // drives/<letter>/...: the libraries' DOS drives
+    std::filesystem::path callers;      // callers/<login>/: each caller's folder
+
+    // The folder on disk of a library's DOS path ("C:\FILES\UTIL" is
+    // drives/C/FILES/UTIL). Nothing for a path without a drive letter or with
+    // a "." or ".." part, so that no board data reaches outside drives/.
+    std::optional<std::filesystem::path> on_disk(const std::string& dos_path) const;
+};
+
+// The part of a DOS file name after its last backslash or colon; nothing when
+// that part could not name a file of its own.
+std::optional<std::string> dos_base_name(const std::string& name);
+
+// A login may be used as a folder name: 1 to 20 letters, digits, "-" or "_".
+bool is_valid_login(const std::string& login);
+
+} // namespace board
