@@ -18,9 +18,9 @@
 #ifndef KEYWORD_ALCHEMW_H
 #define KEYWORD_ALCHEMW_H
 
-#include <stdint.h>
-
 #include "keyword.h"
+
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -29,37 +29,36 @@ extern "C" {
 /* Instance keeping: 304 stores the plug-in's record pointer under the handle,
  * 303 hands it back (NULL when none is kept). The pointer is the plug-in's;
  * the host keeps it until PLUGDESTROY and never looks behind it. */
-void KW_CALL ALCHEMW_304(uint16_t h1, uint16_t h2, void *instance);
-void *KW_CALL ALCHEMW_303(uint16_t h1, uint16_t h2);
+void KW_CALL ALCHEMW_304(uint16_t h1, uint16_t h2, void* instance);
+void* KW_CALL ALCHEMW_303(uint16_t h1, uint16_t h2);
 
 /* Files a request (KW_REQ_SIZE bytes, the plug-in's). The host copies it and
  * acts on it after the entry-point call returns. */
-int16_t KW_CALL ALCHEMW_305(uint16_t h1, uint16_t h2, const void *request,
-                            uint16_t len);
+int16_t KW_CALL ALCHEMW_305(uint16_t h1, uint16_t h2, const void* request, uint16_t len);
 
 /* Queries a table: table name, field list or NULL, filter or NULL. The filter
  * is exactly "Field==decimal". The answer arrives later through PLUGDATA; a
  * query the host cannot parse is answered with no data. */
-int16_t KW_CALL ALCHEMW_255(uint16_t h1, uint16_t h2, const char *table,
-                            const char *fields, const char *filter);
+int16_t KW_CALL ALCHEMW_255(uint16_t h1, uint16_t h2, const char* table, const char* fields,
+                            const char* filter);
 
 /* Called at the start and at the end of every PLUGDATA call. */
 void KW_CALL ALCHEMW_239(uint16_t h1, uint16_t h2);
 void KW_CALL ALCHEMW_240(uint16_t h1, uint16_t h2);
 
 /* Non-zero when the caller meets a term of a download-flag expression. */
-int16_t KW_CALL ALCHEMW_178(uint16_t h1, uint16_t h2, const char *term);
+int16_t KW_CALL ALCHEMW_178(uint16_t h1, uint16_t h2, const char* term);
 
 /* The system name (n = 255); returns buf. */
-char *KW_CALL ALCHEMW_280(uint16_t h1, uint16_t h2, char *buf, uint16_t n);
+char* KW_CALL ALCHEMW_280(uint16_t h1, uint16_t h2, char* buf, uint16_t n);
 /* A text of the host's that the plug-in passes on in requests (n = 20); the
  * result is not used. */
-int32_t KW_CALL ALCHEMW_281(uint16_t h1, uint16_t h2, char *buf, uint16_t n);
+int32_t KW_CALL ALCHEMW_281(uint16_t h1, uint16_t h2, char* buf, uint16_t n);
 /* The parameter text with which the board started this instance (n = 256). */
-void KW_CALL ALCHEMW_234(uint16_t h1, uint16_t h2, char *buf, uint16_t n);
+void KW_CALL ALCHEMW_234(uint16_t h1, uint16_t h2, char* buf, uint16_t n);
 /* First and second part of the caller's name (n = 100). */
-void KW_CALL ALCHEMW_154(uint16_t h1, uint16_t h2, char *buf, uint16_t n);
-void KW_CALL ALCHEMW_156(uint16_t h1, uint16_t h2, char *buf, uint16_t n);
+void KW_CALL ALCHEMW_154(uint16_t h1, uint16_t h2, char* buf, uint16_t n);
+void KW_CALL ALCHEMW_156(uint16_t h1, uint16_t h2, char* buf, uint16_t n);
 
 /* The caller's account. Ratios: KW_NO_RATIO means no ratio. Byte allowances
  * and credit: KW_NO_LIMIT means no limit. */
@@ -80,20 +79,17 @@ int32_t KW_CALL ALDATETIMENOW(uint16_t h1, uint16_t h2);
 
 /* Splits a date-time into three parts (no handle); 58 builds the date-time of
  * the start of the day from the same parts in the same order. */
-void KW_CALL ALCHEMW_57(int32_t when, uint16_t *a, uint16_t *b, uint16_t *c);
+void KW_CALL ALCHEMW_57(int32_t when, uint16_t* a, uint16_t* b, uint16_t* c);
 int32_t KW_CALL ALCHEMW_58(uint16_t a, uint16_t b, uint16_t c);
 
 /* A date-time as text: 61 and 63 the date, 65 the time of day. */
-void KW_CALL ALCHEMW_61(uint16_t h1, uint16_t h2, int32_t when, char *buf,
-                        uint16_t n);
-void KW_CALL ALCHEMW_63(uint16_t h1, uint16_t h2, int32_t when, char *buf,
-                        uint16_t n);
-void KW_CALL ALCHEMW_65(uint16_t h1, uint16_t h2, int32_t when, char *buf,
-                        uint16_t n);
+void KW_CALL ALCHEMW_61(uint16_t h1, uint16_t h2, int32_t when, char* buf, uint16_t n);
+void KW_CALL ALCHEMW_63(uint16_t h1, uint16_t h2, int32_t when, char* buf, uint16_t n);
+void KW_CALL ALCHEMW_65(uint16_t h1, uint16_t h2, int32_t when, char* buf, uint16_t n);
 
 /* An amount as money text; buf holds at least 256 bytes and the host writes
  * at most 255 characters. */
-void KW_CALL ALCHEMW_59(uint16_t h1, uint16_t h2, char *buf, int32_t amount);
+void KW_CALL ALCHEMW_59(uint16_t h1, uint16_t h2, char* buf, int32_t amount);
 
 /* Takes a file for download to the caller. */
 void KW_CALL ALCHEMW_291(uint16_t h1, uint16_t h2, int32_t file_id);

@@ -44,23 +44,23 @@ extern "C" {
 
 enum {
     KW_REQ_SIZE = 178,
-    KW_REQ_CODE = 0,       /* byte: request code out, command code in */
-    KW_REQ_VALUE = 1,      /* int16 */
-    KW_REQ_FLAG = 3,       /* byte */
-    KW_REQ_RESERVED = 4,   /* byte, always 0 */
-    KW_REQ_ID = 5,         /* int32 */
-    KW_REQ_TEXT1 = 9,      /* char[21] */
+    KW_REQ_CODE = 0,     /* byte: request code out, command code in */
+    KW_REQ_VALUE = 1,    /* int16 */
+    KW_REQ_FLAG = 3,     /* byte */
+    KW_REQ_RESERVED = 4, /* byte, always 0 */
+    KW_REQ_ID = 5,       /* int32 */
+    KW_REQ_TEXT1 = 9,    /* char[21] */
     KW_REQ_TEXT1_LEN = 21,
-    KW_REQ_TEXT2 = 30,     /* char[21] */
+    KW_REQ_TEXT2 = 30, /* char[21] */
     KW_REQ_TEXT2_LEN = 21,
-    KW_REQ_NUMBER = 51,    /* int32 */
-    KW_REQ_FILENAME = 55,  /* char[13] */
+    KW_REQ_NUMBER = 51,   /* int32 */
+    KW_REQ_FILENAME = 55, /* char[13] */
     KW_REQ_FILENAME_LEN = 13,
-    KW_REQ_TEXT = 68,      /* char[101] */
+    KW_REQ_TEXT = 68, /* char[101] */
     KW_REQ_TEXT_LEN = 101,
-    KW_REQ_PRICE = 169,    /* int32 */
-    KW_REQ_FREE = 173,     /* byte */
-    KW_REQ_EXTRA = 174     /* int32 */
+    KW_REQ_PRICE = 169, /* int32 */
+    KW_REQ_FREE = 173,  /* byte */
+    KW_REQ_EXTRA = 174  /* int32 */
 };
 
 /* Request codes: plug-in to host, through service 305. */
@@ -137,23 +137,23 @@ enum {
 /* "Conference", whole record. */
 enum {
     KW_CONF_SIZE = 321,
-    KW_CONF_ID = 0,            /* int32 */
-    KW_CONF_NAME = 4,          /* char[61] */
+    KW_CONF_ID = 0,   /* int32 */
+    KW_CONF_NAME = 4, /* char[61] */
     KW_CONF_NAME_LEN = 61,
-    KW_CONF_ACCESS_FLAG = 65,  /* char[256] */
+    KW_CONF_ACCESS_FLAG = 65, /* char[256] */
     KW_CONF_ACCESS_FLAG_LEN = 256
 };
 
 /* "Library", fields "ID,ConfID,Description,Path,DLFlag". */
 enum {
     KW_LIB_SIZE = 581,
-    KW_LIB_ID = 0,             /* int32 */
-    KW_LIB_CONF_ID = 4,        /* int32 */
-    KW_LIB_DESCRIPTION = 8,    /* char[61] */
+    KW_LIB_ID = 0,          /* int32 */
+    KW_LIB_CONF_ID = 4,     /* int32 */
+    KW_LIB_DESCRIPTION = 8, /* char[61] */
     KW_LIB_DESCRIPTION_LEN = 61,
-    KW_LIB_PATH = 69,          /* char[256] */
+    KW_LIB_PATH = 69, /* char[256] */
     KW_LIB_PATH_LEN = 256,
-    KW_LIB_DL_FLAG = 325,      /* char[256] */
+    KW_LIB_DL_FLAG = 325, /* char[256] */
     KW_LIB_DL_FLAG_LEN = 256
 };
 
@@ -162,17 +162,17 @@ enum {
  * text of any length at KW_FILE_DESCRIPTION. */
 enum {
     KW_FILE_SIZE = 344,
-    KW_FILE_ID = 0,            /* int32 */
-    KW_FILE_LIB_ID = 4,        /* int32 */
-    KW_FILE_DL_COUNT = 8,      /* int16 */
-    KW_FILE_FILE_DATE = 10,    /* int32 date-time */
-    KW_FILE_UL_DATE = 14,      /* int32 date-time */
-    KW_FILE_BYTES = 18,        /* int32 size in bytes */
-    KW_FILE_FREE = 22,         /* byte, 0 = counts against the caller's bytes */
-    KW_FILE_PRICE = 23,        /* int32 */
-    KW_FILE_NAME = 27,         /* char[256] */
+    KW_FILE_ID = 0,         /* int32 */
+    KW_FILE_LIB_ID = 4,     /* int32 */
+    KW_FILE_DL_COUNT = 8,   /* int16 */
+    KW_FILE_FILE_DATE = 10, /* int32 date-time */
+    KW_FILE_UL_DATE = 14,   /* int32 date-time */
+    KW_FILE_BYTES = 18,     /* int32 size in bytes */
+    KW_FILE_FREE = 22,      /* byte, 0 = counts against the caller's bytes */
+    KW_FILE_PRICE = 23,     /* int32 */
+    KW_FILE_NAME = 27,      /* char[256] */
     KW_FILE_NAME_LEN = 256,
-    KW_FILE_TITLE = 283,       /* char[61] */
+    KW_FILE_TITLE = 283, /* char[61] */
     KW_FILE_TITLE_LEN = 61,
     KW_FILE_DESCRIPTION = 344
 };
@@ -195,7 +195,7 @@ enum { KW_MINUTES_PER_DAY = 1440 };
 
 /* Creates the instance of a handle. Writes "VEZOVAR.DLL" and three zero bytes
  * into name14 (14 bytes, owned by the host). Returns 3. */
-KW_EXPORT int16_t KW_CALL PLUGTYPE(uint16_t h1, uint16_t h2, char *name14);
+KW_EXPORT int16_t KW_CALL PLUGTYPE(uint16_t h1, uint16_t h2, char* name14);
 
 /* One step of the instance's state machine. Returns 0 or 1. */
 KW_EXPORT int16_t KW_CALL PLUGPROCESS(uint16_t h1, uint16_t h2);
@@ -205,94 +205,77 @@ KW_EXPORT void KW_CALL PLUGDESTROY(uint16_t h1, uint16_t h2);
 
 /* Writes the "already loaded" message into text (host's buffer, at least 64
  * bytes). Returns 1. Needs no instance. */
-KW_EXPORT int16_t KW_CALL PLUGUNIQUE(uint16_t unused1, uint16_t unused2,
-                                     uint16_t unused3, uint16_t unused4,
-                                     char *text);
+KW_EXPORT int16_t KW_CALL PLUGUNIQUE(uint16_t unused1, uint16_t unused2, uint16_t unused3,
+                                     uint16_t unused4, char* text);
 
 /* Do nothing and return 0. */
-KW_EXPORT int16_t KW_CALL PLUGDIALOG(uint16_t unused1, uint16_t unused2,
-                                     uint16_t unused3);
-KW_EXPORT int16_t KW_CALL PLUGBUTTON(uint16_t unused1, uint16_t unused2,
-                                     uint16_t unused3);
+KW_EXPORT int16_t KW_CALL PLUGDIALOG(uint16_t unused1, uint16_t unused2, uint16_t unused3);
+KW_EXPORT int16_t KW_CALL PLUGBUTTON(uint16_t unused1, uint16_t unused2, uint16_t unused3);
 
 /* The answer to the instance's last query. answer is the host's block, valid
  * only during the call, or NULL when nothing matched. Returns 0. */
-KW_EXPORT int16_t KW_CALL PLUGDATA(uint16_t h1, uint16_t h2, uint16_t unused,
-                                   const void *answer);
+KW_EXPORT int16_t KW_CALL PLUGDATA(uint16_t h1, uint16_t h2, uint16_t unused, const void* answer);
 
 /* Does nothing and returns 0. */
-KW_EXPORT int16_t KW_CALL PLUGMOUSE(uint16_t unused1, uint16_t unused2,
-                                    uint16_t unused3, uint16_t unused4,
-                                    uint16_t unused5);
+KW_EXPORT int16_t KW_CALL PLUGMOUSE(uint16_t unused1, uint16_t unused2, uint16_t unused3,
+                                    uint16_t unused4, uint16_t unused5);
 
 /* The package's size in bytes: 350896. Needs no instance. */
 KW_EXPORT int32_t KW_CALL PLUGDLLSIZE(uint16_t unused1, uint16_t unused2);
 
 /* The next file of the package, written into both buffers (at least 13 bytes
  * each). Returns 1, or 0 with empty texts when all four have been named. */
-KW_EXPORT int16_t KW_CALL PLUGNEXTDLL(uint16_t h1, uint16_t h2, char *buf1,
-                                      uint16_t unused1, char *buf2,
-                                      uint16_t unused2);
+KW_EXPORT int16_t KW_CALL PLUGNEXTDLL(uint16_t h1, uint16_t h2, char* buf1, uint16_t unused1,
+                                      char* buf2, uint16_t unused2);
 
 /* The identity handshake. Returns 0 when the four texts are the expected
  * ones (buffers untouched), else 1 (a text empty) or 3 (a text differs), and
  * then writes the plug-in's own four texts into the buffers (at least 64
  * bytes each). Needs no instance. */
-KW_EXPORT int16_t KW_CALL PLUGDLLVERIFY(uint16_t unused1, uint16_t unused2,
-                                        uint16_t unused3, uint16_t unused4,
-                                        uint16_t unused5, uint16_t unused6,
-                                        char *maker, char *description,
-                                        char *stamp, char *product);
+KW_EXPORT int16_t KW_CALL PLUGDLLVERIFY(uint16_t unused1, uint16_t unused2, uint16_t unused3,
+                                        uint16_t unused4, uint16_t unused5, uint16_t unused6,
+                                        char* maker, char* description, char* stamp, char* product);
 
 /* A command of the host in the request layout (178 bytes, read only). Returns
  * 0, 1, or 2 exactly when the plug-in has sent rqEnd. */
-KW_EXPORT int16_t KW_CALL PLUGCOMMAND(uint16_t h1, uint16_t h2,
-                                      const void *request178, uint16_t unused);
+KW_EXPORT int16_t KW_CALL PLUGCOMMAND(uint16_t h1, uint16_t h2, const void* request178,
+                                      uint16_t unused);
 
 /* Do nothing and return 1. */
-KW_EXPORT int16_t KW_CALL PLUGBROADCAST(uint16_t unused1, uint16_t unused2,
-                                        uint16_t unused3, uint16_t unused4,
-                                        uint16_t unused5);
+KW_EXPORT int16_t KW_CALL PLUGBROADCAST(uint16_t unused1, uint16_t unused2, uint16_t unused3,
+                                        uint16_t unused4, uint16_t unused5);
 
 /* Do nothing. */
-KW_EXPORT void KW_CALL PLUGACTIVATE(uint16_t unused1, uint16_t unused2,
-                                    uint16_t unused3);
+KW_EXPORT void KW_CALL PLUGACTIVATE(uint16_t unused1, uint16_t unused2, uint16_t unused3);
 
 /* Paints the plug-in's banner on a device context; with no device context on
  * this platform it does nothing. */
-KW_EXPORT void KW_CALL PLUGPAINT(uint16_t unused1, uint16_t unused2,
-                                 uint16_t dc, uint16_t unused3,
+KW_EXPORT void KW_CALL PLUGPAINT(uint16_t unused1, uint16_t unused2, uint16_t dc, uint16_t unused3,
                                  uint16_t unused4, uint16_t unused5);
 
 /* Does nothing. */
-KW_EXPORT void KW_CALL PLUGRESIZE(uint16_t unused1, uint16_t unused2,
-                                  uint16_t unused3, uint16_t unused4);
+KW_EXPORT void KW_CALL PLUGRESIZE(uint16_t unused1, uint16_t unused2, uint16_t unused3,
+                                  uint16_t unused4);
 
 /* Does nothing and returns 1. */
-KW_EXPORT int16_t KW_CALL PLUGRECEIVE(uint16_t unused1, uint16_t unused2,
-                                      uint16_t unused3, uint16_t unused4,
-                                      uint16_t unused5, uint16_t unused6,
+KW_EXPORT int16_t KW_CALL PLUGRECEIVE(uint16_t unused1, uint16_t unused2, uint16_t unused3,
+                                      uint16_t unused4, uint16_t unused5, uint16_t unused6,
                                       uint16_t unused7);
 
 /* The library's exit procedure; does nothing and returns 1. */
 KW_EXPORT int16_t KW_CALL WEP(int16_t unused);
 
 /* Types of the entry points, for hosts that resolve them at run time. */
-typedef int16_t(KW_CALL *KW_PLUGTYPE_FN)(uint16_t, uint16_t, char *);
-typedef int16_t(KW_CALL *KW_PLUGPROCESS_FN)(uint16_t, uint16_t);
-typedef void(KW_CALL *KW_PLUGDESTROY_FN)(uint16_t, uint16_t);
-typedef int16_t(KW_CALL *KW_PLUGUNIQUE_FN)(uint16_t, uint16_t, uint16_t,
-                                            uint16_t, char *);
-typedef int16_t(KW_CALL *KW_PLUGDATA_FN)(uint16_t, uint16_t, uint16_t,
-                                          const void *);
-typedef int32_t(KW_CALL *KW_PLUGDLLSIZE_FN)(uint16_t, uint16_t);
-typedef int16_t(KW_CALL *KW_PLUGNEXTDLL_FN)(uint16_t, uint16_t, char *,
-                                             uint16_t, char *, uint16_t);
-typedef int16_t(KW_CALL *KW_PLUGDLLVERIFY_FN)(uint16_t, uint16_t, uint16_t,
-                                               uint16_t, uint16_t, uint16_t,
-                                               char *, char *, char *, char *);
-typedef int16_t(KW_CALL *KW_PLUGCOMMAND_FN)(uint16_t, uint16_t, const void *,
-                                             uint16_t);
+typedef int16_t(KW_CALL* KW_PLUGTYPE_FN)(uint16_t, uint16_t, char*);
+typedef int16_t(KW_CALL* KW_PLUGPROCESS_FN)(uint16_t, uint16_t);
+typedef void(KW_CALL* KW_PLUGDESTROY_FN)(uint16_t, uint16_t);
+typedef int16_t(KW_CALL* KW_PLUGUNIQUE_FN)(uint16_t, uint16_t, uint16_t, uint16_t, char*);
+typedef int16_t(KW_CALL* KW_PLUGDATA_FN)(uint16_t, uint16_t, uint16_t, const void*);
+typedef int32_t(KW_CALL* KW_PLUGDLLSIZE_FN)(uint16_t, uint16_t);
+typedef int16_t(KW_CALL* KW_PLUGNEXTDLL_FN)(uint16_t, uint16_t, char*, uint16_t, char*, uint16_t);
+typedef int16_t(KW_CALL* KW_PLUGDLLVERIFY_FN)(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                                              uint16_t, char*, char*, char*, char*);
+typedef int16_t(KW_CALL* KW_PLUGCOMMAND_FN)(uint16_t, uint16_t, const void*, uint16_t);
 
 #ifdef __cplusplus
 }

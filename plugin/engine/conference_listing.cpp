@@ -1,13 +1,13 @@
 // The conferences a caller may choose from: every conference that has
 // libraries and is open to the caller, in the host's order.
-#include <keyword/keyword.h>
-
 #include "engine/flows.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "host/host_request.hpp"
 #include "host/services.hpp"
 #include "rules/host_rules.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 

@@ -2,22 +2,22 @@
 // The board's table records as the host delivers them, kept byte for byte and
 // read at their offsets.
 
+#include "host/bytes.hpp"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <keyword/keyword.h>
 #include <string>
 
-#include "host/bytes.hpp"
-
 namespace keyword {
 
 template <size_t Size> class TRecordBytes {
-public:
+  public:
     // Copies the fixed part of a delivered block.
     void CopyFrom(const void* block) { std::memcpy(bytes_.data(), block, Size); }
 
-protected:
+  protected:
     int32_t Int32At(size_t offset) const { return GetInt32(bytes_.data(), offset); }
     int16_t Int16At(size_t offset) const { return GetInt16(bytes_.data(), offset); }
     std::string TextAt(size_t offset, size_t width) const {
@@ -27,14 +27,14 @@ protected:
 };
 
 class TConfRecord : public TRecordBytes<KW_CONF_SIZE> {
-public:
+  public:
     int32_t ID() const { return Int32At(KW_CONF_ID); }
     std::string Name() const { return TextAt(KW_CONF_NAME, KW_CONF_NAME_LEN); }
     std::string AccessFlag() const { return TextAt(KW_CONF_ACCESS_FLAG, KW_CONF_ACCESS_FLAG_LEN); }
 };
 
 class TLibRecord : public TRecordBytes<KW_LIB_SIZE> {
-public:
+  public:
     int32_t ID() const { return Int32At(KW_LIB_ID); }
     int32_t ConfID() const { return Int32At(KW_LIB_CONF_ID); }
     std::string Description() const { return TextAt(KW_LIB_DESCRIPTION, KW_LIB_DESCRIPTION_LEN); }
@@ -43,7 +43,7 @@ public:
 };
 
 class TFileRecord : public TRecordBytes<KW_FILE_SIZE> {
-public:
+  public:
     int32_t ID() const { return Int32At(KW_FILE_ID); }
     // A tagged file the board does not have is marked with the ID -1.
     void SetID(int32_t id) { PutInt32(bytes_.data(), KW_FILE_ID, id); }

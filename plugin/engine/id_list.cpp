@@ -1,8 +1,8 @@
 #include "engine/id_list.hpp"
 
-#include <keyword/keyword.h>
-
 #include "host/bytes.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 

@@ -1,8 +1,8 @@
 #include "engine/queries.hpp"
 
-#include <string>
-
 #include "host/services.hpp"
+
+#include <string>
 
 namespace keyword {
 namespace {
@@ -13,7 +13,9 @@ std::string Filter(const char* field, int32_t id) {
 
 } // namespace
 
-void QueryAllConferences(THostHandle h) { host::QueryTable(h, "Conference", "ID", nullptr); }
+void QueryAllConferences(THostHandle h) {
+    host::QueryTable(h, "Conference", "ID", nullptr);
+}
 
 void QueryConference(THostHandle h, int32_t id) {
     host::QueryTable(h, "Conference", nullptr, Filter("ID", id).c_str());
@@ -37,6 +39,8 @@ void QueryFile(THostHandle h, int32_t id) {
                      Filter("ID", id).c_str());
 }
 
-void QueryBoardDLFlag(THostHandle h) { host::QueryTable(h, "Settings", "DLFlag", nullptr); }
+void QueryBoardDLFlag(THostHandle h) {
+    host::QueryTable(h, "Settings", "DLFlag", nullptr);
+}
 
 } // namespace keyword

@@ -2,9 +2,9 @@
 // The table queries of the instance; the answer comes through PLUGDATA in the
 // state set when the query was made.
 
-#include <cstdint>
-
 #include "host/host_handle.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Requests that carry nothing but their code.
 
-#include <cstdint>
-
 #include "host/host_handle.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 

@@ -1,10 +1,10 @@
 #include "engine/search_log.hpp"
 
-#include <string>
-
 #include "host/activity_log.hpp"
 #include "host/services.hpp"
 #include "host/short_string.hpp"
+
+#include <string>
 
 namespace keyword {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <string_view>
-
 #include "engine/plug_instance.hpp"
+
+#include <string_view>
 
 namespace keyword {
 

@@ -1,8 +1,5 @@
 // The search walk: the selected conferences, their libraries and their files,
 // one query per record, and a report for every file that matches.
-#include <algorithm>
-#include <keyword/keyword.h>
-
 #include "engine/file_names.hpp"
 #include "engine/flows.hpp"
 #include "engine/queries.hpp"
@@ -12,6 +9,9 @@
 #include "host/services.hpp"
 #include "host/short_string.hpp"
 #include "rules/host_rules.hpp"
+
+#include <algorithm>
+#include <keyword/keyword.h>
 
 namespace keyword {
 namespace {

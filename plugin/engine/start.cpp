@@ -1,10 +1,10 @@
 // The first step of an instance: how the board started it.
-#include <keyword/keyword.h>
-
 #include "engine/flows.hpp"
 #include "engine/requests.hpp"
 #include "host/services.hpp"
 #include "host/short_string.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 

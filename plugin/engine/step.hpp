@@ -2,10 +2,10 @@
 // How a PLUGPROCESS step ends: it continues, so that the next call runs the
 // state it has set, or it waits for an answer or a command.
 
-#include <cstdint>
-
 #include "engine/plug_instance.hpp"
 #include "host/host_handle.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 
@@ -14,7 +14,11 @@ struct StepOutcome {
     int16_t result;
 };
 
-inline StepOutcome Continue(int16_t result) { return {false, result}; }
-inline StepOutcome Wait(int16_t result) { return {true, result}; }
+inline StepOutcome Continue(int16_t result) {
+    return {false, result};
+}
+inline StepOutcome Wait(int16_t result) {
+    return {true, result};
+}
 
 } // namespace keyword

@@ -1,7 +1,5 @@
 // The tagged-file download run: the files a caller tagged off line, checked
 // one at a time against access and account, each answered with a status.
-#include <keyword/keyword.h>
-
 #include "engine/flows.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
@@ -11,15 +9,21 @@
 #include "host/services.hpp"
 #include "rules/host_rules.hpp"
 
+#include <keyword/keyword.h>
+
 namespace keyword {
 namespace {
 
 int16_t StatusForRefusal(int16_t refusal) {
     switch (refusal) {
-    case KW_RQ_FILES_RATIO: return KW_TAG_FILES_RATIO;
-    case KW_RQ_BYTES_RATIO: return KW_TAG_BYTES_RATIO;
-    case KW_RQ_NO_BYTES_LEFT: return KW_TAG_NO_BYTES;
-    default: return KW_TAG_NO_CREDIT;
+    case KW_RQ_FILES_RATIO:
+        return KW_TAG_FILES_RATIO;
+    case KW_RQ_BYTES_RATIO:
+        return KW_TAG_BYTES_RATIO;
+    case KW_RQ_NO_BYTES_LEFT:
+        return KW_TAG_NO_BYTES;
+    default:
+        return KW_TAG_NO_CREDIT;
     }
 }
 

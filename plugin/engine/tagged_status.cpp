@@ -1,9 +1,9 @@
 #include "engine/tagged_status.hpp"
 
-#include <keyword/keyword.h>
-
 #include "host/host_request.hpp"
 #include "host/services.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/plug_instance.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 

@@ -2,10 +2,10 @@
 // The host's commands (PLUGCOMMAND), grouped by the flow they steer. Each
 // gives the entry point's result: 0, 1, or 2 exactly when rqEnd was sent.
 
-#include <cstdint>
-
 #include "engine/plug_instance.hpp"
 #include "host/host_request.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 

@@ -1,7 +1,5 @@
 #include "exchange/data_delivery.hpp"
 
-#include <keyword/keyword.h>
-
 #include "engine/host_records.hpp"
 #include "engine/plug_instance.hpp"
 #include "engine/requests.hpp"
@@ -9,6 +7,8 @@
 #include "exchange/file_details_report.hpp"
 #include "host/services.hpp"
 #include "host/short_string.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 namespace {

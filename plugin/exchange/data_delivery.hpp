@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "host/host_handle.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 

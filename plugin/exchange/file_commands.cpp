@@ -1,9 +1,9 @@
 // Commands on one found file: its details, a download, a forward.
-#include <keyword/keyword.h>
-
 #include "exchange/commands.hpp"
 #include "host/services.hpp"
 #include "rules/host_rules.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 

@@ -1,11 +1,11 @@
 #include "exchange/file_details_report.hpp"
 
-#include <algorithm>
-#include <keyword/keyword.h>
-
 #include "engine/file_names.hpp"
 #include "host/host_request.hpp"
 #include "host/services.hpp"
+
+#include <algorithm>
+#include <keyword/keyword.h>
 
 namespace keyword {
 namespace {

@@ -1,7 +1,4 @@
 // Commands that prepare, start and halt a search.
-#include <algorithm>
-#include <keyword/keyword.h>
-
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/search_log.hpp"
@@ -9,6 +6,9 @@
 #include "host/activity_log.hpp"
 #include "host/services.hpp"
 #include "host/short_string.hpp"
+
+#include <algorithm>
+#include <keyword/keyword.h>
 
 namespace keyword {
 namespace {
@@ -24,7 +24,9 @@ int32_t DaysSinceLastCall(THostHandle h) {
 }
 
 // The board's date arithmetic is 32-bit and wraps; kept so without overflow.
-int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+int32_t Wrapped(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
 
 void StartNewFilesSearch(THostHandle h, TPlugInstance& in, int32_t days) {
     std::string entry = host::FirstName(h);

@@ -1,8 +1,8 @@
 // Commands of the instance's life.
-#include <keyword/keyword.h>
-
 #include "engine/requests.hpp"
 #include "exchange/commands.hpp"
+
+#include <keyword/keyword.h>
 
 namespace keyword {
 

@@ -1,12 +1,12 @@
 // Commands of the tagged-file download run.
-#include <keyword/keyword.h>
-#include <string>
-
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/tagged_status.hpp"
 #include "exchange/commands.hpp"
 #include "host/services.hpp"
+
+#include <keyword/keyword.h>
+#include <string>
 
 namespace keyword {
 

@@ -1,12 +1,12 @@
 #include "host/activity_log.hpp"
 
-#include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "engine/plug_instance.hpp"
 #include "host/services.hpp"
 #include "host/short_string.hpp"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace keyword {
 

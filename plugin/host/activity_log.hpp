@@ -1,8 +1,8 @@
 #pragma once
+#include "host/host_handle.hpp"
+
 #include <string>
 #include <string_view>
-
-#include "host/host_handle.hpp"
 
 namespace keyword {
 

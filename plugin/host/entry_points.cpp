@@ -1,11 +1,11 @@
 // The plug-in's exports: a thin layer over the instance engine and the
 // command and data exchange.
-#include <keyword/keyword.h>
-
 #include "engine/process.hpp"
 #include "exchange/commands.hpp"
 #include "exchange/data_delivery.hpp"
 #include "host/lifecycle.hpp"
+
+#include <keyword/keyword.h>
 
 using keyword::THostHandle;
 
@@ -27,9 +27,13 @@ KW_EXPORT int16_t KW_CALL PLUGUNIQUE(uint16_t, uint16_t, uint16_t, uint16_t, cha
     return keyword::WriteUniqueMessage(text);
 }
 
-KW_EXPORT int16_t KW_CALL PLUGDIALOG(uint16_t, uint16_t, uint16_t) { return 0; }
+KW_EXPORT int16_t KW_CALL PLUGDIALOG(uint16_t, uint16_t, uint16_t) {
+    return 0;
+}
 
-KW_EXPORT int16_t KW_CALL PLUGBUTTON(uint16_t, uint16_t, uint16_t) { return 0; }
+KW_EXPORT int16_t KW_CALL PLUGBUTTON(uint16_t, uint16_t, uint16_t) {
+    return 0;
+}
 
 KW_EXPORT int16_t KW_CALL PLUGDATA(uint16_t h1, uint16_t h2, uint16_t, const void* answer) {
     return keyword::DeliverData(THostHandle{h1, h2}, answer);
@@ -39,21 +43,22 @@ KW_EXPORT int16_t KW_CALL PLUGMOUSE(uint16_t, uint16_t, uint16_t, uint16_t, uint
     return 0;
 }
 
-KW_EXPORT int32_t KW_CALL PLUGDLLSIZE(uint16_t, uint16_t) { return keyword::kPackageSize; }
+KW_EXPORT int32_t KW_CALL PLUGDLLSIZE(uint16_t, uint16_t) {
+    return keyword::kPackageSize;
+}
 
 KW_EXPORT int16_t KW_CALL PLUGNEXTDLL(uint16_t h1, uint16_t h2, char* buf1, uint16_t, char* buf2,
                                       uint16_t) {
     return keyword::NextPackageFile(THostHandle{h1, h2}, buf1, buf2);
 }
 
-KW_EXPORT int16_t KW_CALL PLUGDLLVERIFY(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                                        uint16_t, char* maker, char* description, char* stamp,
+KW_EXPORT int16_t KW_CALL PLUGDLLVERIFY(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                                        char* maker, char* description, char* stamp,
                                         char* product) {
     return keyword::VerifyIdentity(maker, description, stamp, product);
 }
 
-KW_EXPORT int16_t KW_CALL PLUGCOMMAND(uint16_t h1, uint16_t h2, const void* request178,
-                                      uint16_t) {
+KW_EXPORT int16_t KW_CALL PLUGCOMMAND(uint16_t h1, uint16_t h2, const void* request178, uint16_t) {
     return keyword::ExecuteCommand(THostHandle{h1, h2}, request178);
 }
 
@@ -73,6 +78,8 @@ KW_EXPORT int16_t KW_CALL PLUGRECEIVE(uint16_t, uint16_t, uint16_t, uint16_t, ui
     return 1;
 }
 
-KW_EXPORT int16_t KW_CALL WEP(int16_t) { return 1; }
+KW_EXPORT int16_t KW_CALL WEP(int16_t) {
+    return 1;
+}
 
 } // extern "C"

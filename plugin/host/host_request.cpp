@@ -1,8 +1,8 @@
 #include "host/host_request.hpp"
 
-#include <cstring>
-
 #include "host/bytes.hpp"
+
+#include <cstring>
 
 namespace keyword {
 
@@ -12,21 +12,41 @@ THostRequest THostRequest::FromBlock(const void* block) {
     return request;
 }
 
-int16_t THostRequest::Value() const { return GetInt16(bytes_.data(), KW_REQ_VALUE); }
-int32_t THostRequest::Id() const { return GetInt32(bytes_.data(), KW_REQ_ID); }
-int32_t THostRequest::Number() const { return GetInt32(bytes_.data(), KW_REQ_NUMBER); }
-int32_t THostRequest::Price() const { return GetInt32(bytes_.data(), KW_REQ_PRICE); }
-int32_t THostRequest::Extra() const { return GetInt32(bytes_.data(), KW_REQ_EXTRA); }
+int16_t THostRequest::Value() const {
+    return GetInt16(bytes_.data(), KW_REQ_VALUE);
+}
+int32_t THostRequest::Id() const {
+    return GetInt32(bytes_.data(), KW_REQ_ID);
+}
+int32_t THostRequest::Number() const {
+    return GetInt32(bytes_.data(), KW_REQ_NUMBER);
+}
+int32_t THostRequest::Price() const {
+    return GetInt32(bytes_.data(), KW_REQ_PRICE);
+}
+int32_t THostRequest::Extra() const {
+    return GetInt32(bytes_.data(), KW_REQ_EXTRA);
+}
 
 std::string THostRequest::Text() const {
     return GetText(bytes_.data(), KW_REQ_TEXT, KW_REQ_TEXT_LEN);
 }
 
-void THostRequest::SetValue(int16_t value) { PutInt16(bytes_.data(), KW_REQ_VALUE, value); }
-void THostRequest::SetId(int32_t id) { PutInt32(bytes_.data(), KW_REQ_ID, id); }
-void THostRequest::SetNumber(int32_t number) { PutInt32(bytes_.data(), KW_REQ_NUMBER, number); }
-void THostRequest::SetPrice(int32_t price) { PutInt32(bytes_.data(), KW_REQ_PRICE, price); }
-void THostRequest::SetExtra(int32_t extra) { PutInt32(bytes_.data(), KW_REQ_EXTRA, extra); }
+void THostRequest::SetValue(int16_t value) {
+    PutInt16(bytes_.data(), KW_REQ_VALUE, value);
+}
+void THostRequest::SetId(int32_t id) {
+    PutInt32(bytes_.data(), KW_REQ_ID, id);
+}
+void THostRequest::SetNumber(int32_t number) {
+    PutInt32(bytes_.data(), KW_REQ_NUMBER, number);
+}
+void THostRequest::SetPrice(int32_t price) {
+    PutInt32(bytes_.data(), KW_REQ_PRICE, price);
+}
+void THostRequest::SetExtra(int32_t extra) {
+    PutInt32(bytes_.data(), KW_REQ_EXTRA, extra);
+}
 
 void THostRequest::SetText1(std::string_view text) {
     PutText(bytes_.data(), KW_REQ_TEXT1, KW_REQ_TEXT1_LEN, text);

@@ -11,7 +11,7 @@
 namespace keyword {
 
 class THostRequest {
-public:
+  public:
     // A record of zeros: the start of every entry-point call's requests.
     THostRequest() = default;
 
@@ -41,7 +41,7 @@ public:
     void SetFree(uint8_t free) { bytes_[KW_REQ_FREE] = free; }
     void SetExtra(int32_t extra);
 
-private:
+  private:
     std::array<uint8_t, KW_REQ_SIZE> bytes_{};
 };
 

@@ -1,13 +1,13 @@
 #include "host/lifecycle.hpp"
 
+#include "engine/plug_instance.hpp"
+#include "host/plugin_settings.hpp"
+#include "host/services.hpp"
+
 #include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
-
-#include "engine/plug_instance.hpp"
-#include "host/plugin_settings.hpp"
-#include "host/services.hpp"
 
 namespace keyword {
 namespace {
@@ -50,7 +50,9 @@ int16_t CreateInstance(THostHandle h, char* name14) {
     return 3;
 }
 
-void DestroyInstance(THostHandle h) { delete FindInstance(h); }
+void DestroyInstance(THostHandle h) {
+    delete FindInstance(h);
+}
 
 int16_t NextPackageFile(THostHandle h, char* buf1, char* buf2) {
     TPlugInstance* in = FindInstance(h);

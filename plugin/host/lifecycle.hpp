@@ -1,9 +1,9 @@
 #pragma once
 // Creating and ending instances, and the package's identity.
 
-#include <cstdint>
-
 #include "host/host_handle.hpp"
+
+#include <cstdint>
 
 namespace keyword {
 

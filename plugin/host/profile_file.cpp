@@ -1,13 +1,13 @@
 #include "host/profile_file.hpp"
 
+#include "host/short_string.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <unistd.h>
-
-#include "host/short_string.hpp"
 
 namespace keyword {
 namespace {
@@ -89,8 +89,7 @@ std::optional<size_t> ProfileFile::FindKey(size_t header, std::string_view key) 
     return std::nullopt;
 }
 
-std::optional<std::string> ProfileFile::Read(std::string_view section,
-                                             std::string_view key) const {
+std::optional<std::string> ProfileFile::Read(std::string_view section, std::string_view key) const {
     auto header = FindSection(section);
     if (!header) {
         return std::nullopt;

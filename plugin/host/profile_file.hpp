@@ -12,7 +12,7 @@
 namespace keyword {
 
 class ProfileFile {
-public:
+  public:
     // Loads the file; a missing or unreadable file reads as empty.
     explicit ProfileFile(std::filesystem::path path);
 
@@ -27,7 +27,7 @@ public:
     // replaces it only when complete. False when that fails.
     bool Save() const;
 
-private:
+  private:
     struct Line {
         std::string text; // without its line end
         std::string end;  // "\r\n", "\n" or "" for a last line without one

@@ -1,10 +1,10 @@
 #include "host/services.hpp"
 
+#include "host/host_request.hpp"
+
 #include <array>
 #include <cstring>
 #include <keyword/alchemw.h>
-
-#include "host/host_request.hpp"
 
 namespace keyword::host {
 namespace {
@@ -20,8 +20,12 @@ template <uint16_t N, typename Service> std::string TextFrom(Service&& service) 
 
 } // namespace
 
-void KeepInstance(THostHandle h, void* instance) { ALCHEMW_304(h.h1, h.h2, instance); }
-void* KeptInstance(THostHandle h) { return ALCHEMW_303(h.h1, h.h2); }
+void KeepInstance(THostHandle h, void* instance) {
+    ALCHEMW_304(h.h1, h.h2, instance);
+}
+void* KeptInstance(THostHandle h) {
+    return ALCHEMW_303(h.h1, h.h2);
+}
 
 void FileRequest(THostHandle h, const THostRequest& request) {
     ALCHEMW_305(h.h1, h.h2, request.Bytes(), KW_REQ_SIZE);
@@ -31,8 +35,12 @@ void QueryTable(THostHandle h, const char* table, const char* fields, const char
     ALCHEMW_255(h.h1, h.h2, table, fields, filter);
 }
 
-void BeginData(THostHandle h) { ALCHEMW_239(h.h1, h.h2); }
-void EndData(THostHandle h) { ALCHEMW_240(h.h1, h.h2); }
+void BeginData(THostHandle h) {
+    ALCHEMW_239(h.h1, h.h2);
+}
+void EndData(THostHandle h) {
+    ALCHEMW_240(h.h1, h.h2);
+}
 
 bool MeetsTerm(THostHandle h, std::string_view term) {
     std::string text(term);
@@ -55,18 +63,42 @@ std::string SecondName(THostHandle h) {
     return TextFrom<100>([&](char* b, uint16_t n) { ALCHEMW_156(h.h1, h.h2, b, n); });
 }
 
-uint16_t FilesUploaded(THostHandle h) { return ALCHEMW_141(h.h1, h.h2); }
-uint16_t FilesDownloaded(THostHandle h) { return ALCHEMW_142(h.h1, h.h2); }
-uint16_t FilesRatio(THostHandle h) { return ALCHEMW_148(h.h1, h.h2); }
-uint16_t BytesRatio(THostHandle h) { return ALCHEMW_147(h.h1, h.h2); }
-int32_t BytesUploaded(THostHandle h) { return ALCHEMW_124(h.h1, h.h2); }
-int32_t BytesDownloaded(THostHandle h) { return ALCHEMW_125(h.h1, h.h2); }
-int32_t ByteAllowanceFirst(THostHandle h) { return ALCHEMW_129(h.h1, h.h2); }
-int32_t ByteAllowanceSecond(THostHandle h) { return ALCHEMW_130(h.h1, h.h2); }
-int32_t ByteAllowanceThird(THostHandle h) { return ALCHEMW_131(h.h1, h.h2); }
-int32_t Credit(THostHandle h) { return ALCHEMW_126(h.h1, h.h2); }
-int32_t LastCall(THostHandle h) { return ALCHEMW_128(h.h1, h.h2); }
-int32_t Now(THostHandle h) { return ALDATETIMENOW(h.h1, h.h2); }
+uint16_t FilesUploaded(THostHandle h) {
+    return ALCHEMW_141(h.h1, h.h2);
+}
+uint16_t FilesDownloaded(THostHandle h) {
+    return ALCHEMW_142(h.h1, h.h2);
+}
+uint16_t FilesRatio(THostHandle h) {
+    return ALCHEMW_148(h.h1, h.h2);
+}
+uint16_t BytesRatio(THostHandle h) {
+    return ALCHEMW_147(h.h1, h.h2);
+}
+int32_t BytesUploaded(THostHandle h) {
+    return ALCHEMW_124(h.h1, h.h2);
+}
+int32_t BytesDownloaded(THostHandle h) {
+    return ALCHEMW_125(h.h1, h.h2);
+}
+int32_t ByteAllowanceFirst(THostHandle h) {
+    return ALCHEMW_129(h.h1, h.h2);
+}
+int32_t ByteAllowanceSecond(THostHandle h) {
+    return ALCHEMW_130(h.h1, h.h2);
+}
+int32_t ByteAllowanceThird(THostHandle h) {
+    return ALCHEMW_131(h.h1, h.h2);
+}
+int32_t Credit(THostHandle h) {
+    return ALCHEMW_126(h.h1, h.h2);
+}
+int32_t LastCall(THostHandle h) {
+    return ALCHEMW_128(h.h1, h.h2);
+}
+int32_t Now(THostHandle h) {
+    return ALDATETIMENOW(h.h1, h.h2);
+}
 
 int32_t StartOfDay(int32_t when) {
     uint16_t a = 0, b = 0, c = 0;
@@ -91,7 +123,11 @@ std::string MoneyText(THostHandle h, int32_t amount) {
     return TextFrom<255>([&](char* b, uint16_t) { ALCHEMW_59(h.h1, h.h2, b, amount); });
 }
 
-void TakeForDownload(THostHandle h, int32_t fileId) { ALCHEMW_291(h.h1, h.h2, fileId); }
-void ForwardFile(THostHandle h, int32_t fileId) { ALCHEMW_294(h.h1, h.h2, fileId); }
+void TakeForDownload(THostHandle h, int32_t fileId) {
+    ALCHEMW_291(h.h1, h.h2, fileId);
+}
+void ForwardFile(THostHandle h, int32_t fileId) {
+    ALCHEMW_294(h.h1, h.h2, fileId);
+}
 
 } // namespace keyword::host

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/plug_instance.hpp"
 #include "engine/process.hpp"
 #include "test_host.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,7 +10,7 @@ using keyword::TPlugInstance;
 using testhost::TestHost;
 
 class Dispatcher : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TestHost::Get().Reset();
         TestHost::Get().CallerOf(handle).record = &instance;

@@ -1,11 +1,11 @@
 // The search side of the plug-in, driven through the real library the way a
 // board drives it.
-#include <gtest/gtest.h>
-
 #include "../host/temp_folder.hpp"
 #include "sample_board.hpp"
 #include "session.hpp"
 #include "trace.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,12 +17,12 @@ using testhost::TraceSince;
 using Lines = std::vector<std::string>;
 
 class SearchSession : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TestHost::Get().Reset();
         setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);
-        WriteWhole(folder.path / "Velmora.ini", "[File Keyword Quarrix]\nCD Drives=DE\nLog File=" +
-                                                    LogPath() + "\n");
+        WriteWhole(folder.path / "Velmora.ini",
+                   "[File Keyword Quarrix]\nCD Drives=DE\nLog File=" + LogPath() + "\n");
         testboard::SampleCaller(session.caller());
         session.Create();
     }
@@ -111,8 +111,8 @@ TEST_F(SearchSession, DaysSinceTheLastCallAreWholeDaysAndAtLeastOne) {
         session.caller().lastCall = TestHost::Get().now - c.ago;
         size_t mark = Mark();
         session.Send(Command(KW_CMD_PREPARE_SEARCH));
-        EXPECT_EQ(TraceSince(mark)[0], "rq15 text1=HOST TEXT days=" + std::to_string(c.days) +
-                                           " Test Board");
+        EXPECT_EQ(TraceSince(mark)[0],
+                  "rq15 text1=HOST TEXT days=" + std::to_string(c.days) + " Test Board");
     }
 }
 
@@ -163,7 +163,8 @@ TEST_F(SearchSession, ATextSearchReportsMatchesByNameTitleAndDescriptionWithHead
                      }));
     EXPECT_EQ(session.Record().FoundCount, 4);
     EXPECT_EQ(session.Record().SearchText, "ZIP");
-    EXPECT_EQ(LogLines(), Lines{"D14600 10:00 FIRST LAST completed search for ZIP, found 4 files."});
+    EXPECT_EQ(LogLines(),
+              Lines{"D14600 10:00 FIRST LAST completed search for ZIP, found 4 files."});
 }
 
 TEST_F(SearchSession, ACdRomLibraryIsSearchedOnlyWithTheCdBitAndNeverForNewFiles) {
@@ -193,12 +194,18 @@ TEST_F(SearchSession, NewFilesSearchesTakeTheirThresholdFromTheLastCallOrTheDays
     int32_t lastCall = TestHost::Get().now - 3 * testboard::kDay - 300;
     const Case cases[] = {
         {-1, lastCall, {"rq6 id=100", "rq6 id=101"}, "Searching for New Files since last call."},
-        {1, testboard::kToday, {"rq6 id=100"}, "Searching for New Files uploaded in last 1 day(s)."},
+        {1,
+         testboard::kToday,
+         {"rq6 id=100"},
+         "Searching for New Files uploaded in last 1 day(s)."},
         {7,
          testboard::kToday - 6 * testboard::kDay,
          {"rq6 id=100", "rq6 id=101", "rq6 id=102"},
          "Searching for New Files uploaded in last 7 day(s)."},
-        {0, testboard::kToday + testboard::kDay, {}, "Searching for New Files uploaded in last 0 day(s)."},
+        {0,
+         testboard::kToday + testboard::kDay,
+         {},
+         "Searching for New Files uploaded in last 0 day(s)."},
     };
     Lines expectedLog;
     for (const Case& c : cases) {
@@ -225,7 +232,8 @@ TEST_F(SearchSession, AllConferencesOverridesTheSelectionAndNoSelectionSearchesN
     EXPECT_EQ(std::count(all.begin(), all.end(), "rq8 Main Conference"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "rq8 CD-ROM Archive"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "q Conference - ID==2"), 1);
-    EXPECT_EQ(LogLines().front(), "D14600 10:00 FIRST LAST completed search for ZIP, found 0 files.");
+    EXPECT_EQ(LogLines().front(),
+              "D14600 10:00 FIRST LAST completed search for ZIP, found 0 files.");
 }
 
 TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
@@ -247,10 +255,12 @@ TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
         EXPECT_EQ(TraceSince(mark), Lines{"rq3"}) << steps;
         auto& record = session.Record();
         EXPECT_EQ(record.State, keyword::psIdle);
-        EXPECT_TRUE(record.Confs.ids.empty() && record.Libs.ids.empty() && record.Files.ids.empty());
+        EXPECT_TRUE(record.Confs.ids.empty() && record.Libs.ids.empty() &&
+                    record.Files.ids.empty());
         EXPECT_FALSE(record.FileDesc);
         EXPECT_EQ(LogLines().back(), "D14600 10:00 FIRST LAST halted search for ZIP after " +
-                                         std::to_string(found) + (found == 1 ? " file." : " files."));
+                                         std::to_string(found) +
+                                         (found == 1 ? " file." : " files."));
     }
 }
 
@@ -283,7 +293,8 @@ TEST_F(SearchSession, NoConferenceListStopsTheSearchAndACountOfZeroCompletesIt) 
 }
 
 TEST_F(SearchSession, FileDetailsComeInFourKindsOfRequestsFromOneRecord) {
-    board.files[0].description = std::string(100, 'a') + std::string(100, 'b') + std::string(50, 'c');
+    board.files[0].description =
+        std::string(100, 'a') + std::string(100, 'b') + std::string(50, 'c');
     session.Run();
     size_t mark = Mark();
     EXPECT_EQ(session.Send(Command(KW_CMD_SHOW_FILE).Id(100).Extra(4242)), 1);
@@ -351,9 +362,12 @@ TEST_F(SearchSession, TheLifeCommandsEndOrRestartTheInstance) {
         int16_t result;
         Lines trace;
     };
-    const Case cases[] = {{KW_CMD_CLOSE, 2, {"rq1"}}, {KW_CMD_EXIT, 2, {"rq1"}},
-                          {KW_CMD_RESTART, 1, {}},    {0, 0, {}},
-                          {4, 0, {}},                 {99, 0, {}}};
+    const Case cases[] = {{KW_CMD_CLOSE, 2, {"rq1"}},
+                          {KW_CMD_EXIT, 2, {"rq1"}},
+                          {KW_CMD_RESTART, 1, {}},
+                          {0, 0, {}},
+                          {4, 0, {}},
+                          {99, 0, {}}};
     for (const Case& c : cases) {
         int16_t state = session.Record().State;
         size_t mark = Mark();
@@ -374,10 +388,11 @@ TEST_F(SearchSession, AbsentRecordsAreTreatedAsNotThere) {
     Lines reports;
     std::copy_if(trace.begin(), trace.end(), std::back_inserter(reports),
                  [](const std::string& line) { return line.rfind("rq", 0) == 0; });
-    EXPECT_EQ(reports, (Lines{"rq2", "rq8 Main Conference", "rq9 Games", "rq8 CD-ROM Archive",
-                              "rq9 Shareware CD", "rq4 CD-ROM Archive", "rq5 Shareware CD",
-                              "rq6 id=400 ul=D0 fd=D0 size=10 name=CDZIP.ZIP price=0 free=0 On the CD",
-                              "rq7"}));
+    EXPECT_EQ(
+        reports,
+        (Lines{"rq2", "rq8 Main Conference", "rq9 Games", "rq8 CD-ROM Archive", "rq9 Shareware CD",
+               "rq4 CD-ROM Archive", "rq5 Shareware CD",
+               "rq6 id=400 ul=D0 fd=D0 size=10 name=CDZIP.ZIP price=0 free=0 On the CD", "rq7"}));
 
     // In the listing, a conference with libraries but no record is left out.
     size_t mark = Mark();

@@ -1,11 +1,11 @@
 // The tagged-file download run through the real library: the host relays the
 // caller's tag file pair by pair and the plug-in answers each with a status.
-#include <gtest/gtest.h>
-
 #include "../host/temp_folder.hpp"
 #include "sample_board.hpp"
 #include "session.hpp"
 #include "trace.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Pair {
 };
 
 class TaggedRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TestHost::Get().Reset();
         setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);
@@ -79,8 +79,8 @@ protected:
 TEST_F(TaggedRun, ARunStartsReadsTheSettingsAndAsksForFiles) {
     session.caller().allowance1 = KW_NO_LIMIT;
     session.caller().allowance2 = 700;
-    EXPECT_EQ(Start(), (Lines{"rq29 text1=HOST TEXT Test Board", "q Settings DLFlag -", "rq39",
-                              "rq34"}));
+    EXPECT_EQ(Start(),
+              (Lines{"rq29 text1=HOST TEXT Test Board", "q Settings DLFlag -", "rq39", "rq34"}));
     EXPECT_EQ(TestHost::Get().ServiceOrdinals(),
               (std::vector<int>{280, 234, 142, 125, 129, 130, 126, 281, 239, 240}));
     EXPECT_EQ(session.Record().CachedByteAllowance, 700);
@@ -194,8 +194,8 @@ TEST_F(TaggedRun, AFileWhoseLibraryOrConferenceIsGoneIsNotThere) {
 
 TEST_F(TaggedRun, AMissingSettingsAnswerLeavesTheBoardDefaultEmpty) {
     board.dlFlag.reset();
-    EXPECT_EQ(Start(), (Lines{"rq29 text1=HOST TEXT Test Board", "q Settings DLFlag -", "rq39",
-                              "rq34"}));
+    EXPECT_EQ(Start(),
+              (Lines{"rq29 text1=HOST TEXT Test Board", "q Settings DLFlag -", "rq39", "rq34"}));
     EXPECT_EQ(session.Record().BoardDLFlag, "");
 }
 
@@ -207,7 +207,9 @@ TEST_F(TaggedRun, DoneReportsTheFilesNotDownloadedOrEnds) {
     };
     const Case cases[] = {
         {0, {"rq1"}, 2},
-        {1, {"rq37 1 file was not downloaded.\nPlease run the Offline Vantrel to find out why."}, 0},
+        {1,
+         {"rq37 1 file was not downloaded.\nPlease run the Offline Vantrel to find out why."},
+         0},
         {3,
          {"rq37 3 files were not downloaded.\nPlease run the Offline Vantrel to find out why."},
          0},

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include "engine/plug_instance.hpp"
 #include "host/activity_log.hpp"
 #include "temp_folder.hpp"
 #include "test_host.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 using testhost::TestHost;
 
 class ActivityLog : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TestHost::Get().Reset();
         TestHost::Get().now = 3 * KW_MINUTES_PER_DAY + 9 * 60 + 5;

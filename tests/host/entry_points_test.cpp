@@ -1,8 +1,8 @@
-#include <cstring>
-#include <gtest/gtest.h>
-
 #include "session.hpp"
 #include "temp_folder.hpp"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,10 +11,12 @@ using testhost::PluginLibrary;
 using testhost::Session;
 using testhost::TestHost;
 
-const PluginLibrary& Plugin() { return PluginLibrary::Get(); }
+const PluginLibrary& Plugin() {
+    return PluginLibrary::Get();
+}
 
 class EntryPoints : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TestHost::Get().Reset();
         setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);

@@ -21,11 +21,12 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& library) {
 }
 
 TEST(PluginExports, TheLibraryExportsExactlyTheEntryPoints) {
-    const std::set<std::string> entryPoints = {
-        "PLUGTYPE",      "PLUGPROCESS", "PLUGDESTROY",  "PLUGUNIQUE",   "PLUGDIALOG", "PLUGBUTTON",
-        "PLUGDATA",      "PLUGMOUSE",   "PLUGDLLSIZE",  "PLUGNEXTDLL",  "PLUGDLLVERIFY",
-        "PLUGCOMMAND",   "PLUGBROADCAST", "PLUGACTIVATE", "PLUGPAINT",  "PLUGRESIZE",
-        "PLUGRECEIVE",   "WEP"};
+    const std::set<std::string> entryPoints = {"PLUGTYPE",      "PLUGPROCESS",   "PLUGDESTROY",
+                                               "PLUGUNIQUE",    "PLUGDIALOG",    "PLUGBUTTON",
+                                               "PLUGDATA",      "PLUGMOUSE",     "PLUGDLLSIZE",
+                                               "PLUGNEXTDLL",   "PLUGDLLVERIFY", "PLUGCOMMAND",
+                                               "PLUGBROADCAST", "PLUGACTIVATE",  "PLUGPAINT",
+                                               "PLUGRESIZE",    "PLUGRECEIVE",   "WEP"};
     EXPECT_EQ(DefinedDynamicSymbols(KEYWORD_PLUGIN_PATH), entryPoints);
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "command.hpp"
 #include "host/host_request.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include <cstdlib>
-#include <gtest/gtest.h>
-
 #include "host/plugin_settings.hpp"
 #include "host/profile_file.hpp"
 #include "temp_folder.hpp"
 
+#include <cstdlib>
+#include <gtest/gtest.h>
+
 namespace {
 
 class PluginSettingsFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1); }
     void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
     std::filesystem::path Ini() const { return folder.path / "Velmora.ini"; }
@@ -64,8 +64,8 @@ TEST_F(PluginSettingsFile, NewEntryIsRewrittenEmptyAndAnEmptyValueIsLeftAlone) {
 }
 
 TEST_F(PluginSettingsFile, AValueIsCutAt255Characters) {
-    WriteWhole(Ini(), "[File Keyword Quarrix]\nCD Drives=" + std::string(300, 'D') +
-                          "\nLog File=x\n");
+    WriteWhole(Ini(),
+               "[File Keyword Quarrix]\nCD Drives=" + std::string(300, 'D') + "\nLog File=x\n");
     EXPECT_EQ(keyword::ReadPluginSettings().cdDrives, std::string(255, 'D'));
 }
 

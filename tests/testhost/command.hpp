@@ -2,16 +2,16 @@
 // Builds the 178-byte command records a host passes to PLUGCOMMAND, and reads
 // the fields of the requests the plug-in filed.
 
+#include "test_host.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "test_host.hpp"
-
 namespace testhost {
 
 class Command {
-public:
+  public:
     explicit Command(uint8_t code) { bytes_[KW_REQ_CODE] = code; }
     Command& Value(int16_t v);
     Command& Flag(uint8_t v);
@@ -22,7 +22,7 @@ public:
     Command& Extra(int32_t v);
     const uint8_t* Bytes() const { return bytes_.data(); }
 
-private:
+  private:
     RequestBytes bytes_{};
 };
 

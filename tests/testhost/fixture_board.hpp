@@ -2,13 +2,13 @@
 // A small board in memory that answers the plug-in's queries in the byte
 // layouts of the boundary.
 
+#include "test_host.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "test_host.hpp"
 
 namespace testhost {
 

@@ -43,6 +43,8 @@ const PluginLibrary& PluginLibrary::Get() {
     return library;
 }
 
-void* PluginLibrary::Symbol(const char* name) const { return dlsym(handle, name); }
+void* PluginLibrary::Symbol(const char* name) const {
+    return dlsym(handle, name);
+}
 
 } // namespace testhost

@@ -18,7 +18,9 @@ int16_t Session::Create() {
     return PluginLibrary::Get().type(handle_.h1, handle_.h2, name);
 }
 
-int16_t Session::Process() { return PluginLibrary::Get().process(handle_.h1, handle_.h2); }
+int16_t Session::Process() {
+    return PluginLibrary::Get().process(handle_.h1, handle_.h2);
+}
 
 int16_t Session::Send(const Command& command) {
     return PluginLibrary::Get().command(handle_.h1, handle_.h2, command.Bytes(), 0);

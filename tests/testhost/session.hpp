@@ -11,7 +11,7 @@
 namespace testhost {
 
 class Session {
-public:
+  public:
     explicit Session(Handle handle = Handle{}, const FixtureBoard* board = nullptr);
     ~Session();
     Session(const Session&) = delete;
@@ -35,7 +35,7 @@ public:
     // The instance's record, as the host keeps it.
     keyword::TPlugInstance& Record();
 
-private:
+  private:
     Handle handle_;
     const FixtureBoard* board_;
     bool created_ = false;

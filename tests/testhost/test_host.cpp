@@ -10,7 +10,9 @@ TestHost& TestHost::Get() {
     return host;
 }
 
-void TestHost::Reset() { *this = TestHost(); }
+void TestHost::Reset() {
+    *this = TestHost();
+}
 
 std::vector<Event> TestHost::Of(Event::Kind kind) const {
     std::vector<Event> found;
@@ -52,7 +54,9 @@ std::optional<Query> TestHost::TakeQuery(Handle h) {
     return query;
 }
 
-std::string DayText(int32_t when) { return "D" + std::to_string(when / KW_MINUTES_PER_DAY); }
+std::string DayText(int32_t when) {
+    return "D" + std::to_string(when / KW_MINUTES_PER_DAY);
+}
 
 std::string TimeOfDayText(int32_t when) {
     int32_t minutes = when % KW_MINUTES_PER_DAY;
@@ -69,8 +73,12 @@ using testhost::TestHost;
 
 namespace {
 
-TestHost& Host() { return TestHost::Get(); }
-testhost::Caller& CallerOf(uint16_t h1, uint16_t h2) { return Host().CallerOf(Handle{h1, h2}); }
+TestHost& Host() {
+    return TestHost::Get();
+}
+testhost::Caller& CallerOf(uint16_t h1, uint16_t h2) {
+    return Host().CallerOf(Handle{h1, h2});
+}
 
 Event MakeEvent(Event::Kind kind, uint16_t h1, uint16_t h2, int ordinal) {
     Event e;
@@ -99,8 +107,12 @@ template <typename T> T Value(uint16_t h1, uint16_t h2, int ordinal, T value) {
 
 extern "C" {
 
-void ALCHEMW_304(uint16_t h1, uint16_t h2, void* instance) { CallerOf(h1, h2).record = instance; }
-void* ALCHEMW_303(uint16_t h1, uint16_t h2) { return CallerOf(h1, h2).record; }
+void ALCHEMW_304(uint16_t h1, uint16_t h2, void* instance) {
+    CallerOf(h1, h2).record = instance;
+}
+void* ALCHEMW_303(uint16_t h1, uint16_t h2) {
+    return CallerOf(h1, h2).record;
+}
 
 int16_t ALCHEMW_305(uint16_t h1, uint16_t h2, const void* request, uint16_t len) {
     Event e = MakeEvent(Event::Kind::Request, h1, h2, 305);
@@ -124,8 +136,12 @@ int16_t ALCHEMW_255(uint16_t h1, uint16_t h2, const char* table, const char* fie
     return 0;
 }
 
-void ALCHEMW_239(uint16_t h1, uint16_t h2) { Served(h1, h2, 239); }
-void ALCHEMW_240(uint16_t h1, uint16_t h2) { Served(h1, h2, 240); }
+void ALCHEMW_239(uint16_t h1, uint16_t h2) {
+    Served(h1, h2, 239);
+}
+void ALCHEMW_240(uint16_t h1, uint16_t h2) {
+    Served(h1, h2, 240);
+}
 
 int16_t ALCHEMW_178(uint16_t h1, uint16_t h2, const char* term) {
     Event e = MakeEvent(Event::Kind::Term, h1, h2, 178);
@@ -190,7 +206,9 @@ int32_t ALCHEMW_126(uint16_t h1, uint16_t h2) {
 int32_t ALCHEMW_128(uint16_t h1, uint16_t h2) {
     return Value(h1, h2, 128, CallerOf(h1, h2).lastCall);
 }
-int32_t ALDATETIMENOW(uint16_t h1, uint16_t h2) { return Value(h1, h2, 0, Host().now); }
+int32_t ALDATETIMENOW(uint16_t h1, uint16_t h2) {
+    return Value(h1, h2, 0, Host().now);
+}
 
 // Day numbers in two words; the third part is unused.
 void ALCHEMW_57(int32_t when, uint16_t* a, uint16_t* b, uint16_t* c) {

@@ -33,11 +33,11 @@ struct Event {
     enum class Kind { Request, Query, Term, Download, Forward, Service };
     Kind kind = Kind::Service;
     Handle handle;
-    int ordinal = 0;      // the service called
+    int ordinal = 0;        // the service called
     RequestBytes request{}; // Request
-    Query query;          // Query
-    std::string term;     // Term
-    int32_t id = 0;       // Download, Forward
+    Query query;            // Query
+    std::string term;       // Term
+    int32_t id = 0;         // Download, Forward
 };
 
 // What the host knows of one caller.
@@ -63,7 +63,7 @@ struct Caller {
 };
 
 class TestHost {
-public:
+  public:
     // The one host of the test process, which the service symbols reach.
     static TestHost& Get();
 
@@ -86,7 +86,7 @@ public:
     // The query a handle made and the host has not answered yet.
     std::optional<Query> TakeQuery(Handle h);
 
-private:
+  private:
     std::map<Handle, Caller> callers_;
 };
 

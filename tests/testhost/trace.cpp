@@ -71,26 +71,37 @@ std::vector<std::string> Trace(const std::vector<Event>& events) {
     std::vector<std::string> lines;
     for (const Event& e : events) {
         switch (e.kind) {
-        case Event::Kind::Request: lines.push_back(Describe(e.request)); break;
+        case Event::Kind::Request:
+            lines.push_back(Describe(e.request));
+            break;
         case Event::Kind::Query:
             lines.push_back("q " + e.query.table + " " + e.query.fields.value_or("-") + " " +
                             e.query.filter.value_or("-"));
             break;
-        case Event::Kind::Term: lines.push_back("t " + e.term); break;
-        case Event::Kind::Download: lines.push_back("dl " + std::to_string(e.id)); break;
-        case Event::Kind::Forward: lines.push_back("fw " + std::to_string(e.id)); break;
-        case Event::Kind::Service: break;
+        case Event::Kind::Term:
+            lines.push_back("t " + e.term);
+            break;
+        case Event::Kind::Download:
+            lines.push_back("dl " + std::to_string(e.id));
+            break;
+        case Event::Kind::Forward:
+            lines.push_back("fw " + std::to_string(e.id));
+            break;
+        case Event::Kind::Service:
+            break;
         }
     }
     return lines;
 }
 
-size_t Mark() { return TestHost::Get().events.size(); }
+size_t Mark() {
+    return TestHost::Get().events.size();
+}
 
 std::vector<std::string> TraceSince(size_t mark) {
     const auto& events = TestHost::Get().events;
-    return Trace(std::vector<Event>(events.begin() + static_cast<std::ptrdiff_t>(mark),
-                                    events.end()));
+    return Trace(
+        std::vector<Event>(events.begin() + static_cast<std::ptrdiff_t>(mark), events.end()));
 }
 
 } // namespace testhost

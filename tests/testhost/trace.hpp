@@ -2,10 +2,10 @@
 // The recorded stream of a test host as short readable lines, so that tests
 // can state the exact order of requests, queries, terms and downloads.
 
+#include "test_host.hpp"
+
 #include <string>
 #include <vector>
-
-#include "test_host.hpp"
 
 namespace testhost {
 
