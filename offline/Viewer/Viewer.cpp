@@ -1,0 +1,313 @@
+#include "Viewer.hpp"
+
+#include "application.hpp"
+#include "dialogs.hpp"
+#include "files/tag_status.hpp"
+#include "help_window.hpp"
+#include "outline_delegate.hpp"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace lorimax {
+
+namespace {
+
+constexpr int kClientWidth = 425;
+constexpr int kClientHeight = 217;
+constexpr int kButtonBandHeight = 34;
+constexpr int kStatusBarHeight = 24;
+// The status text takes what the count text leaves: 3 pixels between them, 6 on the right.
+constexpr int kStatusWidthAllowance = 148;
+constexpr int kCountGap = 7;
+
+QFont FormFont(int pixelHeight, bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* StatusPanel(QWidget* parent, const char* name, const QRect& place) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setFont(FormFont(11, false));
+    panel->setGeometry(place);
+    return panel;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), model_(document_.Tree()) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Velmora Media Offline Keyword Vantrel v1.0"));
+    setWindowIconText(kApplicationTitle);
+    setFont(FormFont(11, true));
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    setPalette(black);
+
+    OpenDialog = new FileOpenDialog(this);
+    help_ = new HelpWindow(this);
+    CreateMenus();
+    CreateTree();
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Outline1, 1);
+    layout->addWidget(CreateButtonBand());
+    layout->addWidget(CreateStatusBar());
+    setCentralWidget(client);
+
+    // Help context 1 of the form: F1 opens the help too.
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, this, &TMainForm::Contens1Click);
+
+    move(200, 99);
+    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
+
+void TMainForm::CreateMenus() {
+    QMenuBar* MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto action = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        return item;
+    };
+    const auto separator = [](QMenu* menu, const char* name) {
+        QAction* item = menu->addSeparator();
+        item->setObjectName(QString::fromLatin1(name));
+        return item;
+    };
+
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    OpenResults1 = action(File1, "OpenResults1", QStringLiteral("&Open Results"));
+    N2 = separator(File1, "N2");
+    SaveTagFile1 = action(File1, "SaveTagFile1", QStringLiteral("&Save Tag File"));
+    SaveTagFile1->setEnabled(false);
+    N1 = separator(File1, "N1");
+    Exit1 = action(File1, "Exit1", QStringLiteral("Exit"));
+
+    Settings1 = MainMenu1->addMenu(QStringLiteral("&Settings"));
+    Settings1->setObjectName(QStringLiteral("Settings1"));
+    // The menu item turns its own check mark over (ExpandResults1Click); the next load reads it.
+    ExpandResults1 = action(Settings1, "ExpandResults1", QStringLiteral("&Expand Results"));
+    ExpandResults1->setCheckable(true);
+    ExpandResults1->setChecked(true);
+
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contens1 = action(Help1, "Contens1", QStringLiteral("&Contents"));
+
+    connect(OpenResults1, &QAction::triggered, this, &TMainForm::OpenResults1Click);
+    connect(SaveTagFile1, &QAction::triggered, this, &TMainForm::SaveTagFile1Click);
+    connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+    connect(Contens1, &QAction::triggered, this, &TMainForm::Contens1Click);
+}
+
+void TMainForm::CreateTree() {
+    Outline1 = new QTreeView(this);
+    Outline1->setObjectName(QStringLiteral("Outline1"));
+    Outline1->setHeaderHidden(true);
+    Outline1->setUniformRowHeights(true);
+    Outline1->setItemDelegate(new OutlineDelegate(Outline1));
+    Outline1->setIconSize(QSize(12, 12));
+    Outline1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Outline1->setFont(FormFont(12, false));
+    QPalette black = Outline1->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    Outline1->setPalette(black);
+    Outline1->setModel(&model_);
+    connect(Outline1, &QTreeView::clicked, this, &TMainForm::Outline1Click);
+    connect(Outline1, &QTreeView::doubleClicked, this, &TMainForm::Outline1DblClick);
+}
+
+QWidget* TMainForm::CreateButtonBand() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    static_cast<QFrame*>(Panel1)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setFixedHeight(kButtonBandHeight);
+    const auto button = [this](const char* name, const QString& caption,
+                               QStyle::StandardPixmap picture, int left) {
+        auto* item = new QPushButton(style()->standardIcon(picture), caption, Panel1);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setGeometry(left, 4, 95, 25);
+        item->setIconSize(QSize(14, 14));
+        return item;
+    };
+    cmd_save = button("cmd_save", QStringLiteral("Save Tag"), QStyle::SP_DialogSaveButton, 15);
+    BitBtn2 = button("BitBtn2", QStringLiteral("Open KQR"), QStyle::SP_DialogOpenButton, 115);
+    cmd_tag = button("cmd_tag", QStringLiteral("Tag File"), QStyle::SP_DialogApplyButton, 215);
+    BitBtn1 = button("BitBtn1", QStringLiteral("Quit"), QStyle::SP_DialogCloseButton, 315);
+    cmd_save->setEnabled(false);
+    cmd_tag->setEnabled(false);
+    connect(cmd_save, &QPushButton::clicked, this, &TMainForm::SaveTagFile1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TMainForm::OpenResults1Click);
+    connect(cmd_tag, &QPushButton::clicked, this, &TMainForm::cmd_tagClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TMainForm::Exit1Click);
+    return Panel1;
+}
+
+QWidget* TMainForm::CreateStatusBar() {
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    static_cast<QFrame*>(Panel3)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel3->setFixedHeight(kStatusBarHeight);
+    pnl_status = StatusPanel(Panel3, "pnl_status", QRect(4, 4, 277, 16));
+    pnl_count = StatusPanel(Panel3, "pnl_count", QRect(284, 4, 135, 16));
+    Panel3->installEventFilter(this);
+    return Panel3;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel3 && event->type() == QEvent::Resize) {
+        Panel3Resize();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::Panel3Resize() {
+    pnl_status->resize(Panel3->width() - kStatusWidthAllowance, pnl_status->height());
+    pnl_count->move(pnl_status->width() + kCountGap, pnl_count->y());
+}
+
+void TMainForm::FormDestroy() {
+    document_.WipeOutline();
+    Outline1->setModel(nullptr);
+}
+
+std::size_t TMainForm::SelectedNumber() const {
+    return model_.NumberOf(Outline1->currentIndex());
+}
+
+void TMainForm::OpenResults1Click() {
+    if (OpenDialog->Execute()) {
+        const auto outcome =
+            document_.LoadResults(QFile::encodeName(OpenDialog->FileName()).toStdString());
+        ShowOpenedItems(outcome);
+        if (outcome.error) {
+            MessageBox::ShowError(this, Latin1(*outcome.error));
+            // The tags of these results were not all read: a save now would lose the rest.
+            EnableSaving(false);
+            return;
+        }
+        ShowCountText();
+    }
+    EnableSaving(model_.rowCount() > 0);
+}
+
+void TMainForm::ShowOpenedItems(const ResultsDocument::LoadOutcome& outcome) {
+    if (ExpandResults1->isChecked()) {
+        Outline1->expandAll();
+        return;
+    }
+    // Only the files matched by the tag file are set open; their library shows them open
+    // when the caller opens it.
+    for (const std::uint32_t file : outcome.matchedFiles) {
+        Outline1->expand(model_.IndexOf(ItemRef{Level::File, file, 0}));
+    }
+}
+
+void TMainForm::Outline1Click() {
+    const auto item = document_.Tree().ItemAt(SelectedNumber());
+    if (!item || item->level != Level::File) {
+        cmd_tag->setEnabled(false);
+        return;
+    }
+    const TFileTag& tag = document_.Tree().Tag(item->index);
+    QString text;
+    if (tag.Tagged) {
+        cmd_tag->setText(QStringLiteral("UnTag File"));
+        text = Latin1(offline::TagStatusText(tag.Status));
+    } else {
+        cmd_tag->setText(QStringLiteral("Tag File"));
+    }
+    pnl_status->setText(text);
+    cmd_tag->setEnabled(true);
+}
+
+void TMainForm::cmd_tagClick() {
+    ToggleSelected(false);
+}
+
+void TMainForm::Outline1DblClick() {
+    ToggleSelected(true);
+}
+
+void TMainForm::ToggleSelected(bool byDoubleClick) {
+    const auto change = document_.ToggleTag(SelectedNumber());
+    if (!change.changed) {
+        return;
+    }
+    Outline1Click();
+    if (change.tagged) {
+        const QModelIndex file = model_.IndexOf(ItemRef{Level::File, change.file, 0});
+        // After a double-click the tree turns the file over itself, which opens it.
+        Outline1->setExpanded(file, !byDoubleClick);
+    }
+    ShowCountText();
+}
+
+void TMainForm::ShowCountText() {
+    pnl_count->setText(QString::fromStdString(document_.CountText()));
+}
+
+void TMainForm::EnableSaving(bool enabled) {
+    SaveTagFile1->setEnabled(enabled);
+    cmd_save->setEnabled(SaveTagFile1->isEnabled());
+}
+
+void TMainForm::SaveTagFile1Click() {
+    std::int32_t flags = 0;
+    const QString prompt =
+        QStringLiteral(
+            "Do you want to be prompted for download of the files when you log back onto ") +
+        Latin1(document_.SystemName()) + QStringLiteral(" ?");
+    if (MessageBox::Confirm(this, prompt) == QMessageBox::Yes) {
+        flags = offline::kTagFlagPromptAtLogon;
+    }
+    if (MessageBox::Confirm(
+            this, QStringLiteral("Do you want the tag file to be deleted if all the "
+                                 "files are downloaded successfully ?")) == QMessageBox::Yes) {
+        flags += offline::kTagFlagDeleteWhenAllDownloaded;
+    }
+    if (const auto error = document_.SaveTags(flags)) {
+        MessageBox::ShowError(this, Latin1(*error));
+    }
+}
+
+void TMainForm::Contens1Click() {
+    help_->ShowContents();
+}
+
+void TMainForm::Exit1Click() {
+    close();
+}
+
+} // namespace lorimax

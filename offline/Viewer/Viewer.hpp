@@ -1,0 +1,82 @@
+#pragma once
+
+#include "results_document.hpp"
+#include "results_model.hpp"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeView;
+class QWidget;
+
+namespace lorimax {
+
+class FileOpenDialog;
+class HelpWindow;
+
+// The main window of lorimax: the results tree, the four buttons and the status bar. The
+// components keep the names of the form (Outline1, cmd_tag, pnl_status, ...) as object names.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    ResultsDocument& Document() { return document_; }
+    ResultsModel& Model() { return model_; }
+
+    void OpenResults1Click();
+    void Outline1Click();
+    void Outline1DblClick();
+    void cmd_tagClick();
+    void SaveTagFile1Click();
+    void Panel3Resize();
+    void Contens1Click();
+    void Exit1Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateMenus();
+    void CreateTree();
+    QWidget* CreateButtonBand();
+    QWidget* CreateStatusBar();
+    void FormDestroy();
+    std::size_t SelectedNumber() const;
+    void ToggleSelected(bool byDoubleClick);
+    void ShowOpenedItems(const ResultsDocument::LoadOutcome& outcome);
+    void ShowCountText();
+    void EnableSaving(bool enabled);
+
+    ResultsDocument document_;
+    ResultsModel model_;
+
+    QMenu* File1 = nullptr;
+    QAction* OpenResults1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* SaveTagFile1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Settings1 = nullptr;
+    QAction* ExpandResults1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Contens1 = nullptr;
+    FileOpenDialog* OpenDialog = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* cmd_save = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* cmd_tag = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* pnl_status = nullptr;
+    QLabel* pnl_count = nullptr;
+    QTreeView* Outline1 = nullptr;
+    HelpWindow* help_ = nullptr;
+};
+
+} // namespace lorimax

@@ -1,0 +1,143 @@
+#include "results_model.hpp"
+
+namespace lorimax {
+
+namespace {
+
+// An index carries its level and the index within that level; a status line's row is the
+// index's own row under its file.
+quintptr Pack(const ItemRef& item) {
+    return static_cast<quintptr>(item.level) << 32 | item.index;
+}
+
+ItemRef Unpack(quintptr id, int row) {
+    return ItemRef{static_cast<Level>(id >> 32), static_cast<std::uint32_t>(id & 0xFFFFFFFFu),
+                   static_cast<std::uint32_t>(row)};
+}
+
+} // namespace
+
+ResultsModel::ResultsModel(ResultsTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree) {
+    tree_.SetObserver(this);
+}
+
+ResultsModel::~ResultsModel() {
+    tree_.SetObserver(nullptr);
+}
+
+std::optional<ItemRef> ResultsModel::ItemOf(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return std::nullopt;
+    }
+    ItemRef item = Unpack(index.internalId(), index.row());
+    if (item.level != Level::StatusLine) {
+        item.row = 0;
+    }
+    return item;
+}
+
+QModelIndex ResultsModel::IndexOf(const ItemRef& item) const {
+    return createIndex(static_cast<int>(tree_.Row(item)), 0, Pack(item));
+}
+
+std::size_t ResultsModel::NumberOf(const QModelIndex& index) const {
+    const auto item = ItemOf(index);
+    return item ? tree_.Number(*item) : 0;
+}
+
+QModelIndex ResultsModel::IndexOfNumber(std::size_t number) const {
+    const auto item = tree_.ItemAt(number);
+    return item ? IndexOf(*item) : QModelIndex();
+}
+
+QModelIndex ResultsModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0) {
+        return {};
+    }
+    const auto parentItem = ItemOf(parent);
+    if (static_cast<std::uint32_t>(row) >= tree_.ChildCount(parentItem)) {
+        return {};
+    }
+    const ItemRef child = tree_.Child(parentItem, static_cast<std::uint32_t>(row));
+    return createIndex(row, 0, Pack(child));
+}
+
+QModelIndex ResultsModel::parent(const QModelIndex& child) const {
+    const auto item = ItemOf(child);
+    if (!item) {
+        return {};
+    }
+    const auto parentItem = tree_.Parent(*item);
+    return parentItem ? IndexOf(*parentItem) : QModelIndex();
+}
+
+int ResultsModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) {
+        return 0;
+    }
+    return static_cast<int>(tree_.ChildCount(ItemOf(parent)));
+}
+
+int ResultsModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant ResultsModel::data(const QModelIndex& index, int role) const {
+    const auto item = ItemOf(index);
+    if (!item) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole: {
+        const auto text = tree_.Text(*item);
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case LevelRole:
+        return static_cast<int>(item->level);
+    case NumberRole:
+        return static_cast<qulonglong>(tree_.Number(*item));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const {
+    const auto item = ItemOf(index);
+    if (!item) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (item->level == Level::StatusLine) {
+        flags |= Qt::ItemNeverHasChildren;
+    }
+    return flags;
+}
+
+void ResultsModel::TreeResetting() {
+    beginResetModel();
+}
+
+void ResultsModel::TreeReset() {
+    endResetModel();
+}
+
+void ResultsModel::StatusLineAdding(std::uint32_t file, std::uint32_t row) {
+    const int at = static_cast<int>(row);
+    beginInsertRows(IndexOf(ItemRef{Level::File, file, 0}), at, at);
+}
+
+void ResultsModel::StatusLineAdded() {
+    endInsertRows();
+}
+
+void ResultsModel::StatusLineRemoving(std::uint32_t file, std::uint32_t row) {
+    const int at = static_cast<int>(row);
+    beginRemoveRows(IndexOf(ItemRef{Level::File, file, 0}), at, at);
+}
+
+void ResultsModel::StatusLineRemoved() {
+    endRemoveRows();
+}
+
+} // namespace lorimax

@@ -1,0 +1,297 @@
+#include "results_tree.hpp"
+
+#include "files/tag_status.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace lorimax {
+
+namespace {
+constexpr std::size_t kMaxTextLength = 255;
+constexpr unsigned kLevelShift = 30;
+constexpr std::uint32_t kIndexMask = (1u << kLevelShift) - 1;
+} // namespace
+
+ResultsTree::Rebuild::Rebuild(ResultsTree& tree) : tree_(tree) {
+    if (tree_.rebuildDepth_++ == 0 && tree_.observer_ != nullptr) {
+        tree_.observer_->TreeResetting();
+    }
+}
+
+ResultsTree::Rebuild::~Rebuild() {
+    if (--tree_.rebuildDepth_ == 0 && tree_.observer_ != nullptr) {
+        tree_.observer_->TreeReset();
+    }
+}
+
+void ResultsTree::Clear() {
+    texts_.clear();
+    conferences_.clear();
+    libraries_.clear();
+    files_.clear();
+    slots_.clear();
+    statusLines_.clear();
+    fenwick_.clear();
+    itemCount_ = 0;
+    numberingValid_ = false;
+}
+
+ResultsTree::StoredText ResultsTree::Store(std::string_view text) {
+    const auto length = std::min(text.size(), kMaxTextLength);
+    StoredText stored{texts_.size(), static_cast<std::uint8_t>(length)};
+    texts_.append(text.substr(0, length));
+    return stored;
+}
+
+std::string_view ResultsTree::View(const StoredText& text) const {
+    return std::string_view(texts_).substr(text.offset, text.length);
+}
+
+std::uint32_t ResultsTree::AppendSlot(Level level, std::uint32_t index) {
+    const auto slot = Size(slots_);
+    slots_.push_back((static_cast<std::uint32_t>(level) - 1) << kLevelShift | index);
+    ++itemCount_;
+    numberingValid_ = false;
+    return slot;
+}
+
+bool ResultsTree::AddConference(std::string_view text) {
+    if (Full()) {
+        return false;
+    }
+    const auto index = ConferenceCount();
+    conferences_.push_back(
+        Conference{Store(text), AppendSlot(Level::Conference, index), LibraryCount(), 0});
+    return true;
+}
+
+bool ResultsTree::AddLibrary(std::string_view text) {
+    if (conferences_.empty() && !AddConference(kNoConference)) {
+        return false;
+    }
+    if (Full()) {
+        return false;
+    }
+    const auto index = LibraryCount();
+    libraries_.push_back(Library{Store(text), AppendSlot(Level::Library, index),
+                                 ConferenceCount() - 1, FileCount(), 0});
+    ++conferences_.back().libraryCount;
+    return true;
+}
+
+bool ResultsTree::AddFile(std::string_view text, std::int32_t fileId) {
+    if ((conferences_.empty() || conferences_.back().libraryCount == 0) &&
+        !AddLibrary(kNoLibrary)) {
+        return false;
+    }
+    if (Full()) {
+        return false;
+    }
+    const auto index = FileCount();
+    AppendSlot(Level::File, index);
+    files_.push_back(File{TFileTag{fileId, false, 0}, LibraryCount() - 1, Store(text)});
+    ++libraries_.back().fileCount;
+    return true;
+}
+
+std::uint32_t ResultsTree::StatusLineCount(std::uint32_t file) const {
+    const auto found = statusLines_.find(file);
+    return found == statusLines_.end() ? 0 : Size(found->second);
+}
+
+std::uint32_t ResultsTree::ChildCount(const std::optional<ItemRef>& item) const {
+    if (!item) {
+        return ConferenceCount();
+    }
+    switch (item->level) {
+    case Level::Conference:
+        return conferences_[item->index].libraryCount;
+    case Level::Library:
+        return libraries_[item->index].fileCount;
+    case Level::File:
+        return StatusLineCount(item->index);
+    case Level::StatusLine:
+        break;
+    }
+    return 0;
+}
+
+ItemRef ResultsTree::Child(const std::optional<ItemRef>& item, std::uint32_t row) const {
+    if (!item) {
+        return {Level::Conference, row, 0};
+    }
+    switch (item->level) {
+    case Level::Conference:
+        return {Level::Library, conferences_[item->index].firstLibrary + row, 0};
+    case Level::Library:
+        return {Level::File, libraries_[item->index].firstFile + row, 0};
+    case Level::File:
+    case Level::StatusLine:
+        break;
+    }
+    return {Level::StatusLine, item->index, row};
+}
+
+std::optional<ItemRef> ResultsTree::Parent(const ItemRef& item) const {
+    switch (item.level) {
+    case Level::Conference:
+        break;
+    case Level::Library:
+        return ItemRef{Level::Conference, libraries_[item.index].conference, 0};
+    case Level::File:
+        return ItemRef{Level::Library, files_[item.index].library, 0};
+    case Level::StatusLine:
+        return ItemRef{Level::File, item.index, 0};
+    }
+    return std::nullopt;
+}
+
+std::uint32_t ResultsTree::Row(const ItemRef& item) const {
+    switch (item.level) {
+    case Level::Conference:
+        return item.index;
+    case Level::Library:
+        return item.index - conferences_[libraries_[item.index].conference].firstLibrary;
+    case Level::File:
+        return item.index - libraries_[files_[item.index].library].firstFile;
+    case Level::StatusLine:
+        break;
+    }
+    return item.row;
+}
+
+std::string_view ResultsTree::Text(const ItemRef& item) const {
+    switch (item.level) {
+    case Level::Conference:
+        return View(conferences_[item.index].text);
+    case Level::Library:
+        return View(libraries_[item.index].text);
+    case Level::File:
+        return View(files_[item.index].text);
+    case Level::StatusLine:
+        break;
+    }
+    const StatusLine& line = statusLines_.at(item.index)[item.row];
+    return line.ownText ? std::string_view(*line.ownText) : offline::TagStatusText(line.status);
+}
+
+std::uint32_t ResultsTree::FileSlot(std::uint32_t file) const {
+    const Library& library = libraries_[files_[file].library];
+    return library.slot + 1 + (file - library.firstFile);
+}
+
+std::uint32_t ResultsTree::SlotOf(const ItemRef& item) const {
+    switch (item.level) {
+    case Level::Conference:
+        return conferences_[item.index].slot;
+    case Level::Library:
+        return libraries_[item.index].slot;
+    case Level::File:
+    case Level::StatusLine:
+        break;
+    }
+    return FileSlot(item.index);
+}
+
+void ResultsTree::EnsureNumbering() const {
+    if (numberingValid_) {
+        return;
+    }
+    const std::size_t count = slots_.size();
+    fenwick_.assign(count + 1, 1);
+    fenwick_[0] = 0;
+    for (const auto& [file, lines] : statusLines_) {
+        fenwick_[FileSlot(file) + 1] += Size(lines);
+    }
+    for (std::size_t i = 1; i <= count; ++i) {
+        const std::size_t up = i + (i & (~i + 1));
+        if (up <= count) {
+            fenwick_[up] += fenwick_[i];
+        }
+    }
+    numberingValid_ = true;
+}
+
+void ResultsTree::AddWeight(std::uint32_t slot, std::int32_t delta) {
+    if (!numberingValid_) {
+        return;
+    }
+    for (std::size_t i = slot + 1; i < fenwick_.size(); i += i & (~i + 1)) {
+        fenwick_[i] += static_cast<std::uint32_t>(delta);
+    }
+}
+
+std::uint32_t ResultsTree::ItemsBefore(std::uint32_t slot) const {
+    EnsureNumbering();
+    std::uint32_t sum = 0;
+    for (std::size_t i = slot; i > 0; i -= i & (~i + 1)) {
+        sum += fenwick_[i];
+    }
+    return sum;
+}
+
+std::size_t ResultsTree::Number(const ItemRef& item) const {
+    const std::size_t own = ItemsBefore(SlotOf(item)) + 1;
+    return item.level == Level::StatusLine ? own + 1 + item.row : own;
+}
+
+std::optional<ItemRef> ResultsTree::ItemAt(std::size_t number) const {
+    if (number == 0 || number > itemCount_) {
+        return std::nullopt;
+    }
+    EnsureNumbering();
+    const std::size_t count = slots_.size();
+    std::size_t slot = 0;
+    std::size_t remaining = number;
+    for (std::size_t step = std::bit_floor(count); step > 0; step >>= 1) {
+        if (slot + step <= count && fenwick_[slot + step] < remaining) {
+            slot += step;
+            remaining -= fenwick_[slot];
+        }
+    }
+    const std::uint32_t code = slots_[slot];
+    const auto level = static_cast<Level>((code >> kLevelShift) + 1);
+    const std::uint32_t index = code & kIndexMask;
+    if (remaining == 1) {
+        return ItemRef{level, index, 0};
+    }
+    return ItemRef{Level::StatusLine, index, static_cast<std::uint32_t>(remaining - 2)};
+}
+
+void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
+                                std::optional<std::string> ownText) {
+    const bool notify = observer_ != nullptr && rebuildDepth_ == 0;
+    auto& lines = statusLines_[file];
+    if (notify) {
+        observer_->StatusLineAdding(file, Size(lines));
+    }
+    lines.push_back(StatusLine{status, std::move(ownText)});
+    ++itemCount_;
+    AddWeight(FileSlot(file), 1);
+    if (notify) {
+        observer_->StatusLineAdded();
+    }
+}
+
+void ResultsTree::RemoveFirstStatusLine(std::uint32_t file) {
+    const auto found = statusLines_.find(file);
+    if (found == statusLines_.end()) {
+        return;
+    }
+    const bool notify = observer_ != nullptr && rebuildDepth_ == 0;
+    if (notify) {
+        observer_->StatusLineRemoving(file, 0);
+    }
+    found->second.erase(found->second.begin());
+    if (found->second.empty()) {
+        statusLines_.erase(found);
+    }
+    --itemCount_;
+    AddWeight(FileSlot(file), -1);
+    if (notify) {
+        observer_->StatusLineRemoved();
+    }
+}
+
+} // namespace lorimax
