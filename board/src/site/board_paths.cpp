@@ -14,8 +14,9 @@ bool is_plain_part(const std::string& part) {
 } // namespace
 
 BoardPaths::BoardPaths(std::filesystem::path root_folder)
-    : root(std::move(root_folder)), database(root / "board.db"), settings(root / "Velmora.ini"),
-      activity_log(root / "activity.log"), drives(root / "drives"), callers(root / "callers") {}
+    : root(std::filesystem::absolute(root_folder)), database(root / "board.db"),
+      settings(root / "Velmora.ini"), activity_log(root / "activity.log"), drives(root / "drives"),
+      callers(root / "callers") {}
 
 std::optional<std::filesystem::path> BoardPaths::on_disk(const std::string& dos_path) const {
     if (dos_path.size() < 2 || dos_path[1] != ':' ||

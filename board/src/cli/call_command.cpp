@@ -1,0 +1,112 @@
+#include "caller/script.hpp"
+#include "caller/script_dialogue.hpp"
+#include "caller/terminal_dialogue.hpp"
+#include "cli/board_options.hpp"
+#include "cli/commands.hpp"
+#include "plugin/plugin_library.hpp"
+#include "session/board_run.hpp"
+#include "site/board_site.hpp"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace board {
+namespace {
+
+struct CallOptions {
+    std::string folder;
+    std::string plugin;
+    std::vector<std::string> callers;
+    std::vector<std::string> scripts;
+    bool tagged = false;
+    bool new_files = false;
+    std::string now;
+};
+
+std::vector<ScriptStep> script_of(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw CommandError("cannot read the script " + file);
+    }
+    try {
+        return read_script(in);
+    } catch (const ScriptError& e) {
+        throw CommandError(file + ": " + e.what());
+    }
+}
+
+void run_calls(const CallOptions& o) {
+    if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
+        throw CommandError("give one --script for each --caller (or one caller and no script "
+                           "to call in person)");
+    }
+    std::vector<std::vector<ScriptStep>> scripts;
+    for (const std::string& file : o.scripts) {
+        scripts.push_back(script_of(file));
+    }
+    BoardSite site(o.folder, clock_of(o.now));
+    PluginLibrary plugin(plugin_path(o.plugin));
+    BoardRun run(site, plugin);
+    std::string parameter = o.tagged ? "-T" : o.new_files ? "-N" : "";
+    std::vector<std::unique_ptr<Dialogue>> dialogues;
+    std::vector<std::unique_ptr<std::ostringstream>> transcripts;
+    for (size_t i = 0; i < o.callers.size(); ++i) {
+        if (scripts.empty()) {
+            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout));
+        } else if (o.callers.size() == 1) {
+            dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], std::cout));
+        } else {
+            transcripts.push_back(std::make_unique<std::ostringstream>());
+            dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], *transcripts.back()));
+        }
+        run.add_caller(o.callers[i], parameter, *dialogues.back());
+    }
+    run.run();
+    bool abandoned = false;
+    for (size_t i = 0; i < run.sessions().size(); ++i) {
+        if (!transcripts.empty()) {
+            std::cout << "=== " << o.callers[i] << " ===\n" << transcripts[i]->str();
+        }
+        const CallerSession& session = *run.sessions()[i];
+        for (const std::string& fault : session.faults()) {
+            std::cerr << "kwboard: the plug-in broke a rule on " << o.callers[i]
+                      << "'s line: " << fault << "\n";
+        }
+        abandoned = abandoned || session.abandoned();
+    }
+    for (const std::string& stray : run.stray_calls()) {
+        std::cerr << "kwboard: the plug-in called " << stray << "\n";
+    }
+    if (abandoned) {
+        throw CommandError("a call ended because the plug-in stopped answering", 2);
+    }
+}
+
+} // namespace
+
+void add_call_command(CLI::App& app) {
+    auto o = std::make_shared<CallOptions>();
+    CLI::App* call = app.add_subcommand(
+        "call",
+        "Let callers call the board and use the keyword search. With one caller and no script "
+        "the call is yours at the terminal; with scripts, callers follow them side by side. "
+        "Script lines: choose all | choose <conference>..., cdrom on|off, search <text>, "
+        "new last-call | new <days>, show <file>, download <file>, forward <file>, "
+        "answer yes|no, quit, close.");
+    call->add_option("--board", o->folder, "Folder of the board")->required();
+    call->add_option("--plugin", o->plugin,
+                     "The plug-in library (default: $KWBOARD_PLUGIN, else the build's "
+                     "plugin/VEZOVAR.so)");
+    call->add_option("--caller", o->callers, "Login of a caller (repeatable)")->required();
+    call->add_option("--script", o->scripts, "Script of the caller given in the same place");
+    auto* tagged = call->add_flag("--tagged", o->tagged,
+                                  "Start the plug-in with -T: fetch the callers' tagged files");
+    call->add_flag("--new", o->new_files, "Start the plug-in with -N: new files first")
+        ->excludes(tagged);
+    add_now_option(*call, o->now);
+    call->callback([o]() { run_calls(*o); });
+}
+
+} // namespace board

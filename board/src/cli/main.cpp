@@ -1,0 +1,31 @@
+// kwboard: the reference board host of the keyword search.
+
+#include "cli/commands.hpp"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"kwboard - a bulletin board that runs the keyword search plug-in (VEZOVAR) for "
+                 "its callers.\n\nMake a board with \"create\", add callers with \"caller add\", "
+                 "and let them call with \"call\": a search writes the caller's results file, "
+                 "which \"results\" shows; \"tag\" tags files in it as the caller's Keyword "
+                 "Vantrel does, and \"call --tagged\" fetches them."};
+    app.require_subcommand(1);
+    board::add_create_command(app);
+    board::add_caller_commands(app);
+    board::add_call_command(app);
+    board::add_results_command(app);
+    board::add_tag_command(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const board::CommandError& e) {
+        std::cerr << "kwboard: " << e.what() << "\n";
+        return e.exit_code();
+    } catch (const std::exception& e) {
+        std::cerr << "kwboard: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

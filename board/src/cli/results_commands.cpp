@@ -1,0 +1,141 @@
+#include "cli/commands.hpp"
+#include "site/board_site.hpp"
+
+#include <algorithm>
+#include <files/io_error.hpp>
+#include <files/results_file.hpp>
+#include <files/tag_file.hpp>
+#include <files/tag_status.hpp>
+#include <fstream>
+#include <iostream>
+
+namespace board {
+namespace {
+
+struct CallerFiles {
+    std::filesystem::path results;
+    std::filesystem::path tags;
+};
+
+CallerFiles files_of(const std::string& folder, const std::string& login) {
+    BoardSite site(folder, Clock());
+    auto caller = site.callers().find(login);
+    if (!caller) {
+        throw CommandError("no caller \"" + login + "\" on this board");
+    }
+    std::filesystem::path home(caller->folder);
+    return {home / "KEYWORD.KQR", home / offline::kTagFileLeaf};
+}
+
+offline::ResultsFile read_results(const std::filesystem::path& file) {
+    std::ifstream in;
+    if (auto error = offline::OpenForReading(file, in)) {
+        throw CommandError(file.string() + ": " + *error);
+    }
+    offline::ResultsFile results = offline::ReadResultsFile(in);
+    if (results.error) {
+        throw CommandError(file.string() + " line " + std::to_string(results.error->line) + ": " +
+                           results.error->message);
+    }
+    return results;
+}
+
+offline::TagFile read_tags(const std::filesystem::path& file) {
+    std::ifstream in;
+    if (!std::filesystem::exists(file) || offline::OpenForReading(file, in)) {
+        return {};
+    }
+    return offline::ReadTagFile(in);
+}
+
+void show_tree(const std::string& folder, const std::string& login) {
+    CallerFiles files = files_of(folder, login);
+    offline::ResultsFile results = read_results(files.results);
+    offline::TagFile tags = read_tags(files.tags);
+    std::cout << "Results from " << results.systemName << "  (tag file " << results.tagFileName
+              << ")\n";
+    for (const offline::ResultsItem& item : results.items) {
+        switch (item.kind) {
+        case offline::ItemKind::Conference:
+            std::cout << "+ " << item.text << "\n";
+            break;
+        case offline::ItemKind::Library:
+            std::cout << "  + " << item.text << "\n";
+            break;
+        case offline::ItemKind::File: {
+            std::cout << "    " << item.fileId << "  " << item.text << "\n";
+            for (const offline::TagPair& pair : tags.pairs) {
+                if (pair.id == item.fileId) {
+                    std::cout << "          [" << offline::TagStatusText(pair.status) << "]\n";
+                }
+            }
+            break;
+        }
+        }
+    }
+}
+
+// Tags files the way the caller's Keyword Vantrel does: only files of the
+// results, added with status 0 after the tags already saved, and the two
+// answers of saving as the flags.
+void tag_files(const std::string& folder, const std::string& login, const std::vector<int32_t>& ids,
+               bool prompt, bool delete_when_done) {
+    CallerFiles files = files_of(folder, login);
+    offline::ResultsFile results = read_results(files.results);
+    offline::TagFile tags = read_tags(files.tags);
+    for (int32_t id : ids) {
+        bool listed = std::any_of(results.items.begin(), results.items.end(), [id](const auto& i) {
+            return i.kind == offline::ItemKind::File && i.fileId == id;
+        });
+        if (!listed) {
+            throw CommandError("file " + std::to_string(id) + " is not in the results");
+        }
+        bool tagged = std::any_of(tags.pairs.begin(), tags.pairs.end(),
+                                  [id](const offline::TagPair& p) { return p.id == id; });
+        if (!tagged) {
+            tags.pairs.push_back({id, KW_TAG_TAGGED});
+        }
+    }
+    int32_t flags = (prompt ? offline::kTagFlagPromptAtLogon : 0) |
+                    (delete_when_done ? offline::kTagFlagDeleteWhenAllDownloaded : 0);
+    if (auto error = offline::SaveTagFile(files.tags, flags, tags.pairs)) {
+        throw CommandError(files.tags.string() + ": " + *error);
+    }
+    std::cout << tags.pairs.size() << " file" << (tags.pairs.size() == 1 ? "" : "s")
+              << " tagged in " << files.tags.string() << "\n";
+}
+
+} // namespace
+
+void add_results_command(CLI::App& app) {
+    auto o = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* results = app.add_subcommand(
+        "results", "Show the tree of a caller's results file, with the status of tagged files.");
+    results->add_option("--board", o->first, "Folder of the board")->required();
+    results->add_option("--caller", o->second, "Login of the caller")->required();
+    results->callback([o]() { show_tree(o->first, o->second); });
+}
+
+void add_tag_command(CLI::App& app) {
+    struct Options {
+        std::string folder;
+        std::string login;
+        std::vector<int32_t> ids;
+        bool prompt = false;
+        bool delete_when_done = false;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* tag = app.add_subcommand(
+        "tag", "Tag files of a caller's results for the next call, as the Keyword Vantrel does, "
+               "and save the caller's keyword.tag.");
+    tag->add_option("--board", o->folder, "Folder of the board")->required();
+    tag->add_option("--caller", o->login, "Login of the caller")->required();
+    tag->add_option("--file", o->ids, "Id of a file to tag (repeatable)")->required();
+    tag->add_flag("--prompt", o->prompt, "Be asked at the next call before the download");
+    tag->add_flag("--delete-when-done", o->delete_when_done,
+                  "Delete the tag file once every file is downloaded");
+    tag->callback(
+        [o]() { tag_files(o->folder, o->login, o->ids, o->prompt, o->delete_when_done); });
+}
+
+} // namespace board

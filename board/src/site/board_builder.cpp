@@ -1,0 +1,61 @@
+#include "site/board_builder.hpp"
+
+#include "db/database.hpp"
+#include "db/schema.hpp"
+
+#include <fstream>
+
+namespace board {
+namespace {
+
+void write_settings_file(const BoardPaths& paths, const BoardSpec& spec) {
+    std::ofstream ini(paths.settings, std::ios::binary | std::ios::trunc);
+    ini << "[File Keyword Quarrix]\n"
+        << "CD Drives=" << spec.cd_drives << "\n"
+        << "Log File=" << paths.activity_log.string() << "\n";
+    if (!ini.flush()) {
+        throw BoardBuildError("cannot write " + paths.settings.string());
+    }
+}
+
+} // namespace
+
+void create_board(const BoardPaths& paths, const BoardSpec& spec) {
+    if (std::filesystem::exists(paths.database)) {
+        throw BoardBuildError("a board exists already at " + paths.root.string());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(paths.root, error);
+    std::filesystem::create_directories(paths.drives, error);
+    std::filesystem::create_directories(paths.callers, error);
+    if (error) {
+        throw BoardBuildError("cannot make the board's folders under " + paths.root.string() +
+                              ": " + error.message());
+    }
+    Database db(paths.database, Database::Mode::create);
+    create_schema(db);
+    BoardStore(db).put_settings({spec.system_name, spec.dl_flag});
+    write_settings_file(paths, spec);
+}
+
+int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller) {
+    if (!is_valid_login(caller.login)) {
+        throw BoardBuildError("a login has 1 to 20 letters, digits, \"-\" or \"_\": \"" +
+                              caller.login + "\"");
+    }
+    if (callers.find(caller.login)) {
+        throw BoardBuildError("the board has a caller \"" + caller.login + "\" already");
+    }
+    if (caller.folder.empty()) {
+        caller.folder = std::filesystem::absolute(paths.callers / caller.login).string();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(caller.folder, error);
+    if (error) {
+        throw BoardBuildError("cannot make the caller's folder " + caller.folder + ": " +
+                              error.message());
+    }
+    return callers.add(caller);
+}
+
+} // namespace board
