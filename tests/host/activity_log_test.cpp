@@ -4,6 +4,8 @@
 #include "test_host.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +55,47 @@ TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
         EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
         EXPECT_EQ(line.find('\r'), line.size() - 2);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
+    instance.LogFileName = (folder.path / "shared.log").string();
+    constexpr int kProcesses = 32, kEntries = 1000;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int e = 0; e < kEntries; ++e) {
+                Log("board " + std::to_string(p) + " entry " + std::to_string(e) + " " +
+                    std::string(150, 'x'));
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string log = ReadWhole(instance.LogFileName);
+    std::vector<int> perProcess(kProcesses);
+    size_t lines = 0;
+    for (size_t at = 0, end; at < log.size(); at = end + 2, ++lines) {
+        end = log.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = log.substr(at, end - at);
+        int board = -1, entry = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "D3 09:05 board %d entry %d", &board, &entry), 2)
+            << line;
+        ASSERT_EQ(line.size(), line.find(" entry ") + 7 + std::to_string(entry).size() + 151);
+        EXPECT_EQ(entry, perProcess.at(board)++); // each board's lines in its own order
+    }
+    EXPECT_EQ(lines, size_t{kProcesses * kEntries});
 }
 
 } // namespace

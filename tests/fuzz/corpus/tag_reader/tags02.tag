@@ -1,0 +1,10 @@
+c
+c
+flags
+-5
+1
+abc
+2
+0
+letters
+42
