@@ -223,12 +223,16 @@ void TMainForm::OpenResults1Click() {
 }
 
 void TMainForm::ShowOpenedItems(const ResultsDocument::LoadOutcome& outcome) {
+    const ResultsTree& tree = document_.Tree();
     if (ExpandResults1->isChecked()) {
-        Outline1->expandAll();
-        return;
+        for (std::uint32_t index = 0; index < tree.ConferenceCount(); ++index) {
+            Outline1->expand(model_.IndexOf(ItemRef{Level::Conference, index, 0}));
+        }
+        for (std::uint32_t index = 0; index < tree.LibraryCount(); ++index) {
+            Outline1->expand(model_.IndexOf(ItemRef{Level::Library, index, 0}));
+        }
     }
-    // Only the files matched by the tag file are set open; their library shows them open
-    // when the caller opens it.
+    // A matched file is set open; under a closed library it shows so once the caller opens it.
     for (const std::uint32_t file : outcome.matchedFiles) {
         Outline1->expand(model_.IndexOf(ItemRef{Level::File, file, 0}));
     }

@@ -1,0 +1,166 @@
+// Opening results files: the tree, the expand setting, the tags read back, and the error box.
+#include "window_fixture.hpp"
+
+#include <QMessageBox>
+
+using Tags = std::vector<offline::TagPair>;
+
+class LoadingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        window_ = std::make_unique<WindowFixture>();
+        QVERIFY(window_->Exposed());
+    }
+    void cleanup() {
+        QCOMPARE(lorimax::MessageBox::pendingAnswers(), 0);
+        window_.reset();
+    }
+
+    void opensResultsAsAnExpandedTree() {
+        auto& w = *window_;
+        w.OpenWithTags({{12, 1}});
+        QCOMPARE(w.Tree()->model()->rowCount(), 2);
+        QCOMPARE(w.Text(1), QStringLiteral("Main"));
+        QCOMPARE(w.Text(3), QStringLiteral("PKZ204G.EXE  202574  03-11-93  PKZip 2.04g"));
+        QCOMPARE(w.Text(5), QStringLiteral("File was downloaded sucessfully."));
+        QCOMPARE(w.Text(12), QStringLiteral("PAK251.EXE   120000  02-02-92  PAK 2.51"));
+        for (std::size_t open : {1, 2, 4, 7, 9, 10}) {
+            QVERIFY2(w.Expanded(open), qPrintable(QString::number(open)));
+        }
+        QVERIFY(!w.Expanded(3));
+        QCOMPARE(w.Label("pnl_count"), QStringLiteral("1 File Tagged.  (1)"));
+        QVERIFY(w.Action("SaveTagFile1")->isEnabled());
+        QVERIFY(w.Button("cmd_save")->isEnabled());
+        QCOMPARE(w.Form().Document().SystemName(), std::string("Velmora BBS"));
+    }
+
+    void withoutExpandOnlyTheConferencesShow() {
+        auto& w = *window_;
+        w.Action("ExpandResults1")->trigger();
+        w.OpenWithTags({{12, 1}});
+        QVERIFY(!w.Expanded(1));
+        QVERIFY(!w.Expanded(2));
+        // The matched file is set open and shows so once its library is opened.
+        QVERIFY(w.Expanded(4));
+        QVERIFY(!w.Tree()->visualRect(w.Item(2)).isValid());
+        w.Action("ExpandResults1")->trigger();
+        QVERIFY(!w.Expanded(1)); // the tree shown keeps its state
+    }
+
+    void cancelOnlyBringsTheSaveStateUpToDate() {
+        auto& w = *window_;
+        w.Open();
+        lorimax::FileOpenDialog::setNextFileName(QString());
+        w.Button("BitBtn2")->click();
+        QCOMPARE(w.Tree()->model()->rowCount(), 2);
+        QVERIFY(w.Button("cmd_save")->isEnabled());
+    }
+
+    void fourLineResultsLeaveSavingDisabled() {
+        auto& w = *window_;
+        w.OpenWithTags({{7, 0}, {8, 1}}, {});
+        QCOMPARE(w.Tree()->model()->rowCount(), 0);
+        QCOMPARE(w.Label("pnl_count"), QStringLiteral("2 Files Tagged.  (0)"));
+        QVERIFY(!w.Action("SaveTagFile1")->isEnabled());
+        QVERIFY(!w.Button("cmd_save")->isEnabled());
+    }
+
+    void noTagFileCountsNothing() {
+        auto& w = *window_;
+        w.Open();
+        QCOMPARE(w.Label("pnl_count"), QStringLiteral("0 Files Tagged.  (0)"));
+    }
+
+    void tagFolderWithOrWithoutBackslash() {
+        auto& w = *window_;
+        fixture::WriteTags(w.TagFile(), {{40, 6}});
+        for (const std::string& folder :
+             {fixture::FolderLine(w.Folder()), fixture::FolderLine(w.Folder()) + "\\"}) {
+            fixture::WriteResults(w.ResultsFile(), folder, fixture::kSample);
+            w.OpenFile(w.ResultsFile());
+            QCOMPARE(w.Label("pnl_count"), QStringLiteral("1 File Tagged.  (1)"));
+            QCOMPARE(w.Text(12),
+                     QStringLiteral("You didn't have enough Credit to download this file."));
+        }
+    }
+
+    void unreadableFilesShowTheRunTimeText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QStringLiteral("MISSING.KQR")
+                                 << QStringLiteral("File not found");
+        QTest::newRow("folder") << QStringLiteral("FOLDER.KQR") << QStringLiteral("I/O error 5");
+    }
+    void unreadableFilesShowTheRunTimeText() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        auto& w = *window_;
+        std::filesystem::create_directory(w.Folder() / "FOLDER.KQR");
+        lorimax::MessageBox::setNextAnswer(QMessageBox::Ok);
+        w.OpenFile(w.Folder() / name.toStdString());
+        QCOMPARE(lorimax::MessageBox::takeShownTexts(), QStringList{text});
+    }
+
+    void badFileLineStopsTheLoadKeepingTheItemsRead() {
+        auto& w = *window_;
+        w.Open(); // saving enabled before
+        fixture::WriteTags(w.TagFile(), {{7, 1}});
+        fixture::WriteBytes(w.ResultsFile(), "h1\r\nh2\r\nsys\r\n" +
+                                                 fixture::FolderLine(w.Folder()) +
+                                                 "\r\n\x7F"
+                                                 "Main\r\n\x80"
+                                                 "Utils\r\n\x82"
+                                                 "7\r\n one\r\n\x82"
+                                                 "x12\r\n two\r\n");
+        lorimax::MessageBox::setNextAnswer(QMessageBox::Ok);
+        w.OpenFile(w.ResultsFile());
+        QCOMPARE(lorimax::MessageBox::takeShownTexts(),
+                 QStringList{QStringLiteral("'x12' is not a valid integer value")});
+        QCOMPARE(w.Text(3), QStringLiteral("one"));
+        QVERIFY(!w.Item(4).isValid());
+        QVERIFY(w.Expanded(1));
+        // The tag file of these results was never read: saving now would lose its tags.
+        QVERIFY(!w.Button("cmd_save")->isEnabled());
+        QVERIFY(!w.Action("SaveTagFile1")->isEnabled());
+        QCOMPARE(w.Label("pnl_count"), QStringLiteral("0 Files Tagged.  (0)"));
+    }
+
+    void unreadableTagFileStopsTheLoad() {
+        auto& w = *window_;
+        std::filesystem::create_directory(w.TagFile());
+        lorimax::MessageBox::setNextAnswer(QMessageBox::Ok);
+        w.Open();
+        QCOMPARE(lorimax::MessageBox::takeShownTexts(), QStringList{QStringLiteral("I/O error 5")});
+        QCOMPARE(w.Tree()->model()->rowCount(), 2);
+        QVERIFY(!w.Button("cmd_save")->isEnabled());
+    }
+
+    void itemsOutOfOrderStayVisibleAndTaggable() {
+        auto& w = *window_;
+        w.Open({{'F', "orphan", 5},
+                {'C', "Main"},
+                {'F', "before library", 6},
+                {'L', "Utils"},
+                {'F', "in Utils", 7}});
+        const QStringList expected = {"(no conference)", "(no library)",   "orphan", "Main",
+                                      "(no library)",    "before library", "Utils",  "in Utils"};
+        for (int number = 1; number <= expected.size(); ++number) {
+            QCOMPARE(w.Text(static_cast<std::size_t>(number)), expected[number - 1]);
+        }
+        w.Click(3);
+        w.Button("cmd_tag")->click();
+        w.Click(7); // "before library", one further down now
+        w.Button("cmd_tag")->click();
+        QCOMPARE(w.Text(4), QStringLiteral("File Currently Tagged for Download."));
+        QCOMPARE(w.Text(8), QStringLiteral("File Currently Tagged for Download."));
+        QCOMPARE(w.Form().Document().TagList(), (Tags{{5, 0}, {6, 0}}));
+    }
+
+  private:
+    std::unique_ptr<WindowFixture> window_;
+};
+
+QTEST_MAIN(LoadingTest)
+#include "loading_test.moc"
