@@ -1,11 +1,6 @@
 // The search side of the plug-in, driven through the real library the way a
 // board drives it.
-#include "../host/temp_folder.hpp"
-#include "sample_board.hpp"
-#include "session.hpp"
-#include "trace.hpp"
-
-#include <gtest/gtest.h>
+#include "board_session_test.hpp"
 
 namespace {
 
@@ -14,19 +9,15 @@ using testhost::Mark;
 using testhost::Session;
 using testhost::TestHost;
 using testhost::TraceSince;
-using Lines = std::vector<std::string>;
 
-class SearchSession : public testing::Test {
+class SearchSession : public BoardSessionTest {
   protected:
     void SetUp() override {
-        TestHost::Get().Reset();
-        setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);
+        BoardSessionTest::SetUp();
         WriteWhole(folder.path / "Velmora.ini",
                    "[File Keyword Quarrix]\nCD Drives=DE\nLog File=" + LogPath() + "\n");
-        testboard::SampleCaller(session.caller());
         session.Create();
     }
-    void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
 
     std::string LogPath() const { return (folder.path / "activity.log").string(); }
     Lines LogLines() const {
@@ -51,10 +42,6 @@ class SearchSession : public testing::Test {
         session.Run();
         return TraceSince(mark);
     }
-
-    TempFolder folder;
-    testhost::FixtureBoard board = testboard::SampleBoard();
-    Session session{testhost::Handle{1, 2}, &board};
 };
 
 TEST_F(SearchSession, TheStartParameterDecidesHowTheInstanceReports) {

@@ -1,11 +1,6 @@
 // The tagged-file download run through the real library: the host relays the
 // caller's tag file pair by pair and the plug-in answers each with a status.
-#include "../host/temp_folder.hpp"
-#include "sample_board.hpp"
-#include "session.hpp"
-#include "trace.hpp"
-
-#include <gtest/gtest.h>
+#include "board_session_test.hpp"
 
 namespace {
 
@@ -14,28 +9,23 @@ using testhost::Mark;
 using testhost::Session;
 using testhost::TestHost;
 using testhost::TraceSince;
-using Lines = std::vector<std::string>;
 
 struct Pair {
     int32_t id;
     int16_t status;
 };
 
-class TaggedRun : public testing::Test {
+class TaggedRun : public BoardSessionTest {
   protected:
     void SetUp() override {
-        TestHost::Get().Reset();
-        setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);
+        BoardSessionTest::SetUp();
         board.libs.push_back({12, 1, "Members Only", "C:\\VIP", "VIP"});
         board.files.push_back({120, 12, "SECRET.ZIP", "Secret", "", 10});
-        board.files.push_back({121, 12, "LOSTLIB.ZIP", "Lost library", "", 10});
-        board.files.back().libId = 77;
+        board.files.push_back({121, 77, "LOSTLIB.ZIP", "Lost library", "", 10});
         board.libs.push_back({78, 99, "Lost conference", "C:\\LOST", ""});
         board.files.push_back({122, 78, "LOSTCONF.ZIP", "Lost conference", "", 10});
-        testboard::SampleCaller(session.caller());
         session.caller().parameter = "-t";
     }
-    void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
 
     // Starts the run, loads the settings and asks for the first file.
     Lines Start() {
@@ -70,10 +60,6 @@ class TaggedRun : public testing::Test {
         }
         return statuses;
     }
-
-    TempFolder folder;
-    testhost::FixtureBoard board = testboard::SampleBoard();
-    Session session{testhost::Handle{4, 2}, &board};
 };
 
 TEST_F(TaggedRun, ARunStartsReadsTheSettingsAndAsksForFiles) {
