@@ -1,0 +1,70 @@
+// The tree model without widgets: Qt's model tester checks every index, parent and signal
+// while the tree is loaded, tagged and untagged.
+#include "fixture_files.hpp"
+#include "results_document.hpp"
+#include "results_model.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ResultsModelTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void followsLoadsAndTags() {
+        QTemporaryDir folder;
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        fixture::WriteResults(base / "R.KQR", fixture::FolderLine(base), fixture::kSample);
+        fixture::WriteTags(base / "keyword.tag", {{12, 1}, {12, 2}});
+
+        lorimax::ResultsDocument document;
+        lorimax::ResultsModel model(document.Tree());
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+        document.LoadResults(base / "R.KQR");
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        const QModelIndex arj = model.IndexOfNumber(4);
+        QCOMPARE(arj.data().toString(), QStringLiteral("ARJ241.EXE   230014  05-02-93  ARJ 2.41"));
+        QCOMPARE(arj.data(lorimax::ResultsModel::LevelRole).toInt(), 3);
+        QCOMPARE(model.rowCount(arj), 2);
+        QCOMPARE(model.NumberOf(model.index(1, 0, arj)), std::size_t{6});
+        QCOMPARE(model.parent(model.index(1, 0, arj)), arj);
+        QVERIFY(model.flags(model.index(0, 0, arj)) & Qt::ItemNeverHasChildren);
+
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QVERIFY(document.ToggleTag(3).tagged);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowCount(model.IndexOfNumber(3)), 1);
+        QCOMPARE(model.IndexOfNumber(5), arj);
+        QVERIFY(!document.ToggleTag(5).tagged);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(model.rowCount(arj), 1);
+        QCOMPARE(model.index(0, 0, arj).data().toString(),
+                 QStringLiteral("You didn't have security to download this file."));
+
+        document.WipeOutline();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.NumberOf(QModelIndex()), std::size_t{0});
+    }
+
+    void showsEightBitTextByteForByte() {
+        QTemporaryDir folder;
+        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+        fixture::WriteResults(base / "R.KQR", fixture::FolderLine(base),
+                              {{'C', "Caf\xE9 \xB0"}, {'L', "L"}, {'F', "\x80\xFF", 1}});
+        lorimax::ResultsDocument document;
+        lorimax::ResultsModel model(document.Tree());
+        document.LoadResults(base / "R.KQR");
+        QCOMPARE(model.IndexOfNumber(1).data().toString(), QString::fromLatin1("Caf\xE9 \xB0"));
+        QCOMPARE(model.IndexOfNumber(3).data().toString().toLatin1(), QByteArray("\x80\xFF"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ResultsModelTest)
+#include "results_model_test.moc"
