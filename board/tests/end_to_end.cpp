@@ -1,0 +1,73 @@
+#include "end_to_end.hpp"
+
+#include "calendar/calendar.hpp"
+#include "caller/script.hpp"
+#include "caller/script_dialogue.hpp"
+#include "plugin/plugin_library.hpp"
+#include "session/board_run.hpp"
+#include "site/sample_board.hpp"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace board {
+
+std::string file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+EndToEnd::EndToEnd() : paths(folder.path() / "board") {
+    create_board(paths, sample_spec());
+    fill_sample_board(paths);
+}
+
+BoardSite EndToEnd::open_site() {
+    return BoardSite(paths.root, Clock());
+}
+
+std::vector<CallOutcome> EndToEnd::run(const std::vector<ScriptedCall>& calls,
+                                       const std::string& now) {
+    BoardSite site(paths.root, Clock(*parse_date_time(now)));
+    PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+    BoardRun board(site, plugin);
+    std::vector<std::unique_ptr<std::ostringstream>> screens;
+    std::vector<std::unique_ptr<ScriptDialogue>> dialogues;
+    for (const ScriptedCall& c : calls) {
+        std::istringstream script(c.script);
+        screens.push_back(std::make_unique<std::ostringstream>());
+        dialogues.push_back(std::make_unique<ScriptDialogue>(read_script(script), *screens.back()));
+        board.add_caller(c.login, c.start_parameter, *dialogues.back());
+    }
+    board.run();
+    EXPECT_TRUE(board.stray_calls().empty()) << board.stray_calls().front();
+    std::vector<CallOutcome> outcomes;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const CallerSession& s = *board.sessions()[i];
+        outcomes.push_back({screens[i]->str(), s.faults(), s.abandoned()});
+    }
+    return outcomes;
+}
+
+std::string EndToEnd::call(const std::string& login, const std::string& script,
+                           const std::string& start_parameter, const std::string& now) {
+    CallOutcome outcome = run({{login, script, start_parameter}}, now).front();
+    EXPECT_FALSE(outcome.abandoned) << outcome.transcript;
+    for (const std::string& fault : outcome.faults) {
+        ADD_FAILURE() << "plug-in fault: " << fault;
+    }
+    return outcome.transcript;
+}
+
+std::string EndToEnd::caller_folder(const std::string& login) {
+    return open_site().callers().find(login)->folder;
+}
+
+std::string EndToEnd::results_of(const std::string& login) {
+    return file_text(std::filesystem::path(caller_folder(login)) / "KEYWORD.KQR");
+}
+
+} // namespace board

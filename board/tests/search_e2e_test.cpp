@@ -1,0 +1,123 @@
+// Searches through the real plug-in on the sample board.
+
+#include "calendar/calendar.hpp"
+#include "end_to_end.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace board {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The library headings of a results file, in order.
+std::vector<std::string> libraries_in(const std::string& results) {
+    std::vector<std::string> names;
+    for (const std::string& line : lines_of(results)) {
+        if (!line.empty() && static_cast<unsigned char>(line[0]) == 0x80) {
+            names.push_back(line.substr(1));
+        }
+    }
+    return names;
+}
+
+std::vector<int32_t> files_in(const std::string& results) {
+    std::vector<int32_t> ids;
+    for (const std::string& line : lines_of(results)) {
+        if (!line.empty() && static_cast<unsigned char>(line[0]) == 0x82) {
+            ids.push_back(std::stoi(line.substr(1)));
+        }
+    }
+    return ids;
+}
+
+TEST_F(EndToEnd, ScriptedSearchGivesTheExpectedResultsFile) {
+    call("alice", "choose all\nsearch modem\nquit\n");
+    std::string expected = file_text(KWBOARD_TEST_DATA "/alice_modem_search.KQR");
+    std::string folder = caller_folder("alice");
+    expected.replace(expected.find("@CALLER_FOLDER@"), 15, folder);
+    EXPECT_EQ(results_of("alice"), expected);
+    EXPECT_EQ(file_text(paths.activity_log),
+              "1996-04-07 20:19 ALICE ARCHER completed search for MODEM, found 27 files.\r\n");
+}
+
+TEST_F(EndToEnd, EachCallerSearchesWhatIsOpenToThem) {
+    struct Case {
+        const char* login;
+        const char* script;
+        std::vector<std::string> libraries;
+    };
+    // "." is in every file name, so the results list every library searched.
+    const Case cases[] = {
+        {"alice",
+         "search .\nquit\n",
+         {"General Utilities", "Archivers and Compression", "Communications",
+          "Registered Utilities", "C and C++", "Pascal", "Assembler", "Arcade Games",
+          "Adventures and Puzzles", "Modem Games"}},
+        {"guest",
+         "search .\nquit\n",
+         {"General Utilities", "Archivers and Compression", "Communications", "C and C++", "Pascal",
+          "Assembler", "Arcade Games", "Adventures and Puzzles"}},
+        {"sysop",
+         "cdrom on\nsearch .\nquit\n",
+         {"General Utilities", "Archivers and Compression", "Communications",
+          "Registered Utilities", "C and C++", "Pascal", "Assembler", "Arcade Games",
+          "Adventures and Puzzles", "Modem Games", "Sysop Tools", "CD Utilities", "CD Games"}},
+        {"bob",
+         "choose 3 6\ncdrom on\nsearch .\nquit\n",
+         {"Arcade Games", "Adventures and Puzzles", "Modem Games", "CD Utilities", "CD Games"}},
+    };
+    for (const Case& c : cases) {
+        call(c.login, c.script);
+        EXPECT_EQ(libraries_in(results_of(c.login)), c.libraries) << c.login;
+    }
+}
+
+TEST_F(EndToEnd, NewFilesSearchFindsTheUploadsOfTheLastDays) {
+    call("alice", "new 100\nquit\n");
+    int32_t since = to_date_time({{1996, 4, 7}, 0, 0}) - 99 * minutes_per_day;
+    BoardSite site = open_site();
+    std::set<int32_t> expected;
+    for (int32_t conf : {1, 2, 3}) {
+        for (int32_t lib : site.board().library_ids(conf)) {
+            for (int32_t id : site.board().file_ids(lib)) {
+                if (site.board().file(id)->ul_date >= since) {
+                    expected.insert(id);
+                }
+            }
+        }
+    }
+    std::vector<int32_t> found = files_in(results_of("alice"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(std::set<int32_t>(found.begin(), found.end()), expected);
+    EXPECT_EQ(found.size(), expected.size());
+    EXPECT_EQ(file_text(paths.activity_log),
+              "1996-04-07 20:19 ALICE ARCHER Searching for New Files uploaded in last 100 "
+              "day(s).\r\n");
+}
+
+TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
+    BoardSite site = open_site();
+    std::vector<int32_t> ids = site.board().file_ids(10);
+    const FileRow welcome = *site.board().file(ids.back());
+    ASSERT_GT(welcome.description.size(), 200u);
+    std::string transcript = call("alice", "show " + std::to_string(welcome.id) + "\nquit\n");
+    EXPECT_NE(
+        transcript.find("File " + std::to_string(welcome.id) + ": WELCOME_TO_T  " + welcome.title),
+        std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find(welcome.description), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Price $0.00 (free download)"), std::string::npos) << transcript;
+}
+
+} // namespace
+} // namespace board
