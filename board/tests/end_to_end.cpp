@@ -3,6 +3,7 @@
 #include "calendar/calendar.hpp"
 #include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
+#include "caller/terminal_dialogue.hpp"
 #include "plugin/plugin_library.hpp"
 #include "session/board_run.hpp"
 #include "site/sample_board.hpp"
@@ -60,6 +61,21 @@ std::string EndToEnd::call(const std::string& login, const std::string& script,
         ADD_FAILURE() << "plug-in fault: " << fault;
     }
     return outcome.transcript;
+}
+
+std::string EndToEnd::call_at_terminal(const std::string& login, const std::string& keystrokes) {
+    BoardSite site(paths.root, Clock(*parse_date_time("1996-04-07 20:19")));
+    PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+    BoardRun board(site, plugin);
+    std::istringstream keyboard(keystrokes);
+    std::ostringstream screen;
+    TerminalDialogue person(keyboard, screen);
+    board.add_caller(login, "", person);
+    board.run();
+    for (const std::string& fault : board.sessions().front()->faults()) {
+        ADD_FAILURE() << "plug-in fault: " << fault;
+    }
+    return screen.str();
 }
 
 std::string EndToEnd::caller_folder(const std::string& login) {
