@@ -5,16 +5,57 @@
 #include "files/tag_status.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <limits>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 namespace lorimax {
 
 namespace {
 constexpr std::uint32_t kNoFile = std::numeric_limits<std::uint32_t>::max();
 constexpr std::string_view kTooManyItems = "Too many items in the results file";
+// The first file item of each id of the tag file, in an open-addressed table: the scan looks up
+// every file of the tree, a million for large results. Ids of the tag file are never negative,
+// so -1 marks a free place.
+class FirstFileOfId {
+  public:
+    explicit FirstFileOfId(const std::vector<offline::TagPair>& tags)
+        : places_(std::bit_ceil(std::max<std::size_t>(16, tags.size() * 2)), Place{}),
+          shift_(64 - std::countr_zero(places_.size())) {
+        for (const auto& tag : tags) {
+            Place& place = PlaceOf(tag.id);
+            place.id = tag.id;
+        }
+    }
+
+    // The entry of a tagged id, or nothing when the id is not in the tag file.
+    std::uint32_t* Find(std::int32_t id) {
+        Place& place = PlaceOf(id);
+        return place.id == id ? &place.file : nullptr;
+    }
+
+  private:
+    struct Place {
+        std::int32_t id = -1;
+        std::uint32_t file = kNoFile;
+    };
+
+    Place& PlaceOf(std::int32_t id) {
+        const std::uint64_t hash = static_cast<std::uint32_t>(id) * 0x9E3779B97F4A7C15ull;
+        std::size_t at = static_cast<std::size_t>(hash >> shift_);
+        while (places_[at].id != -1 && places_[at].id != id) {
+            at = (at + 1) & (places_.size() - 1);
+        }
+        return places_[at];
+    }
+
+    std::vector<Place> places_;
+    int shift_;
+};
+
 } // namespace
 
 std::filesystem::path LocalPath(const std::string& name) {
@@ -61,7 +102,7 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
     std::error_code unknownSize;
     const auto size = std::filesystem::file_size(resultsFile, unknownSize);
     if (!unknownSize) {
-        tree_.ReserveText(static_cast<std::size_t>(size));
+        tree_.ReserveFor(static_cast<std::size_t>(size));
     }
     offline::ResultsReader reader(file);
     systemName_ = reader.SystemName();
@@ -106,17 +147,13 @@ std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>&
         tagList_.push_back(pair);
     }
 
-    // The first file item in display order of each id; files are stored in display order.
-    std::unordered_map<std::int32_t, std::uint32_t> firstFile;
-    firstFile.reserve(tagList_.size());
-    for (const auto& tag : tagList_) {
-        firstFile.emplace(tag.id, kNoFile);
-    }
-    if (!firstFile.empty()) {
+    // Files are stored in display order, so the first one seen of an id is the one matched.
+    FirstFileOfId firstFile(tagList_);
+    if (!tagList_.empty()) {
         for (std::uint32_t index = 0; index < tree_.FileCount(); ++index) {
-            const auto found = firstFile.find(tree_.Tag(index).FileId);
-            if (found != firstFile.end() && found->second == kNoFile) {
-                found->second = index;
+            std::uint32_t* match = firstFile.Find(tree_.Tag(index).FileId);
+            if (match != nullptr && *match == kNoFile) {
+                *match = index;
             }
         }
     }
@@ -124,7 +161,7 @@ std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>&
     for (std::size_t entry = 0; entry < tagList_.size(); ++entry) {
         const offline::TagPair& tag = tagList_[entry];
         ++taggedCount_;
-        const std::uint32_t index = firstFile.at(tag.id);
+        const std::uint32_t index = *firstFile.Find(tag.id);
         if (index == kNoFile) {
             continue;
         }

@@ -32,20 +32,31 @@ void ResultsTree::Clear() {
     files_.clear();
     slots_.clear();
     statusLines_.clear();
+    freeStatusLine_ = kNone;
+    ownTexts_.clear();
     fenwick_.clear();
     itemCount_ = 0;
     numberingValid_ = false;
 }
 
+void ResultsTree::ReserveFor(std::size_t fileBytes) {
+    // A file takes at least 7 bytes: marker, digit and line end, then lead byte and line end.
+    constexpr std::size_t kSmallestFile = 7;
+    const std::size_t items = std::min<std::size_t>(fileBytes / kSmallestFile, kMaxItems);
+    texts_.reserve(fileBytes);
+    files_.reserve(items);
+    slots_.reserve(items);
+}
+
 ResultsTree::StoredText ResultsTree::Store(std::string_view text) {
     const auto length = std::min(text.size(), kMaxTextLength);
-    StoredText stored{texts_.size(), static_cast<std::uint8_t>(length)};
+    const StoredText stored = static_cast<std::uint64_t>(texts_.size()) << 8 | length;
     texts_.append(text.substr(0, length));
     return stored;
 }
 
 std::string_view ResultsTree::View(const StoredText& text) const {
-    return std::string_view(texts_).substr(text.offset, text.length);
+    return std::string_view(texts_).substr(text >> 8, text & 0xFF);
 }
 
 std::uint32_t ResultsTree::AppendSlot(Level level, std::uint32_t index) {
@@ -90,14 +101,26 @@ bool ResultsTree::AddFile(std::string_view text, std::int32_t fileId) {
     }
     const auto index = FileCount();
     AppendSlot(Level::File, index);
-    files_.push_back(File{TFileTag{fileId, false, 0}, LibraryCount() - 1, Store(text)});
+    files_.push_back(File{TFileTag{fileId, false, 0}, LibraryCount() - 1, kNone, Store(text)});
     ++libraries_.back().fileCount;
     return true;
 }
 
 std::uint32_t ResultsTree::StatusLineCount(std::uint32_t file) const {
-    const auto found = statusLines_.find(file);
-    return found == statusLines_.end() ? 0 : Size(found->second);
+    std::uint32_t count = 0;
+    for (auto line = files_[file].firstStatusLine; line != kNone; line = statusLines_[line].next) {
+        ++count;
+    }
+    return count;
+}
+
+const ResultsTree::StatusLine& ResultsTree::StatusLineAt(std::uint32_t file,
+                                                         std::uint32_t row) const {
+    auto line = files_[file].firstStatusLine;
+    for (; row > 0; --row) {
+        line = statusLines_[line].next;
+    }
+    return statusLines_[line];
 }
 
 std::uint32_t ResultsTree::ChildCount(const std::optional<ItemRef>& item) const {
@@ -172,8 +195,9 @@ std::string_view ResultsTree::Text(const ItemRef& item) const {
     case Level::StatusLine:
         break;
     }
-    const StatusLine& line = statusLines_.at(item.index)[item.row];
-    return line.ownText ? std::string_view(*line.ownText) : offline::TagStatusText(line.status);
+    const StatusLine& line = StatusLineAt(item.index, item.row);
+    return line.ownText != kNone ? std::string_view(ownTexts_[line.ownText])
+                                 : offline::TagStatusText(line.status);
 }
 
 std::uint32_t ResultsTree::FileSlot(std::uint32_t file) const {
@@ -201,8 +225,10 @@ void ResultsTree::EnsureNumbering() const {
     const std::size_t count = slots_.size();
     fenwick_.assign(count + 1, 1);
     fenwick_[0] = 0;
-    for (const auto& [file, lines] : statusLines_) {
-        fenwick_[FileSlot(file) + 1] += Size(lines);
+    for (std::uint32_t file = 0; file < FileCount(); ++file) {
+        if (files_[file].firstStatusLine != kNone) {
+            fenwick_[FileSlot(file) + 1] += StatusLineCount(file);
+        }
     }
     for (std::size_t i = 1; i <= count; ++i) {
         const std::size_t up = i + (i & (~i + 1));
@@ -262,11 +288,27 @@ std::optional<ItemRef> ResultsTree::ItemAt(std::size_t number) const {
 void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
                                 std::optional<std::string> ownText) {
     const bool notify = observer_ != nullptr && rebuildDepth_ == 0;
-    auto& lines = statusLines_[file];
     if (notify) {
-        observer_->StatusLineAdding(file, Size(lines));
+        observer_->StatusLineAdding(file, StatusLineCount(file));
     }
-    lines.push_back(StatusLine{status, std::move(ownText)});
+    StatusLine line{status, kNone, kNone};
+    if (ownText) {
+        line.ownText = Size(ownTexts_);
+        ownTexts_.push_back(std::move(*ownText));
+    }
+    std::uint32_t node = freeStatusLine_;
+    if (node != kNone) {
+        freeStatusLine_ = statusLines_[node].next;
+        statusLines_[node] = line;
+    } else {
+        node = Size(statusLines_);
+        statusLines_.push_back(line);
+    }
+    std::uint32_t* link = &files_[file].firstStatusLine;
+    while (*link != kNone) {
+        link = &statusLines_[*link].next;
+    }
+    *link = node;
     ++itemCount_;
     AddWeight(FileSlot(file), 1);
     if (notify) {
@@ -275,18 +317,21 @@ void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
 }
 
 void ResultsTree::RemoveFirstStatusLine(std::uint32_t file) {
-    const auto found = statusLines_.find(file);
-    if (found == statusLines_.end()) {
+    const std::uint32_t node = files_[file].firstStatusLine;
+    if (node == kNone) {
         return;
     }
     const bool notify = observer_ != nullptr && rebuildDepth_ == 0;
     if (notify) {
         observer_->StatusLineRemoving(file, 0);
     }
-    found->second.erase(found->second.begin());
-    if (found->second.empty()) {
-        statusLines_.erase(found);
+    StatusLine& line = statusLines_[node];
+    files_[file].firstStatusLine = line.next;
+    if (line.ownText != kNone) {
+        ownTexts_[line.ownText] = std::string();
     }
+    line = StatusLine{0, freeStatusLine_, kNone};
+    freeStatusLine_ = node;
     --itemCount_;
     AddWeight(FileSlot(file), -1);
     if (notify) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lorimax {
@@ -107,22 +106,24 @@ class ResultsTree {
     void RemoveFirstStatusLine(std::uint32_t file);
     std::uint32_t StatusLineCount(std::uint32_t file) const;
 
-    // Room for this many bytes of item text, so that a large load grows no buffer.
-    void ReserveText(std::size_t bytes) { texts_.reserve(bytes); }
+    // Room for the items of a results file of this size, so that a large load copies no
+    // buffer as it grows. Room not filled costs address space only, not memory.
+    void ReserveFor(std::size_t fileBytes);
 
   private:
-    struct StoredText {
-        std::uint64_t offset = 0;
-        std::uint8_t length = 0;
-    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // A text in texts_: its offset above 8 bits, its length (at most 255) in them.
+    using StoredText = std::uint64_t;
+
     struct Conference {
-        StoredText text;
+        StoredText text = 0;
         std::uint32_t slot = 0;
         std::uint32_t firstLibrary = 0;
         std::uint32_t libraryCount = 0;
     };
     struct Library {
-        StoredText text;
+        StoredText text = 0;
         std::uint32_t slot = 0;
         std::uint32_t conference = 0;
         std::uint32_t firstFile = 0;
@@ -131,11 +132,14 @@ class ResultsTree {
     struct File {
         TFileTag tag;
         std::uint32_t library = 0;
-        StoredText text;
+        std::uint32_t firstStatusLine = kNone;
+        StoredText text = 0;
     };
+    // Status lines of one file are a short chain in a shared pool; own texts are rare.
     struct StatusLine {
         std::int16_t status = 0;
-        std::optional<std::string> ownText;
+        std::uint32_t next = kNone;
+        std::uint32_t ownText = kNone;
     };
 
     template <typename T> static std::uint32_t Size(const std::vector<T>& items) {
@@ -150,6 +154,7 @@ class ResultsTree {
     void EnsureNumbering() const;
     void AddWeight(std::uint32_t slot, std::int32_t delta);
     std::uint32_t ItemsBefore(std::uint32_t slot) const;
+    const StatusLine& StatusLineAt(std::uint32_t file, std::uint32_t row) const;
 
     TreeObserver* observer_ = nullptr;
     int rebuildDepth_ = 0;
@@ -159,7 +164,9 @@ class ResultsTree {
     std::vector<File> files_;
     // Conferences, libraries and files in display order; level in the top two bits.
     std::vector<std::uint32_t> slots_;
-    std::unordered_map<std::uint32_t, std::vector<StatusLine>> statusLines_;
+    std::vector<StatusLine> statusLines_;
+    std::uint32_t freeStatusLine_ = kNone;
+    std::vector<std::string> ownTexts_;
     std::size_t itemCount_ = 0;
     // Fenwick sums over the slots, each weighing 1 plus its status lines; built on first use.
     mutable std::vector<std::uint32_t> fenwick_;

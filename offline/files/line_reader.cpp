@@ -1,6 +1,7 @@
 #include "files/line_reader.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace offline {
 
@@ -93,13 +94,13 @@ void LineReader::ReadLine(std::string& line) {
         }
         // Copy the run up to the next line end or Ctrl-Z in one go.
         const char* start = buffer_.data() + position_;
-        std::size_t run = 0;
-        while (position_ + run < length_) {
-            const auto c = static_cast<unsigned char>(start[run]);
-            if (c == kCarriageReturn || c == kEndOfFile) {
-                break;
-            }
-            ++run;
+        const std::size_t left = length_ - position_;
+        const void* lineEnd = std::memchr(start, kCarriageReturn, left);
+        std::size_t run = lineEnd != nullptr
+                              ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start)
+                              : left;
+        if (const void* endOfFile = std::memchr(start, kEndOfFile, run)) {
+            run = static_cast<std::size_t>(static_cast<const char*>(endOfFile) - start);
         }
         if (line.size() < kMaxLineLength) {
             line.append(start, std::min(run, kMaxLineLength - line.size()));
