@@ -122,12 +122,14 @@ TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
 TEST_F(EndToEnd, APersonAtTheTerminalSearchesAndFetches) {
     // Search "modem" in conference 3 without CD-ROMs, a wrong letter, the
     // details of a file, fetch it, then a file the board does not have.
-    std::string screen = call_at_terminal("bob", "s\nmodem\n3\nn\nx\nd\n1211\ng\n1211\ng\n5\nq\n");
+    std::string screen =
+        call_at_terminal("bob", "s\nmodem\n3\nn\nx\nd\n1211\ng\n1211\ng\n5\nd\n6\nq\n");
     for (const char* seen :
          {"Conferences you may search:\n  1  Main Board\n  2  Programmers' Corner\n"
           "  3  Games Arcade\n  6  Shareware CD-ROM\n",
           "Games Arcade\n  Arcade Games\n", "Please choose one of the letters",
-          "File 1211: ", "Downloading File.", "The board has no file 5.", "Goodbye."}) {
+          "File 1211: ", "Downloading File.", "The board has no file 5.",
+          "The board has no file 6.", "Goodbye."}) {
         EXPECT_NE(screen.find(seen), std::string::npos) << seen << "\n" << screen;
     }
     EXPECT_EQ(screen.find("Main Board\n  General"), std::string::npos) << screen;

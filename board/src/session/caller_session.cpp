@@ -360,17 +360,21 @@ void CallerSession::take_turn() {
         commands_.push_back(RequestRecord::command(KW_CMD_PREPARE_SEARCH));
         break;
     case CallerAction::Kind::show:
-        details_asked_ += 1;
-        commands_.push_back(show_command(action.file_id, details_asked_));
-        break;
-    case CallerAction::Kind::download:
-        if (auto file = site_.board().file(action.file_id)) {
-            commands_.push_back(download_command(*file));
-        } else {
+    case CallerAction::Kind::download: {
+        // The plug-in ends the details of a file it is not given without a
+        // word, so the board asks only for files it has.
+        auto file = site_.board().file(action.file_id);
+        if (!file) {
             screen() << "The board has no file " << action.file_id << ".\n";
             caller_turn_ = true;
+        } else if (action.kind == CallerAction::Kind::show) {
+            details_asked_ += 1;
+            commands_.push_back(show_command(file->id, details_asked_));
+        } else {
+            commands_.push_back(download_command(*file));
         }
         break;
+    }
     case CallerAction::Kind::forward:
         commands_.push_back(RequestRecord::command(KW_CMD_FORWARD_FILE).set_id(action.file_id));
         break;
