@@ -3,7 +3,8 @@
 //   the plain read of both files line by line (the baseline),
 //   the program's loading code (ResultsDocument with its model attached),
 //   the whole window opening them (OpenResults1Click on the offscreen platform),
-// and the peak memory of each load beside the size of the two files.
+// and the peak memory of each load beside the size of the two files. Times are the best of
+// three runs.
 #include "Viewer.hpp"
 #include "dialogs.hpp"
 #include "files/line_reader.hpp"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -126,14 +128,22 @@ struct Figure {
     long long growthBytes = 0;
 };
 
-// Times load() alone; the peak memory counts from before it to after it.
+// The best time of three runs of load(), which returns the time of the part that counts;
+// the peak memory counts from before a run to after it.
 template <typename Load> Figure Measure(Load&& load) {
-    ResetPeak();
-    const long long before = StatusField("VmRSS:");
+    constexpr int kRuns = 3;
     Figure figure;
-    figure.seconds = load();
-    figure.peakBytes = StatusField("VmHWM:");
-    figure.growthBytes = figure.peakBytes - before;
+    for (int run = 0; run < kRuns; ++run) {
+        ResetPeak();
+        const long long before = StatusField("VmRSS:");
+        const double seconds = load();
+        const long long peak = StatusField("VmHWM:");
+        if (run == 0 || seconds < figure.seconds) {
+            figure.seconds = seconds;
+        }
+        figure.peakBytes = std::max(figure.peakBytes, peak);
+        figure.growthBytes = std::max(figure.growthBytes, peak - before);
+    }
     return figure;
 }
 
@@ -179,6 +189,8 @@ int main(int argc, char* argv[]) {
         });
     });
 
+    std::size_t loadedItems = 0;
+    std::string countText;
     const Figure document = Measure([&] {
         lorimax::ResultsDocument loaded;
         lorimax::ResultsModel model(loaded.Tree());
@@ -188,8 +200,8 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "load failed: %s\n", error->c_str());
             std::exit(1);
         }
-        std::printf("  loaded: %zu items, %s\n", loaded.Tree().ItemCount(),
-                    loaded.CountText().c_str());
+        loadedItems = loaded.Tree().ItemCount();
+        countText = loaded.CountText();
         return seconds;
     });
 
@@ -204,6 +216,7 @@ int main(int argc, char* argv[]) {
         });
     });
 
+    std::printf("  loaded: %zu items, %s\n", loadedItems, countText.c_str());
     std::printf("  plain line-by-line read of both files: %7.3f s  (std::getline: %.3f s)\n",
                 plain.seconds, getline.seconds);
     std::printf("  loading code (document and model):     %7.3f s  (%.2fx the read; goal 2x)\n",

@@ -239,11 +239,11 @@ void ResultsTree::EnsureNumbering() const {
     numberingValid_ = true;
 }
 
-void ResultsTree::AddWeight(std::uint32_t slot, std::int32_t delta) {
+void ResultsTree::AddWeight(std::uint32_t file, std::int32_t delta) {
     if (!numberingValid_) {
         return;
     }
-    for (std::size_t i = slot + 1; i < fenwick_.size(); i += i & (~i + 1)) {
+    for (std::size_t i = FileSlot(file) + 1; i < fenwick_.size(); i += i & (~i + 1)) {
         fenwick_[i] += static_cast<std::uint32_t>(delta);
     }
 }
@@ -310,7 +310,7 @@ void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
     }
     *link = node;
     ++itemCount_;
-    AddWeight(FileSlot(file), 1);
+    AddWeight(file, 1);
     if (notify) {
         observer_->StatusLineAdded();
     }
@@ -333,7 +333,7 @@ void ResultsTree::RemoveFirstStatusLine(std::uint32_t file) {
     line = StatusLine{0, freeStatusLine_, kNone};
     freeStatusLine_ = node;
     --itemCount_;
-    AddWeight(FileSlot(file), -1);
+    AddWeight(file, -1);
     if (notify) {
         observer_->StatusLineRemoved();
     }

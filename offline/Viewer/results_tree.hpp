@@ -152,7 +152,8 @@ class ResultsTree {
     std::uint32_t FileSlot(std::uint32_t file) const;
     std::uint32_t SlotOf(const ItemRef& item) const;
     void EnsureNumbering() const;
-    void AddWeight(std::uint32_t slot, std::int32_t delta);
+    // A file item weighs 1 plus its status lines in the numbering.
+    void AddWeight(std::uint32_t file, std::int32_t delta);
     std::uint32_t ItemsBefore(std::uint32_t slot) const;
     const StatusLine& StatusLineAt(std::uint32_t file, std::uint32_t row) const;
 
