@@ -3,18 +3,28 @@
 #include "host/bytes.hpp"
 
 #include <keyword/keyword.h>
+#include <new>
 
 namespace keyword {
 
+int32_t TIdWalk::CountOf(const void* idList) {
+    int32_t count = GetInt32(static_cast<const uint8_t*>(idList), KW_IDLIST_COUNT);
+    return count > 0 ? count : 0;
+}
+
 void TIdWalk::Take(const void* idList) {
     const auto* block = static_cast<const uint8_t*>(idList);
-    int32_t delivered = GetInt32(block, KW_IDLIST_COUNT);
-    count = delivered > 0 ? delivered : 0;
-    ids.resize(static_cast<size_t>(count));
+    index = 1;
+    count = CountOf(idList);
+    try {
+        ids.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        Release();
+        return;
+    }
     for (size_t i = 0; i < ids.size(); ++i) {
         ids[i] = GetInt32(block, KW_IDLIST_FIRST + 4 * i);
     }
-    index = 1;
 }
 
 void TIdWalk::Release() {

@@ -13,8 +13,11 @@ struct TIdWalk {
     int32_t index = 0;
     std::vector<int32_t> ids;
 
-    // Takes a delivered ID list (int32 count, then the IDs); a negative count
-    // is an empty list. The walk starts at the first entry.
+    // The count of a delivered ID list; a negative count is an empty list.
+    static int32_t CountOf(const void* idList);
+
+    // Takes a delivered ID list (int32 count, then the IDs). A list too large
+    // to hold is taken as empty. The walk starts at the first entry.
     void Take(const void* idList);
 
     // Releases the list and empties the level.

@@ -87,17 +87,12 @@ bool Deliver(THostHandle h, TPlugInstance& in, const void* answer) {
         in.Confs.Take(answer);
         in.State = psNextListedConf;
         return true;
-    case psAwaitLibraryCount: {
+    case psAwaitLibraryCount:
         // Only the number of libraries counts here; no list is kept.
-        TIdWalk libraries;
-        if (answer) {
-            libraries.Take(answer);
-        }
         in.Libs.Release();
-        in.Libs.count = libraries.count;
+        in.Libs.count = answer ? TIdWalk::CountOf(answer) : 0;
         in.State = psCheckLibraryCount;
         return true;
-    }
     case psAwaitListedConf:
         if (!answer) {
             ++in.Confs.index;
@@ -157,10 +152,16 @@ bool Deliver(THostHandle h, TPlugInstance& in, const void* answer) {
 
 int16_t DeliverData(THostHandle h, const void* answer) {
     host::BeginData(h);
-    if (TPlugInstance* in = FindInstance(h)) {
-        if (Deliver(h, *in, answer)) {
-            in->Waiting = 0;
+    // The bracket closes on every way out, an exhausted heap included.
+    try {
+        if (TPlugInstance* in = FindInstance(h)) {
+            if (Deliver(h, *in, answer)) {
+                in->Waiting = 0;
+            }
         }
+    } catch (...) {
+        host::EndData(h);
+        throw;
     }
     host::EndData(h);
     return 0;

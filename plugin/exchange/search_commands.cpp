@@ -19,7 +19,8 @@ constexpr int32_t kSelectionRoom = 16383;
 
 // Whole days since the caller's last call, at least 1.
 int32_t DaysSinceLastCall(THostHandle h) {
-    int64_t since = int64_t{host::Now(h)} - host::LastCall(h);
+    int64_t now = host::Now(h);
+    int64_t since = now - host::LastCall(h);
     return static_cast<int32_t>(std::max<int64_t>(since, KW_MINUTES_PER_DAY) / KW_MINUTES_PER_DAY);
 }
 

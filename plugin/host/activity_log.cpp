@@ -28,8 +28,9 @@ void WriteLog(THostHandle h, std::string_view entry) {
         return;
     }
     int32_t now = host::Now(h);
-    std::string line =
-        ActivityLogLine(host::DateTextForLog(h, now), host::TimeTextForLog(h, now), entry);
+    std::string date = host::DateTextForLog(h, now);
+    std::string time = host::TimeTextForLog(h, now);
+    std::string line = ActivityLogLine(date, time, entry);
     // One open, one appending write and one close, so that the lines of
     // instances and boards that share the log never mix.
     int fd = ::open(instance->LogFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

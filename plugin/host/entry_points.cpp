@@ -9,14 +9,30 @@
 
 using keyword::THostHandle;
 
+namespace {
+
+// Nothing is thrown across the boundary: should the plug-in run out of memory
+// in a call, the call gives its neutral result and the host goes on.
+template <typename Result, typename Work> Result Guarded(Result neutral, Work&& work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        return neutral;
+    }
+}
+
+} // namespace
+
 extern "C" {
 
 KW_EXPORT int16_t KW_CALL PLUGTYPE(uint16_t h1, uint16_t h2, char* name14) {
-    return keyword::CreateInstance(THostHandle{h1, h2}, name14);
+    return Guarded<int16_t>(0, [&] {
+        return keyword::CreateInstance(THostHandle{h1, h2}, name14);
+    });
 }
 
 KW_EXPORT int16_t KW_CALL PLUGPROCESS(uint16_t h1, uint16_t h2) {
-    return keyword::ProcessStep(THostHandle{h1, h2});
+    return Guarded<int16_t>(0, [&] { return keyword::ProcessStep(THostHandle{h1, h2}); });
 }
 
 KW_EXPORT void KW_CALL PLUGDESTROY(uint16_t h1, uint16_t h2) {
@@ -36,7 +52,7 @@ KW_EXPORT int16_t KW_CALL PLUGBUTTON(uint16_t, uint16_t, uint16_t) {
 }
 
 KW_EXPORT int16_t KW_CALL PLUGDATA(uint16_t h1, uint16_t h2, uint16_t, const void* answer) {
-    return keyword::DeliverData(THostHandle{h1, h2}, answer);
+    return Guarded<int16_t>(0, [&] { return keyword::DeliverData(THostHandle{h1, h2}, answer); });
 }
 
 KW_EXPORT int16_t KW_CALL PLUGMOUSE(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
@@ -49,7 +65,9 @@ KW_EXPORT int32_t KW_CALL PLUGDLLSIZE(uint16_t, uint16_t) {
 
 KW_EXPORT int16_t KW_CALL PLUGNEXTDLL(uint16_t h1, uint16_t h2, char* buf1, uint16_t, char* buf2,
                                       uint16_t) {
-    return keyword::NextPackageFile(THostHandle{h1, h2}, buf1, buf2);
+    return Guarded<int16_t>(0, [&] {
+        return keyword::NextPackageFile(THostHandle{h1, h2}, buf1, buf2);
+    });
 }
 
 KW_EXPORT int16_t KW_CALL PLUGDLLVERIFY(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
@@ -59,7 +77,9 @@ KW_EXPORT int16_t KW_CALL PLUGDLLVERIFY(uint16_t, uint16_t, uint16_t, uint16_t, 
 }
 
 KW_EXPORT int16_t KW_CALL PLUGCOMMAND(uint16_t h1, uint16_t h2, const void* request178, uint16_t) {
-    return keyword::ExecuteCommand(THostHandle{h1, h2}, request178);
+    return Guarded<int16_t>(0, [&] {
+        return keyword::ExecuteCommand(THostHandle{h1, h2}, request178);
+    });
 }
 
 KW_EXPORT int16_t KW_CALL PLUGBROADCAST(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {

@@ -2,9 +2,10 @@
 
 #include "host/short_string.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -35,11 +36,38 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(t.substr(1, t.size() - 2));
 }
 
+// The file's bytes, or nothing when it cannot be read to its end.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        content.append(buffer, got);
+    }
+    if (std::ferror(file.get())) {
+        return std::nullopt;
+    }
+    return content;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error)) {
+        unreadable_ = static_cast<bool>(error);
+        return;
+    }
+    std::optional<std::string> read = ReadWholeFile(path_);
+    if (!read) {
+        unreadable_ = true;
+        return;
+    }
+    const std::string& content = *read;
     size_t pos = 0;
     while (pos < content.size()) {
         size_t lf = content.find('\n', pos);
@@ -144,7 +172,18 @@ bool ProfileFile::Save() const {
     if (!changed_) {
         return true;
     }
-    std::filesystem::path fresh = path_;
+    if (unreadable_) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::path target = path_;
+    if (std::filesystem::is_symlink(path_, error)) {
+        target = std::filesystem::canonical(path_, error);
+        if (error) {
+            return false;
+        }
+    }
+    std::filesystem::path fresh = target;
     fresh += ".new" + std::to_string(::getpid());
     {
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
@@ -158,9 +197,16 @@ bool ProfileFile::Save() const {
             return false;
         }
     }
-    std::error_code error;
-    std::filesystem::rename(fresh, path_, error);
-    return !error;
+    auto old = std::filesystem::status(target, error);
+    if (!error) {
+        std::filesystem::permissions(fresh, old.permissions(), error);
+    }
+    std::filesystem::rename(fresh, target, error);
+    if (error) {
+        std::filesystem::remove(fresh, error);
+        return false;
+    }
+    return true;
 }
 
 std::filesystem::path SettingsFilePath() {

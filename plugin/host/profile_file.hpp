@@ -13,7 +13,8 @@ namespace keyword {
 
 class ProfileFile {
   public:
-    // Loads the file; a missing or unreadable file reads as empty.
+    // Loads the file; a missing file reads as empty. A file that is there but
+    // cannot be read reads as empty too, and is never written over.
     explicit ProfileFile(std::filesystem::path path);
 
     // The value of a key, at most 255 characters, or nothing when the
@@ -23,8 +24,9 @@ class ProfileFile {
     // Sets a key in memory, adding the section and the key when missing.
     void Write(std::string_view section, std::string_view key, std::string_view value);
 
-    // Writes the file back when anything changed: a new file beside it that
-    // replaces it only when complete. False when that fails.
+    // Writes the file back when anything changed: a new file beside it (beside
+    // the file a link leads to) with the old one's permissions, which replaces
+    // it only when complete. False when that fails or the file was unreadable.
     bool Save() const;
 
   private:
@@ -40,6 +42,7 @@ class ProfileFile {
     std::filesystem::path path_;
     std::vector<Line> lines_;
     bool changed_ = false;
+    bool unreadable_ = false;
 };
 
 // Where the plug-in keeps "Velmora.ini": the folder named by

@@ -8,6 +8,7 @@
 #include "trace.hpp"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using Lines = std::vector<std::string>;
 
@@ -18,7 +19,36 @@ class BoardSessionTest : public testing::Test {
         setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);
         testboard::SampleCaller(session.caller());
     }
-    void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
+    void TearDown() override {
+        unsetenv("VELMORA_PROFILE_DIR");
+        ExpectRequestsFilledFromZeros();
+    }
+
+    // Every request keeps the reserved byte 0, and one that carries only its
+    // code has nothing else in it.
+    static void ExpectRequestsFilledFromZeros() {
+        const std::set<uint8_t> codeOnly = {KW_RQ_END,
+                                            KW_RQ_SEARCH_STARTED,
+                                            KW_RQ_SEARCH_STOPPED,
+                                            KW_RQ_SEARCH_DONE,
+                                            KW_RQ_CONF_LIST_END,
+                                            KW_RQ_START_PLAIN,
+                                            KW_RQ_START_NEW,
+                                            KW_RQ_NO_BYTES_LEFT,
+                                            KW_RQ_FILES_RATIO,
+                                            KW_RQ_BYTES_RATIO,
+                                            KW_RQ_NO_CREDIT,
+                                            KW_RQ_NEXT_TAGGED,
+                                            KW_RQ_SETTINGS_LOADED};
+        for (const testhost::RequestBytes& request : testhost::TestHost::Get().Requests()) {
+            EXPECT_EQ(request[KW_REQ_RESERVED], 0) << int(request[0]);
+            if (codeOnly.count(request[0])) {
+                testhost::RequestBytes expected{};
+                expected[0] = request[0];
+                EXPECT_EQ(request, expected) << int(request[0]);
+            }
+        }
+    }
 
     TempFolder folder;
     testhost::FixtureBoard board = testboard::SampleBoard();

@@ -151,7 +151,66 @@ TEST_F(SearchSession, ATextSearchReportsMatchesByNameTitleAndDescriptionWithHead
     EXPECT_EQ(session.Record().FoundCount, 4);
     EXPECT_EQ(session.Record().SearchText, "ZIP");
     EXPECT_EQ(LogLines(),
-              Lines{"D14600 10:00 FIRST LAST completed search for ZIP, found 4 files."});
+              Lines{"L14600 10:00 FIRST LAST completed search for ZIP, found 4 files."});
+}
+
+TEST_F(SearchSession, ClosedConferencesAndLibrariesAreSkippedWithoutTheirLists) {
+    board.libs[1].dlFlag = "VIP"; // Games, on a hard disk
+    Select({1, 3});
+    Lines trace = Search(Command(KW_CMD_START_SEARCH).Value(2).Text("zip"));
+    auto has = [&trace](const std::string& line) {
+        return std::find(trace.begin(), trace.end(), line) != trace.end();
+    };
+    EXPECT_TRUE(has("t VIP"));
+    EXPECT_FALSE(has("rq9 Games"));
+    EXPECT_FALSE(has("q File ID LibID==11"));
+    EXPECT_TRUE(has("t SYSOP"));
+    EXPECT_FALSE(has("rq8 Sysop Only"));
+    EXPECT_FALSE(has("q Library ID ConfID==3"));
+    EXPECT_EQ(session.Record().FoundCount, 3);
+}
+
+TEST_F(SearchSession, TheLogLineTakesTheNamesThenTheDateAndTime) {
+    Select({});
+    size_t mark = TestHost::Get().events.size();
+    Search(Command(KW_CMD_START_SEARCH).Text("zip"));
+    std::vector<int> services;
+    for (size_t i = mark; i < TestHost::Get().events.size(); ++i) {
+        const testhost::Event& e = TestHost::Get().events[i];
+        if (e.kind == testhost::Event::Kind::Service && e.ordinal != 239 && e.ordinal != 240) {
+            services.push_back(e.ordinal);
+        }
+    }
+    EXPECT_EQ(services, (std::vector<int>{154, 156, 0, 61, 65})); // 0: the current date-time
+}
+
+TEST_F(SearchSession, PrepareSearchReadsTheTimeBeforeTheLastCall) {
+    session.Run();
+    size_t mark = TestHost::Get().events.size();
+    session.Send(Command(KW_CMD_PREPARE_SEARCH));
+    std::vector<int> services;
+    for (size_t i = mark; i < TestHost::Get().events.size(); ++i) {
+        services.push_back(TestHost::Get().events[i].ordinal);
+    }
+    EXPECT_EQ(services, (std::vector<int>{281, 0, 128, 305, 255}));
+}
+
+TEST_F(SearchSession, TheListingCountsLibrariesFromTheCountAlone) {
+    session.Run();
+    session.Send(Command(KW_CMD_PREPARE_SEARCH));
+    for (int i = 0; i < 4; ++i) { // the settings, the conferences, the first library list
+        session.Process();
+        if (session.Record().State == keyword::psAwaitLibraryCount) {
+            break;
+        }
+        session.AnswerPending();
+    }
+    ASSERT_EQ(session.Record().State, keyword::psAwaitLibraryCount);
+    TestHost::Get().TakeQuery(session.handle());
+    std::vector<uint8_t> countOnly = {5, 0, 0, 0}; // no IDs behind the count
+    session.Deliver(countOnly);
+    EXPECT_EQ(session.Record().Libs.count, 5);
+    EXPECT_TRUE(session.Record().Libs.ids.empty());
 }
 
 TEST_F(SearchSession, ACdRomLibraryIsSearchedOnlyWithTheCdBitAndNeverForNewFiles) {
@@ -206,7 +265,7 @@ TEST_F(SearchSession, NewFilesSearchesTakeTheirThresholdFromTheLastCallOrTheDays
             }
         }
         EXPECT_EQ(found, c.found) << c.days;
-        expectedLog.push_back(std::string("D14600 10:00 FIRST LAST ") + c.log);
+        expectedLog.push_back(std::string("L14600 10:00 FIRST LAST ") + c.log);
     }
     EXPECT_EQ(LogLines(), expectedLog); // nothing when a new-files search completes
 }
@@ -220,7 +279,7 @@ TEST_F(SearchSession, AllConferencesOverridesTheSelectionAndNoSelectionSearchesN
     EXPECT_EQ(std::count(all.begin(), all.end(), "rq8 CD-ROM Archive"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "q Conference - ID==2"), 1);
     EXPECT_EQ(LogLines().front(),
-              "D14600 10:00 FIRST LAST completed search for ZIP, found 0 files.");
+              "L14600 10:00 FIRST LAST completed search for ZIP, found 0 files.");
 }
 
 TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
@@ -245,7 +304,7 @@ TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
         EXPECT_TRUE(record.Confs.ids.empty() && record.Libs.ids.empty() &&
                     record.Files.ids.empty());
         EXPECT_FALSE(record.FileDesc);
-        EXPECT_EQ(LogLines().back(), "D14600 10:00 FIRST LAST halted search for ZIP after " +
+        EXPECT_EQ(LogLines().back(), "L14600 10:00 FIRST LAST halted search for ZIP after " +
                                          std::to_string(found) +
                                          (found == 1 ? " file." : " files."));
     }
@@ -302,6 +361,24 @@ TEST_F(SearchSession, FileDetailsComeInFourKindsOfRequestsFromOneRecord) {
     EXPECT_EQ(session.Record().State, keyword::psIdle);
     EXPECT_TRUE(session.Record().ShowDesc.empty());
 
+    // Within the delivery's bracket: dates, money, dates and time, then the
+    // requests; each later record is the one before with its own fields set.
+    std::vector<testhost::Event> delivery(TestHost::Get().events.begin() + 1 +
+                                              static_cast<std::ptrdiff_t>(mark),
+                                          TestHost::Get().events.end());
+    std::vector<int> services;
+    for (const testhost::Event& e : delivery) {
+        services.push_back(e.ordinal);
+    }
+    EXPECT_EQ(services, (std::vector<int>{239, 63, 59, 305, 63, 65, 305, 305, 305, 305, 305, 240}));
+    testhost::RequestBytes text = delivery[9].request, end = delivery[10].request;
+    testhost::RequestBytes expectedEnd = text;
+    expectedEnd[KW_REQ_CODE] = KW_RQ_DETAILS_END;
+    expectedEnd[KW_REQ_ID] = 100;
+    EXPECT_EQ(end, expectedEnd);
+    EXPECT_EQ(testhost::TextAt(text, KW_REQ_FILENAME, KW_REQ_FILENAME_LEN), "UNZIP.EXE");
+    EXPECT_EQ(testhost::Int32At(text, KW_REQ_EXTRA), 4242);
+
     mark = Mark();
     session.Send(Command(KW_CMD_SHOW_FILE).Id(101));
     session.Run();
@@ -337,6 +414,24 @@ TEST_F(SearchSession, ASingleDownloadIsCheckedThenHandedOverOrRefusedWithItsCode
         EXPECT_EQ(session.Send(Command(KW_CMD_DOWNLOAD_FILE).Id(100).Number(2000).Price(5)), 1);
         EXPECT_EQ(TraceSince(mark), Lines{c.request});
     }
+    // The byte allowance falls through to its third source.
+    session.caller().credit = KW_NO_LIMIT;
+    session.caller().allowance1 = KW_NO_LIMIT;
+    session.caller().allowance2 = KW_NO_LIMIT;
+    session.caller().allowance3 = 500;
+    size_t services = TestHost::Get().events.size();
+    mark = Mark();
+    EXPECT_EQ(session.Send(Command(KW_CMD_DOWNLOAD_FILE).Id(100).Number(501).Price(5)), 1);
+    EXPECT_EQ(TraceSince(mark), Lines{"rq26"});
+    std::vector<int> asked;
+    for (size_t i = services; i < TestHost::Get().events.size(); ++i) {
+        asked.push_back(TestHost::Get().events[i].ordinal);
+    }
+    EXPECT_EQ(asked, (std::vector<int>{148, 147, 129, 130, 131, 305})); // no credit read
+    mark = Mark();
+    EXPECT_EQ(session.Send(Command(KW_CMD_DOWNLOAD_FILE).Id(100).Number(500).Price(5)), 1);
+    EXPECT_EQ(TraceSince(mark), (Lines{"dl 100", "rq32 Downloading File."}));
+
     mark = Mark();
     EXPECT_EQ(session.Send(Command(KW_CMD_FORWARD_FILE).Id(7)), 1);
     EXPECT_EQ(TraceSince(mark), Lines{"fw 7"});
@@ -360,7 +455,8 @@ TEST_F(SearchSession, TheLifeCommandsEndOrRestartTheInstance) {
         size_t mark = Mark();
         EXPECT_EQ(session.Send(Command(c.code)), c.result) << int(c.code);
         EXPECT_EQ(TraceSince(mark), c.trace) << int(c.code);
-        EXPECT_EQ(session.Record().State, c.code == KW_CMD_RESTART ? keyword::psStart : state);
+        EXPECT_EQ(session.Record().State,
+                  c.code == KW_CMD_RESTART ? int16_t{keyword::psStart} : state);
     }
 }
 

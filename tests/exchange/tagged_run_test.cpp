@@ -70,6 +70,14 @@ TEST_F(TaggedRun, ARunStartsReadsTheSettingsAndAsksForFiles) {
     EXPECT_EQ(TestHost::Get().ServiceOrdinals(),
               (std::vector<int>{280, 234, 142, 125, 129, 130, 126, 281, 239, 240}));
     EXPECT_EQ(session.Record().CachedByteAllowance, 700);
+
+    // The settings answer: its request lies within the delivery's bracket.
+    std::vector<int> last;
+    for (const testhost::Event& e : TestHost::Get().events) {
+        last.push_back(e.ordinal);
+    }
+    EXPECT_EQ(std::vector<int>(last.end() - 5, last.end()),
+              (std::vector<int>{255, 239, 305, 240, 305}));
 }
 
 TEST_F(TaggedRun, EachFileIsCheckedAgainstAccessAndAccount) {

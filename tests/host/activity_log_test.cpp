@@ -31,8 +31,8 @@ TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
     Log("FIRST LAST completed search for ZIP, found 2 files.");
     Log("second");
     EXPECT_EQ(ReadWhole(instance.LogFileName),
-              "D3 09:05 FIRST LAST completed search for ZIP, found 2 files.\r\n"
-              "D3 09:05 second\r\n");
+              "L3 09:05 FIRST LAST completed search for ZIP, found 2 files.\r\n"
+              "L3 09:05 second\r\n");
 }
 
 TEST_F(ActivityLog, AnEmptyNameOrAMissingFolderDropsTheEntry) {
@@ -90,7 +90,7 @@ TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
         ASSERT_NE(end, std::string::npos);
         std::string line = log.substr(at, end - at);
         int board = -1, entry = -1;
-        ASSERT_EQ(std::sscanf(line.c_str(), "D3 09:05 board %d entry %d", &board, &entry), 2)
+        ASSERT_EQ(std::sscanf(line.c_str(), "L3 09:05 board %d entry %d", &board, &entry), 2)
             << line;
         ASSERT_EQ(line.size(), line.find(" entry ") + 7 + std::to_string(entry).size() + 151);
         EXPECT_EQ(entry, perProcess.at(board)++); // each board's lines in its own order

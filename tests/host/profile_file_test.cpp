@@ -77,3 +77,33 @@ TEST_F(PluginSettingsFile, AFileThatCannotBeWrittenStillGivesEmptyValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PluginSettingsFile, ALinkedFileIsWrittenThroughTheLinkWithItsPermissions) {
+    std::filesystem::path real = folder.path / "shared" / "board.ini";
+    std::filesystem::create_directories(real.parent_path());
+    WriteWhole(real, "[Other]\nx=1\n");
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    std::filesystem::create_symlink(real, Ini());
+    keyword::ReadPluginSettings();
+    EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+    EXPECT_EQ(ReadWhole(real), "[Other]\nx=1\n[File Keyword Quarrix]\nCD Drives=\nLog File=\n");
+    EXPECT_EQ(std::filesystem::status(real).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    std::filesystem::create_directory(Ini()); // there, but no file to read
+    keyword::PluginSettings settings = keyword::ReadPluginSettings();
+    EXPECT_EQ(settings.logFileName, "");
+    EXPECT_TRUE(std::filesystem::is_directory(Ini()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              1); // nothing written beside it
+}
+
+} // namespace

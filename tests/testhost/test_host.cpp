@@ -223,7 +223,7 @@ int32_t ALCHEMW_58(uint16_t a, uint16_t b, uint16_t) {
 
 void ALCHEMW_61(uint16_t h1, uint16_t h2, int32_t when, char* buf, uint16_t n) {
     Served(h1, h2, 61);
-    Fill(buf, n, testhost::DayText(when));
+    Fill(buf, n, "L" + testhost::DayText(when).substr(1)); // the long form, told apart from 63
 }
 void ALCHEMW_63(uint16_t h1, uint16_t h2, int32_t when, char* buf, uint16_t n) {
     Served(h1, h2, 63);
