@@ -137,6 +137,23 @@ TEST_F(ResultsDocumentTest, BadFileLineStopsTheLoadKeepingWhatCameBefore) {
     EXPECT_FALSE(document_.Tree().Tag(0).Tagged);
 }
 
+// Whether this process still holds the file open.
+bool HeldOpen(const std::filesystem::path& path) {
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(descriptor.path(), gone) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ResultsDocumentTest, StoppedLoadReleasesTheResultsFile) {
+    fixture::WriteBytes(results_, "h1\r\nh2\r\nsys\r\nC:\\DL\r\n\x82" "bad\r\n");
+    EXPECT_TRUE(document_.LoadResults(results_).error);
+    EXPECT_FALSE(HeldOpen(results_));
+}
+
 TEST_F(ResultsDocumentTest, FilesThatCannotBeReadGiveTheRunTimeText) {
     EXPECT_EQ(document_.LoadResults(folder_ / "MISSING.KQR").error, "File not found");
     EXPECT_EQ(document_.LoadResults(folder_).error, "I/O error 5");
