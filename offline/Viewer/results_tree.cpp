@@ -40,9 +40,9 @@ void ResultsTree::Clear() {
 }
 
 void ResultsTree::ReserveFor(std::size_t fileBytes) {
-    // A file takes at least 7 bytes: marker, digit and line end, then lead byte and line end.
-    constexpr std::size_t kSmallestFile = 7;
-    const std::size_t items = std::min<std::size_t>(fileBytes / kSmallestFile, kMaxItems);
+    // A file of a board's results takes some 70 bytes; results of shorter lines grow once more.
+    constexpr std::size_t kTypicalFileBytes = 32;
+    const std::size_t items = std::min<std::size_t>(fileBytes / kTypicalFileBytes, kMaxItems);
     texts_.reserve(fileBytes);
     files_.reserve(items);
     slots_.reserve(items);

@@ -106,8 +106,8 @@ class ResultsTree {
     void RemoveFirstStatusLine(std::uint32_t file);
     std::uint32_t StatusLineCount(std::uint32_t file) const;
 
-    // Room for the items of a results file of this size, so that a large load copies no
-    // buffer as it grows. Room not filled costs address space only, not memory.
+    // Room for the items of a results file of this size, so that a large load seldom copies
+    // a buffer as it grows. Room not filled costs address space only, not memory.
     void ReserveFor(std::size_t fileBytes);
 
   private:
