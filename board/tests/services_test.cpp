@@ -64,9 +64,10 @@ TEST_F(ServicesTest, QueriesAreAnsweredLaterAndMalformedOnesWithNoData) {
     EXPECT_FALSE(line.answers[1]);
     EXPECT_FALSE(line.answers[2]);
     EXPECT_FALSE(line.answers[3]);
-    ASSERT_EQ(line.queries.size(), 4u);
-    EXPECT_EQ(line.queries[1].filter, "ID==1 OR ID==2");
-    EXPECT_FALSE(line.queries[1].answered_with_data);
+    EXPECT_EQ(line.queries_made, 4u);
+    ASSERT_EQ(line.refused_queries.size(), 3u);
+    EXPECT_EQ(line.refused_queries[0].filter, "ID==1 OR ID==2");
+    EXPECT_EQ(line.refused_queries[2].fields, "Name");
 }
 
 TEST_F(ServicesTest, EachHandleKeepsItsOwnInstance) {

@@ -12,6 +12,7 @@ void add_create_command(CLI::App& app) {
         std::string folder;
         bool sample = false;
         int64_t files = 0;
+        int64_t files_per_library = most_files_per_library;
         uint64_t seed = 1;
         BoardSpec spec;
     };
@@ -30,6 +31,11 @@ void add_create_command(CLI::App& app) {
                      "A generated board of this many files (tables only, for benchmarks)")
         ->check(CLI::Range(int64_t(1), int64_t(100000000)))
         ->excludes(sample);
+    create
+        ->add_option("--files-per-library", options->files_per_library,
+                     "Files in each library of a generated board")
+        ->check(CLI::Range(int64_t(1), most_files_per_library))
+        ->needs("--files");
     create->add_option("--seed", options->seed, "Seed of a generated board");
     create->add_option("--system-name", options->spec.system_name, "Name of the system");
     create->add_option("--dl-flag", options->spec.dl_flag, "The board's default download flag");
@@ -42,7 +48,8 @@ void add_create_command(CLI::App& app) {
         if (options->sample) {
             fill_sample_board(paths);
         } else if (options->files > 0) {
-            fill_generated_board(paths, {options->files, options->seed});
+            fill_generated_board(paths,
+                                 {options->files, options->seed, options->files_per_library});
         }
         std::cout << "Board \"" << spec.system_name << "\" made in " << paths.root.string() << "\n";
     });

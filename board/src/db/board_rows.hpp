@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace board {
 
@@ -33,6 +34,35 @@ struct FileRow {
     std::string title;
     std::string description;
 };
+
+// A file's record as read, its texts borrowed from wherever they lie.
+struct FileView {
+    int32_t id = 0;
+    int32_t lib_id = 0;
+    int32_t dl_count = 0;
+    int32_t file_date = 0;
+    int32_t ul_date = 0;
+    int32_t size = 0;
+    bool free = false;
+    int32_t price = 0;
+    std::string_view name;
+    std::string_view title;
+    std::string_view description;
+};
+
+inline FileRow row_of(const FileView& f) {
+    return {f.id,
+            f.lib_id,
+            f.dl_count,
+            f.file_date,
+            f.ul_date,
+            f.size,
+            f.free,
+            f.price,
+            std::string(f.name),
+            std::string(f.title),
+            std::string(f.description)};
+}
 
 struct BoardSettings {
     std::string system_name;

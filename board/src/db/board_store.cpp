@@ -7,6 +7,27 @@ int32_t int32_of(const Statement& s, int column) {
     return static_cast<int32_t>(s.integer(column));
 }
 
+constexpr const char* file_columns = "ID, LibID, DLCount, FileDate, ULDate, Size, Free, Price, "
+                                     "Name, Title, Description";
+
+FileView file_view_at(const Statement& s) {
+    return {int32_of(s, 0), int32_of(s, 1), int32_of(s, 2),    int32_of(s, 3),
+            int32_of(s, 4), int32_of(s, 5), s.integer(6) != 0, int32_of(s, 7),
+            s.text_view(8), s.text_view(9), s.text_view(10)};
+}
+
+// Ends a read when it leaves scope, also when a visit throws.
+class ReadScope {
+  public:
+    explicit ReadScope(Statement& s) : s_(s) {}
+    ~ReadScope() { s_.reset(); }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+  private:
+    Statement& s_;
+};
+
 } // namespace
 
 BoardStore::BoardStore(Database& db)
@@ -15,8 +36,10 @@ BoardStore::BoardStore(Database& db)
       file_ids_(db, "SELECT ID FROM File WHERE LibID = ?1 ORDER BY ID"),
       conference_(db, "SELECT ID, Name, AccessFlag FROM Conference WHERE ID = ?1"),
       library_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library WHERE ID = ?1"),
-      file_(db, "SELECT ID, LibID, DLCount, FileDate, ULDate, Size, Free, Price, Name, Title, "
-                "Description FROM File WHERE ID = ?1"),
+      file_(db, (std::string("SELECT ") + file_columns + " FROM File WHERE ID = ?1").c_str()),
+      library_files_(
+          db, (std::string("SELECT ") + file_columns + " FROM File WHERE LibID = ?1 ORDER BY ID")
+                  .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -70,16 +93,27 @@ std::optional<LibraryRow> BoardStore::library(int32_t id) {
 }
 
 std::optional<FileRow> BoardStore::file(int32_t id) {
-    file_.bind(1, id);
     std::optional<FileRow> row;
-    if (file_.step()) {
-        row = FileRow{int32_of(file_, 0),    int32_of(file_, 1), int32_of(file_, 2),
-                      int32_of(file_, 3),    int32_of(file_, 4), int32_of(file_, 5),
-                      file_.integer(6) != 0, int32_of(file_, 7), file_.text(8),
-                      file_.text(9),         file_.text(10)};
-    }
-    file_.reset();
+    visit_file(id, [&row](const FileView& f) { row = row_of(f); });
     return row;
+}
+
+bool BoardStore::visit_file(int32_t id, const FileVisit& visit) {
+    file_.bind(1, id);
+    ReadScope read(file_);
+    if (!file_.step()) {
+        return false;
+    }
+    visit(file_view_at(file_));
+    return true;
+}
+
+void BoardStore::visit_library_files(int32_t lib_id, const FileVisit& visit) {
+    library_files_.bind(1, lib_id);
+    ReadScope read(library_files_);
+    while (library_files_.step()) {
+        visit(file_view_at(library_files_));
+    }
 }
 
 BoardSettings BoardStore::settings() {

@@ -4,6 +4,7 @@
 #include "db/board_rows.hpp"
 #include "db/database.hpp"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,12 +20,21 @@ class BoardStore {
     std::optional<ConferenceRow> conference(int32_t id);
     std::optional<LibraryRow> library(int32_t id);
     std::optional<FileRow> file(int32_t id);
+    // The texts a visit sees are the database's own, valid during the visit.
+    using FileVisit = std::function<void(const FileView&)>;
+    // False when the board has no such file.
+    bool visit_file(int32_t id, const FileVisit& visit);
+    // Every file of a library, in order of ID, in one statement.
+    void visit_library_files(int32_t lib_id, const FileVisit& visit);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);
     void add_conference(const ConferenceRow& row);
     void add_library(const LibraryRow& row);
     void add_file(const FileRow& row);
+
+    // Writes made through the board's connection so far.
+    int64_t changes_made() const { return db_.changes_made(); }
 
     int64_t conference_count();
     int64_t library_count();
@@ -39,6 +49,7 @@ class BoardStore {
     Statement conference_;
     Statement library_;
     Statement file_;
+    Statement library_files_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

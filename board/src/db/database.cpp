@@ -12,7 +12,9 @@ std::string message_of(sqlite3* db, const char* what) {
 } // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
-    int flags = SQLITE_OPEN_READWRITE | (mode == Mode::create ? SQLITE_OPEN_CREATE : 0);
+    // One thread uses a connection: no mutex around every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                (mode == Mode::create ? SQLITE_OPEN_CREATE : 0);
     if (mode == Mode::open_existing && !std::filesystem::exists(file)) {
         throw DatabaseError("no board database at " + file.string());
     }
@@ -47,6 +49,10 @@ Statement Database::prepare(const char* sql) {
 
 int64_t Database::last_insert_id() const {
     return sqlite3_last_insert_rowid(db_);
+}
+
+int64_t Database::changes_made() const {
+    return sqlite3_total_changes64(db_);
 }
 
 Statement::Statement(Database& db, const char* sql) : db_(&db) {
@@ -106,10 +112,14 @@ int64_t Statement::integer(int column) const {
 }
 
 std::string Statement::text(int column) const {
+    return std::string(text_view(column));
+}
+
+std::string_view Statement::text_view(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);
     int length = sqlite3_column_bytes(stmt_, column);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(length))
-             : std::string();
+    return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(length))
+             : std::string_view();
 }
 
 bool Statement::is_null(int column) const {

@@ -36,6 +36,9 @@ class Database {
     void execute(const char* sql);
     Statement prepare(const char* sql);
     int64_t last_insert_id() const;
+    // Rows this connection has written so far: a change of it means that
+    // what was read before may be out of date.
+    int64_t changes_made() const;
 
     sqlite3* handle() const { return db_; }
 
@@ -62,6 +65,8 @@ class Statement {
 
     int64_t integer(int column) const;
     std::string text(int column) const;
+    // The text without a copy; valid until the statement steps or resets.
+    std::string_view text_view(int column) const;
     bool is_null(int column) const;
 
   private:

@@ -1,5 +1,6 @@
 #include "query/answers.hpp"
 
+#include "query/library_records.hpp"
 #include "wire/fields.hpp"
 
 #include <keyword/keyword.h>
@@ -33,7 +34,7 @@ AnswerBlock library_answer(const LibraryRow& row) {
     return block;
 }
 
-AnswerBlock file_answer(const FileRow& row) {
+AnswerBlock file_answer(const FileView& row) {
     AnswerBlock block(KW_FILE_DESCRIPTION + row.description.size() + 1);
     write_int32(block, KW_FILE_ID, row.id);
     write_int32(block, KW_FILE_LIB_ID, row.lib_id);
@@ -55,20 +56,51 @@ AnswerBlock text_answer(const std::string& text) {
     return block;
 }
 
-std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query) {
-    auto list = [](const std::vector<int32_t>& ids) -> std::optional<AnswerBlock> {
-        if (ids.empty()) {
-            return std::nullopt;
-        }
-        return id_list_answer(ids);
-    };
+namespace {
+
+std::optional<AnswerBlock> list_answer(const std::vector<int32_t>& ids) {
+    if (ids.empty()) {
+        return std::nullopt;
+    }
+    return id_list_answer(ids);
+}
+
+std::optional<AnswerBlock> file_list_answer(BoardStore& store, int32_t lib_id,
+                                            LibraryRecords& held) {
+    std::vector<int32_t> ids;
+    std::vector<LibraryRecords::Record> records;
+    store.visit_library_files(lib_id, [&](const FileView& f) {
+        ids.push_back(f.id);
+        records.emplace_back(f.id, file_answer(f));
+    });
+    held.hold(std::move(records), store.changes_made());
+    return list_answer(ids);
+}
+
+std::optional<AnswerBlock> file_record_answer(BoardStore& store, int32_t id, LibraryRecords& held) {
+    std::optional<AnswerBlock> block = held.take(id, store.changes_made());
+    if (!block) {
+        store.visit_file(id, [&block](const FileView& f) { block = file_answer(f); });
+    }
+    return block;
+}
+
+} // namespace
+
+std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query,
+                                        LibraryRecords& held) {
+    if (query.shape == QueryShape::file_ids_of_library) {
+        return file_list_answer(store, query.key, held);
+    }
+    if (query.shape == QueryShape::file_record) {
+        return file_record_answer(store, query.key, held);
+    }
+    held.drop();
     switch (query.shape) {
     case QueryShape::all_conference_ids:
-        return list(store.conference_ids());
+        return list_answer(store.conference_ids());
     case QueryShape::library_ids_of_conf:
-        return list(store.library_ids(query.key));
-    case QueryShape::file_ids_of_library:
-        return list(store.file_ids(query.key));
+        return list_answer(store.library_ids(query.key));
     case QueryShape::conference_record:
         if (auto row = store.conference(query.key)) {
             return conference_answer(*row);
@@ -79,13 +111,11 @@ std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query) {
             return library_answer(*row);
         }
         return std::nullopt;
-    case QueryShape::file_record:
-        if (auto row = store.file(query.key)) {
-            return file_answer(*row);
-        }
-        return std::nullopt;
     case QueryShape::board_download_flag:
         return text_answer(store.settings().dl_flag);
+    case QueryShape::file_ids_of_library:
+    case QueryShape::file_record:
+        break;
     }
     return std::nullopt;
 }

@@ -18,11 +18,15 @@ AnswerBlock id_list_answer(const std::vector<int32_t>& ids);
 AnswerBlock conference_answer(const ConferenceRow& row);
 AnswerBlock library_answer(const LibraryRow& row);
 // The fixed part, then the description, zero-terminated, at its end.
-AnswerBlock file_answer(const FileRow& row);
+AnswerBlock file_answer(const FileView& row);
 AnswerBlock text_answer(const std::string& text);
 
+class LibraryRecords;
+
 // The answer to a query from the board's tables; nothing when nothing
-// matched, an empty list included.
-std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query);
+// matched, an empty list included. A library's file list reads its files'
+// records too and leaves them in `held` for the record queries that follow.
+std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query,
+                                        LibraryRecords& held);
 
 } // namespace board

@@ -43,6 +43,10 @@ bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 std::optional<Filter> parse_filter(std::string_view filter) {
@@ -56,7 +60,7 @@ std::optional<Filter> parse_filter(std::string_view filter) {
     }
     std::string_view number = filter.substr(separator + 2);
     std::string_view digits = number.substr(!number.empty() && number.front() == '-' ? 1 : 0);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) {
         return std::nullopt;
     }
     int32_t value = 0;

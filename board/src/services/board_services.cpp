@@ -82,12 +82,15 @@ void BoardServices::query(LineHandle h, const char* table, const char* fields, c
     if (l == nullptr) {
         return;
     }
+    ++l->queries_made;
     std::optional<AnswerBlock> answer;
     if (auto parsed = parse_query(table, fields, filter)) {
-        answer = answer_query(board_, *parsed);
+        answer = answer_query(board_, *parsed, l->held_records);
+    } else {
+        l->held_records.drop();
+        l->refused_queries.push_back(
+            {copy_of(table).value_or(""), copy_of(fields), copy_of(filter)});
     }
-    l->queries.push_back(
-        {copy_of(table).value_or(""), copy_of(fields), copy_of(filter), answer.has_value()});
     l->answers.push_back(std::move(answer));
 }
 

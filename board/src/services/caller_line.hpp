@@ -5,6 +5,7 @@
 
 #include "db/caller_rows.hpp"
 #include "query/answers.hpp"
+#include "query/library_records.hpp"
 #include "wire/request_record.hpp"
 
 #include <cstdint>
@@ -21,11 +22,11 @@ struct LineHandle {
     bool operator==(const LineHandle&) const = default;
 };
 
+// A query that is none of the board's, as the plug-in made it.
 struct QueryRecord {
     std::string table;
     std::optional<std::string> fields;
     std::optional<std::string> filter;
-    bool answered_with_data;
 };
 
 struct CallerLine {
@@ -36,7 +37,9 @@ struct CallerLine {
     void* instance = nullptr;
     std::vector<RequestRecord> filed;               // requests of the last call
     std::deque<std::optional<AnswerBlock>> answers; // due in later calls
-    std::vector<QueryRecord> queries;               // every query, in order
+    size_t queries_made = 0;                        // every query so far
+    std::vector<QueryRecord> refused_queries;       // answered with no data unread
+    LibraryRecords held_records;                    // for the file records asked next
     std::vector<int32_t> taken_for_download;        // service 291, not yet acted on
     std::vector<int32_t> forwarded;                 // service 294, not yet acted on
     int data_bracket = 0;                           // 239 opens, 240 closes

@@ -38,16 +38,19 @@ CallerSession& BoardRun::add_caller(const std::string& login, const std::string&
 }
 
 void BoardRun::run() {
-    bool busy = true;
-    while (busy) {
-        busy = false;
-        for (auto& session : sessions_) {
-            if (!session->finished()) {
-                session->tick();
-                busy = true;
-            }
+    while (run_round()) {
+    }
+}
+
+bool BoardRun::run_round() {
+    bool busy = false;
+    for (auto& session : sessions_) {
+        if (!session->finished()) {
+            session->tick();
+            busy = true;
         }
     }
+    return busy;
 }
 
 } // namespace board

@@ -29,6 +29,8 @@ class BoardRun {
 
     // Runs every line until its call has ended.
     void run();
+    // One entry-point call for every line still in a call; false when none is.
+    bool run_round();
 
     const std::vector<std::unique_ptr<CallerSession>>& sessions() const { return sessions_; }
     // Service calls for handles of no line.

@@ -118,7 +118,7 @@ void CallerSession::tick() {
     const uint16_t h2 = line_.handle.h2;
     std::optional<int16_t> result;
     bool give_turn = false;
-    size_t queries_before = line_.queries.size();
+    size_t queries_before = line_.queries_made;
     if (!line_.answers.empty()) {
         std::optional<AnswerBlock> answer = std::move(line_.answers.front());
         line_.answers.pop_front();
@@ -137,7 +137,7 @@ void CallerSession::tick() {
         quiet_calls_ = 0;
     } else {
         plugin_.process(h1, h2);
-        bool quiet = line_.filed.empty() && line_.queries.size() == queries_before &&
+        bool quiet = line_.filed.empty() && line_.queries_made == queries_before &&
                      line_.taken_for_download.empty() && line_.forwarded.empty();
         quiet_calls_ = quiet ? quiet_calls_ + 1 : 0;
     }

@@ -10,7 +10,6 @@
 namespace board {
 namespace {
 
-constexpr int64_t files_per_library = 2000;
 constexpr int64_t libraries_per_conference = 20;
 constexpr std::array<TopicName, 6> topics = {TopicName::utilities,      TopicName::archivers,
                                              TopicName::communications, TopicName::programming,
@@ -24,6 +23,8 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
     RandomWords random(size.seed);
     int32_t from = to_date_time({{1990, 1, 1}, 0, 0});
     int32_t to = to_date_time({{1996, 3, 31}, 23, 59});
+    int64_t files_per_library =
+        std::clamp<int64_t>(size.files_per_library, 1, most_files_per_library);
     Transaction transaction(db);
     int64_t libraries =
         std::max<int64_t>(1, (size.files + files_per_library - 1) / files_per_library);
