@@ -8,8 +8,8 @@
 #include "services/caller_line.hpp"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 namespace board {
 
@@ -48,7 +48,7 @@ class BoardServices {
     CallerStore& callers_;
     const Clock& clock_;
     std::string system_name_;
-    std::map<uint32_t, CallerLine*> lines_;
+    std::unordered_map<uint32_t, CallerLine*> lines_;
     std::vector<std::string> stray_calls_;
 };
 

@@ -34,6 +34,7 @@ CallerSession& BoardRun::add_caller(const std::string& login, const std::string&
     SessionSetup setup{*caller, start_parameter, handle, quiet_limit_};
     sessions_.push_back(std::make_unique<CallerSession>(site_, plugin_.entry(), services_,
                                                         std::move(setup), dialogue));
+    in_call_.push_back(sessions_.back().get());
     return *sessions_.back();
 }
 
@@ -43,14 +44,11 @@ void BoardRun::run() {
 }
 
 bool BoardRun::run_round() {
-    bool busy = false;
-    for (auto& session : sessions_) {
-        if (!session->finished()) {
-            session->tick();
-            busy = true;
-        }
+    for (CallerSession* session : in_call_) {
+        session->tick();
     }
-    return busy;
+    std::erase_if(in_call_, [](const CallerSession* s) { return s->finished(); });
+    return !in_call_.empty();
 }
 
 } // namespace board

@@ -42,6 +42,7 @@ class BoardRun {
     BoardServices services_;
     size_t quiet_limit_;
     std::vector<std::unique_ptr<CallerSession>> sessions_;
+    std::vector<CallerSession*> in_call_; // the lines whose calls go on, in order
 };
 
 } // namespace board

@@ -1,0 +1,86 @@
+#include "bench_support.hpp"
+
+#include "calendar/calendar.hpp"
+#include "site/board_builder.hpp"
+
+#include <cstdlib>
+#include <files/results_file.hpp>
+#include <fstream>
+#include <malloc.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace board::bench {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kwboard-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a scratch folder from " + pattern);
+    }
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+double seconds_since(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+size_t heap_in_use() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double mebibytes(size_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+std::filesystem::path plugin_file() {
+    const char* chosen = std::getenv("KWBOARD_PLUGIN");
+    return chosen && *chosen ? chosen : BENCH_PLUGIN_FILE;
+}
+
+Clock bench_clock() {
+    return Clock(*parse_date_time("1996-04-07 20:19"));
+}
+
+void add_bench_caller(BoardSite& site, const std::string& login) {
+    CallerRow row;
+    row.login = login;
+    row.first_name = "BENCH";
+    row.second_name = login;
+    row.terms = {"MEMBER", "REGISTERED"};
+    row.last_call = to_date_time({{1996, 4, 1}, 19, 30});
+    add_caller(site.paths(), site.callers(), row);
+}
+
+std::vector<int32_t> found_files(const std::filesystem::path& results_file) {
+    std::ifstream in(results_file, std::ios::binary);
+    offline::ResultsReader reader(in);
+    std::vector<int32_t> ids;
+    offline::ResultsItem item;
+    while (reader.Next(item)) {
+        if (item.kind == offline::ItemKind::File) {
+            ids.push_back(item.fileId);
+        }
+    }
+    return ids;
+}
+
+std::string grouped(long long number) {
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return number < 0 ? "-" + text : text;
+}
+
+} // namespace board::bench

@@ -1,0 +1,66 @@
+#pragma once
+// What the board's benchmarks share: a scratch folder, a clock, the heap in
+// use, and scripted calls through the real plug-in.
+
+#include "plugin/plugin_library.hpp"
+#include "site/board_site.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace board::bench {
+
+// A folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+double seconds_since(SteadyClock::time_point start);
+
+// Bytes of the heap in use now.
+size_t heap_in_use();
+
+double mebibytes(size_t bytes);
+
+// $KWBOARD_PLUGIN, else the plug-in of this build.
+std::filesystem::path plugin_file();
+
+// The board's clock for every benchmark call, so that runs repeat.
+Clock bench_clock();
+
+// A caller with the terms that open the board's conferences to most callers.
+void add_bench_caller(BoardSite& site, const std::string& login);
+
+// Best of `runs` timings of `work`, in seconds.
+template <typename Work> double best_of(int runs, Work work) {
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        SteadyClock::time_point start = SteadyClock::now();
+        work();
+        double taken = seconds_since(start);
+        best = i == 0 || taken < best ? taken : best;
+    }
+    return best;
+}
+
+// Ids of the files in a caller's results file, in order.
+std::vector<int32_t> found_files(const std::filesystem::path& results_file);
+
+// "1,000,000"
+std::string grouped(long long number);
+
+} // namespace board::bench

@@ -1,0 +1,130 @@
+// Usage: board_search_bench [libraries [files-per-library [text]]]
+//        (defaults: 1000 libraries of 1000 files, the text "virus")
+// Generates a board, then times, best of three:
+//   a caller's text search through kwboard's loop and the real plug-in, from
+//   the caller's turn to the written results file;
+//   one SQL statement that finds the same files in the same database (the
+//   baseline): the text anywhere in the name, title or description, letters
+//   a to z in either case, as the plug-in compares them.
+// Both must find the same files. A generated board's file names carry no
+// folder, so the name is the base name the plug-in searches.
+#include "bench_support.hpp"
+#include "caller/script.hpp"
+#include "caller/script_dialogue.hpp"
+#include "session/board_run.hpp"
+#include "site/board_builder.hpp"
+#include "site/generated_board.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace board::bench {
+namespace {
+
+struct Figures {
+    double seconds = 0;
+    std::vector<int32_t> found;
+};
+
+Figures walk(const BoardPaths& paths, const PluginLibrary& plugin, const std::string& text) {
+    Figures figures;
+    figures.seconds = best_of(3, [&] {
+        BoardSite site(paths.root, bench_clock());
+        std::istringstream script("search " + text + "\nquit\n");
+        std::ostream screen(nullptr);
+        ScriptDialogue caller(read_script(script), screen);
+        BoardRun run(site, plugin);
+        run.add_caller("bench", "", caller);
+        run.run();
+    });
+    BoardSite site(paths.root, bench_clock());
+    figures.found =
+        found_files(std::filesystem::path(site.callers().find("bench")->folder) / "KEYWORD.KQR");
+    return figures;
+}
+
+std::string like_pattern(const std::string& text) {
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+Figures statement(const BoardPaths& paths, const std::string& text) {
+    Database db(paths.database, Database::Mode::open_existing);
+    Figures figures;
+    figures.seconds = best_of(3, [&] {
+        figures.found.clear();
+        Statement s = db.prepare("SELECT ID FROM File WHERE Name LIKE ?1 ESCAPE '\\' "
+                                 "OR Title LIKE ?1 ESCAPE '\\' OR Description LIKE ?1 ESCAPE '\\'");
+        s.bind(1, like_pattern(text));
+        while (s.step()) {
+            figures.found.push_back(static_cast<int32_t>(s.integer(0)));
+        }
+    });
+    return figures;
+}
+
+int run(int argc, char** argv) {
+    int64_t libraries = argc > 1 ? std::stoll(argv[1]) : 1000;
+    int64_t per_library = argc > 2 ? std::stoll(argv[2]) : 1000;
+    std::string text = argc > 3 ? argv[3] : "virus";
+    if (libraries < 1 || per_library < 1 || per_library > most_files_per_library) {
+        std::fprintf(stderr, "board_search_bench: 1 or more libraries of 1 to %lld files\n",
+                     static_cast<long long>(most_files_per_library));
+        return 1;
+    }
+    ScratchFolder scratch;
+    BoardPaths paths(scratch.path() / "board");
+    SteadyClock::time_point start = SteadyClock::now();
+    create_board(paths, {});
+    fill_generated_board(paths, {libraries * per_library, 1, per_library});
+    double generated = seconds_since(start);
+    {
+        BoardSite site(paths.root, bench_clock());
+        add_bench_caller(site, "bench");
+    }
+    PluginLibrary plugin(plugin_file());
+
+    Figures walked = walk(paths, plugin, text);
+    Figures baseline = statement(paths, text);
+    std::sort(walked.found.begin(), walked.found.end());
+    std::sort(baseline.found.begin(), baseline.found.end());
+
+    double ratio = walked.seconds / baseline.seconds;
+    std::printf("Board: %s libraries of %s files (%s files), generated in %.2f s\n",
+                grouped(libraries).c_str(), grouped(per_library).c_str(),
+                grouped(libraries * per_library).c_str(), generated);
+    std::printf("Text search for \"%s\", best of 3:\n", text.c_str());
+    std::printf("  walk through kwboard and the plug-in   %8.3f s  (%.2f us a file)\n",
+                walked.seconds, walked.seconds * 1e6 / double(libraries * per_library));
+    std::printf("  one SQL statement (baseline)           %8.3f s\n", baseline.seconds);
+    std::printf("  ratio                                  %8.2fx  (goal: at most 2x, %s)\n", ratio,
+                ratio <= 2.0 ? "met" : "missed");
+    if (walked.found != baseline.found) {
+        std::printf("  FOUND FILES DIFFER: the walk found %zu, the statement %zu\n",
+                    walked.found.size(), baseline.found.size());
+        return 1;
+    }
+    std::printf("  files found by both                    %8s\n",
+                grouped(static_cast<long long>(walked.found.size())).c_str());
+    return 0;
+}
+
+} // namespace
+} // namespace board::bench
+
+int main(int argc, char** argv) {
+    try {
+        return board::bench::run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "board_search_bench: %s\n", e.what());
+        return 1;
+    }
+}
