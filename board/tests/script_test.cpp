@@ -37,6 +37,17 @@ TEST(Script, ChoicesCarryIntoTheSearchesAfterThem) {
     EXPECT_EQ(steps[7].action.kind, CallerAction::Kind::close);
 }
 
+TEST(Script, AHaltCarriesIntoTheSearchesAfterItUntilTurnedOff) {
+    auto steps = parse("search a\nhalt after 3\nsearch b\nnew 7\nhalt after 0\nsearch c\n"
+                       "halt off\nsearch d\n");
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_FALSE(steps[0].action.search.halt_after);
+    EXPECT_EQ(steps[1].action.search.halt_after, 3);
+    EXPECT_EQ(steps[2].action.search.halt_after, 3);
+    EXPECT_EQ(steps[3].action.search.halt_after, 0);
+    EXPECT_FALSE(steps[4].action.search.halt_after);
+}
+
 TEST(Script, BadLinesAreNamedByNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"search\n", "script line 1: a search text"},
@@ -50,6 +61,9 @@ TEST(Script, BadLinesAreNamedByNumber) {
         {"choose 1 x\n", "script line 1"},
         {"choose\n", "script line 1"},
         {"cdrom maybe\n", "script line 1: expected on or off"},
+        {"halt soon\n", "script line 1: expected halt after"},
+        {"halt after -1\n", "script line 1: a number of files cannot be negative"},
+        {"halt after many\n", "script line 1: expected a number of files"},
         {"new -2\n", "script line 1: days cannot be negative"},
         {"new soon\n", "script line 1"},
         {"answer perhaps\n", "script line 1"},

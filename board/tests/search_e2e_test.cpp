@@ -105,6 +105,25 @@ TEST_F(EndToEnd, NewFilesSearchFindsTheUploadsOfTheLastDays) {
               "day(s).\r\n");
 }
 
+TEST_F(EndToEnd, ACallerHaltsSearchesAtAnyPointAndSearchesOnAfterwards) {
+    // After none found, the answer to the conference list is still due when
+    // the halt goes in; the plug-in drops it.
+    std::string transcript =
+        call("alice", "halt after 2\nsearch modem\nhalt after 0\nsearch modem\n"
+                      "quit\n");
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(caller_folder("alice")) / "KEYWORD.KQR"));
+    call("alice", "halt after 0\nsearch zip\nhalt off\nsearch modem\nquit\n");
+    EXPECT_EQ(file_text(paths.activity_log),
+              "1996-04-07 20:19 ALICE ARCHER halted search for MODEM after 2 files.\r\n"
+              "1996-04-07 20:19 ALICE ARCHER halted search for MODEM after 0 files.\r\n"
+              "1996-04-07 20:19 ALICE ARCHER halted search for ZIP after 0 files.\r\n"
+              "1996-04-07 20:19 ALICE ARCHER completed search for MODEM, found 27 files.\r\n");
+    EXPECT_EQ(files_in(results_of("alice")).size(), 27u);
+    EXPECT_NE(transcript.find("> halt after 2 files\nThe search was stopped.\n"), std::string::npos)
+        << transcript;
+}
+
 TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
     BoardSite site = open_site();
     std::vector<int32_t> ids = site.board().file_ids(10);

@@ -17,6 +17,8 @@ struct SearchChoice {
     bool include_cdrom = false;
     std::string text;                // a keyword search
     std::optional<int32_t> new_days; // a new-files search: days, or since_last_call
+    // The caller halts the search once it has found this many files.
+    std::optional<int32_t> halt_after;
 
     bool is_new_files() const { return new_days.has_value(); }
 };

@@ -89,6 +89,19 @@ std::vector<ScriptStep> read_script(std::istream& in) {
             choice.include_cdrom = on_off(line, rest, "on", "off");
             continue;
         }
+        if (verb == "halt") {
+            if (rest == "off") {
+                choice.halt_after.reset();
+            } else if (rest.rfind("after ", 0) == 0) {
+                choice.halt_after = number(line, trimmed(rest.substr(6)), "a number of files");
+                if (*choice.halt_after < 0) {
+                    fail(line, "a number of files cannot be negative");
+                }
+            } else {
+                fail(line, "expected halt after <files> or halt off");
+            }
+            continue;
+        }
         if (verb == "search") {
             if (rest.empty() || rest.size() > 100) {
                 fail(line, "a search text has 1 to 100 characters");

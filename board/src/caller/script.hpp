@@ -4,6 +4,8 @@
 //   # a comment; blank lines are skipped
 //   choose all | choose <conference id>...   conferences of the searches after it
 //   cdrom on | cdrom off                     CD-ROM libraries in the searches after it
+//   halt after <files> | halt off            halt the searches after it once they have
+//                                            found that many files
 //   search <text>                            a keyword search (1 to 100 characters)
 //   new last-call | new <days>               a search for new files
 //   show <file id> | download <file id> | forward <file id>

@@ -92,7 +92,8 @@ void add_call_command(CLI::App& app) {
         "call",
         "Let callers call the board and use the keyword search. With one caller and no script "
         "the call is yours at the terminal; with scripts, callers follow them side by side. "
-        "Script lines: choose all | choose <conference>..., cdrom on|off, search <text>, "
+        "Script lines: choose all | choose <conference>..., cdrom on|off, "
+        "halt after <files> | halt off, search <text>, "
         "new last-call | new <days>, show <file>, download <file>, forward <file>, "
         "answer yes|no, quit, close.");
     call->add_option("--board", o->folder, "Folder of the board")->required();

@@ -119,7 +119,13 @@ void CallerSession::tick() {
     std::optional<int16_t> result;
     bool give_turn = false;
     size_t queries_before = line_.queries_made;
-    if (!line_.answers.empty()) {
+    if (halt_due_) {
+        // A caller's halt does not wait for the answers still due; the
+        // plug-in drops those that land after it.
+        halt_due_ = false;
+        result = plugin_.command(h1, h2, RequestRecord::command(KW_CMD_HALT_SEARCH).bytes(), 0);
+        quiet_calls_ = 0;
+    } else if (!line_.answers.empty()) {
         std::optional<AnswerBlock> answer = std::move(line_.answers.front());
         line_.answers.pop_front();
         size_t opened = line_.brackets_opened;
@@ -205,6 +211,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         if (wished_search_) {
             SearchChoice choice = dialogue_.choose(*wished_search_, offers_);
             wished_search_.reset();
+            halt_after_ = choice.halt_after;
             results_.start(wording_of(choice, line_.caller.last_call));
             for (const RequestRecord& command : search_commands(choice)) {
                 commands_.push_back(command);
@@ -215,6 +222,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_SEARCH_STARTED:
         screen() << "Searching...\n";
+        halt_when_due();
         break;
     case KW_RQ_SEARCHING_CONF:
     case KW_RQ_SEARCHING_LIB:
@@ -231,8 +239,10 @@ void CallerSession::on_request(const RequestRecord& r) {
         results_.file_found(r);
         screen() << "    " << r.id() << "  "
                  << results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()}) << "\n";
+        halt_when_due();
         break;
     case KW_RQ_SEARCH_DONE: {
+        halt_after_.reset();
         int32_t now = site_.clock().now();
         auto error = results_.save(results_file(), services_.system_name(), line_.caller.folder,
                                    caller_date_text(now) + " " + time_text(now));
@@ -244,6 +254,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     }
     case KW_RQ_SEARCH_STOPPED:
+        halt_after_.reset();
         screen() << "The search was stopped.\n";
         caller_turn_ = true;
         break;
@@ -287,6 +298,15 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     default:
         fault("request code " + std::to_string(r.code()) + " is none of the plug-in's");
+    }
+}
+
+void CallerSession::halt_when_due() {
+    if (halt_after_ && results_.found() >= static_cast<size_t>(*halt_after_)) {
+        screen() << "> halt after " << results_.found() << " file"
+                 << (results_.found() == 1 ? "" : "s") << "\n";
+        halt_after_.reset();
+        halt_due_ = true;
     }
 }
 

@@ -54,6 +54,8 @@ class CallerSession {
     void after_call(std::optional<int16_t> command_result);
     void on_request(const RequestRecord& r);
     void on_tagged_request(const RequestRecord& r);
+    // Halts the search once it has found the files the caller wanted.
+    void halt_when_due();
     void take_turn();
     void relay_next_tag();
     void start_tagged_run();
@@ -82,6 +84,8 @@ class CallerSession {
     std::deque<RequestRecord> commands_;
 
     std::optional<SearchChoice> wished_search_;
+    std::optional<int32_t> halt_after_; // of the search that runs
+    bool halt_due_ = false;
     std::vector<ConferenceOffer> offers_;
     ResultsRecorder results_;
     DetailsReport details_;
