@@ -7,6 +7,7 @@
 #include "session/board_run.hpp"
 #include "site/board_site.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@ struct CallOptions {
     std::vector<std::string> callers;
     std::vector<std::string> scripts;
     bool tagged = false;
+    std::vector<std::string> tagged_callers;
     bool new_files = false;
     std::string now;
 };
@@ -49,6 +51,11 @@ void run_calls(const CallOptions& o) {
     BoardSite site(o.folder, clock_of(o.now));
     PluginLibrary plugin(plugin_path(o.plugin));
     BoardRun run(site, plugin);
+    for (const std::string& login : o.tagged_callers) {
+        if (std::find(o.callers.begin(), o.callers.end(), login) == o.callers.end()) {
+            throw CommandError("--tagged-caller " + login + " is not one of the --caller logins");
+        }
+    }
     std::string parameter = o.tagged ? "-T" : o.new_files ? "-N" : "";
     std::vector<std::unique_ptr<Dialogue>> dialogues;
     std::vector<std::unique_ptr<std::ostringstream>> transcripts;
@@ -61,7 +68,9 @@ void run_calls(const CallOptions& o) {
             transcripts.push_back(std::make_unique<std::ostringstream>());
             dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], *transcripts.back()));
         }
-        run.add_caller(o.callers[i], parameter, *dialogues.back());
+        bool tagged = std::find(o.tagged_callers.begin(), o.tagged_callers.end(), o.callers[i]) !=
+                      o.tagged_callers.end();
+        run.add_caller(o.callers[i], tagged ? "-T" : parameter, *dialogues.back());
     }
     run.run();
     bool abandoned = false;
@@ -104,6 +113,10 @@ void add_call_command(CLI::App& app) {
     call->add_option("--script", o->scripts, "Script of the caller given in the same place");
     auto* tagged = call->add_flag("--tagged", o->tagged,
                                   "Start the plug-in with -T: fetch the callers' tagged files");
+    auto* tagged_callers = call->add_option("--tagged-caller", o->tagged_callers,
+                                            "Start the plug-in with -T for this caller only "
+                                            "(repeatable)");
+    tagged_callers->excludes(tagged);
     call->add_flag("--new", o->new_files, "Start the plug-in with -N: new files first")
         ->excludes(tagged);
     add_now_option(*call, o->now);

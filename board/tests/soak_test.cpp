@@ -1,0 +1,321 @@
+// Two hundred callers at once in one kwboard process: searches, halts,
+// details, downloads and tagged runs. Each caller must end as it ends alone,
+// and the board's database must stay whole, also when kwboard is killed in
+// the middle of the run.
+
+#include "calendar/calendar.hpp"
+#include "caller/script.hpp"
+#include "caller/script_dialogue.hpp"
+#include "child_process.hpp"
+#include "session/board_run.hpp"
+#include "site/board_builder.hpp"
+#include "site/sample_board.hpp"
+#include "temp_folder.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <files/tag_file.hpp>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace board {
+namespace {
+
+constexpr int callers = 200;
+constexpr const char* now = "1996-04-07 20:19";
+
+// Files of the sample board, some in libraries closed to some callers.
+int32_t sample_file(int caller, int which) {
+    return 1001 + (caller * 7 + which * 53) % 300;
+}
+
+// Caller i's call: what it does, how it starts, its account and terms.
+struct Plan {
+    std::string login;
+    std::string script;
+    bool tagged = false;
+    int32_t tag_flags = 0;
+    std::vector<offline::TagPair> tags;
+    Account account;
+    std::vector<std::string> terms;
+};
+
+Plan plan_of(int i) {
+    Plan p;
+    p.login = "s" + std::to_string(1000 + i);
+    std::string f1 = std::to_string(sample_file(i, 1));
+    std::string f2 = std::to_string(sample_file(i, 2));
+    std::string f3 = std::to_string(sample_file(i, 3));
+    switch (i % 10) {
+    case 0:
+        p.script = "search zip\nshow " + f1 + "\ndownload " + f1 + "\nquit\n";
+        break;
+    case 1:
+        p.script = "choose 1 2\nhalt after 3\nsearch e\nhalt off\nsearch modem\ndownload " + f2 +
+                   "\nquit\n";
+        break;
+    case 2:
+        p.script = "cdrom on\nsearch game\ndownload " + f1 + "\ndownload " + f2 + "\nclose\n";
+        break;
+    case 4:
+        p.script = "new 400\nhalt after 0\nsearch disk\nhalt off\nnew last-call\nquit\n";
+        break;
+    case 5:
+        p.script = "search virus\nshow " + f3 + "\nshow 999999\ndownload " + f3 + "\nforward " +
+                   f1 + "\nquit\n";
+        break;
+    case 6:
+        p.script = "choose 3\nhalt after 1\nsearch a\nhalt off\ncdrom on\nsearch tool\nquit\n";
+        break;
+    case 8:
+        p.script =
+            "download " + f1 + "\ndownload " + f2 + "\ndownload " + f3 + "\nsearch modem\nquit\n";
+        break;
+    default: // 3, 7, 9: a call for the files tagged off line
+        p.tagged = true;
+        p.tag_flags =
+            i % 10 == 9 ? offline::kTagFlagDeleteWhenAllDownloaded : offline::kTagFlagPromptAtLogon;
+        p.script = i % 20 == 7 ? "answer no\n" : "answer yes\n";
+        p.tags = {{sample_file(i, 1), KW_TAG_TAGGED}};
+        if (i % 10 != 9) {
+            p.tags.push_back({sample_file(i, 2), KW_TAG_NO_CREDIT});
+        }
+        if (i % 10 == 3) {
+            p.tags.push_back({999999, KW_TAG_TAGGED});
+            p.tags.push_back({sample_file(i, 3), KW_TAG_DOWNLOADED});
+        }
+        break;
+    }
+    switch (i % 7) {
+    case 1:
+        p.account.credit = 50;
+        break;
+    case 2:
+        p.account.files_ratio = 2;
+        p.account.files_uploaded = 1;
+        break;
+    case 3:
+        p.account.byte_allowance = {150000, KW_NO_LIMIT, KW_NO_LIMIT};
+        break;
+    case 4:
+        p.account.credit = 0;
+        p.account.bytes_ratio = 10;
+        p.account.bytes_uploaded = 20000;
+        break;
+    default:
+        break;
+    }
+    const std::vector<std::string> term_sets[] = {
+        {"MEMBER"}, {"GUEST"}, {"MEMBER", "REGISTERED"}, {"SYSOP", "MEMBER"}, {"BANNED"}};
+    p.terms = term_sets[i % 5];
+    return p;
+}
+
+struct DownloadRow {
+    int64_t file_id, bytes, price, copied;
+    bool operator==(const DownloadRow&) const = default;
+};
+
+// How a caller ended: the files the board keeps for the caller, the account
+// and the downloads recorded.
+struct CallerEnd {
+    std::optional<std::string> results;
+    std::optional<std::string> tags;
+    Account account;
+    std::vector<DownloadRow> downloads;
+    bool operator==(const CallerEnd&) const = default;
+};
+
+std::optional<std::string> text_if_there(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string integrity_of(Database& db) {
+    Statement check = db.prepare("PRAGMA integrity_check");
+    std::string verdict;
+    while (check.step()) {
+        verdict += check.text(0);
+    }
+    return verdict;
+}
+
+class Soak : public ::testing::Test {
+  protected:
+    Soak() : paths(folder.path() / "board") {
+        create_board(paths, sample_spec());
+        fill_sample_board(paths);
+        BoardSite site = open_site();
+        for (int i = 0; i < callers; ++i) {
+            plans.push_back(plan_of(i));
+            const Plan& p = plans.back();
+            CallerRow row;
+            row.login = p.login;
+            row.first_name = "SOAK";
+            row.second_name = p.login;
+            row.account = p.account;
+            row.terms = p.terms;
+            row.last_call = to_date_time({{1996, 3, 1}, 18, 0});
+            add_caller(paths, site.callers(), row);
+            std::filesystem::path folder = site.callers().find(p.login)->folder;
+            if (p.tagged) {
+                EXPECT_FALSE(offline::SaveTagFile(folder / "keyword.tag", p.tag_flags, p.tags));
+            }
+            std::ofstream(script_file(p)) << p.script;
+        }
+    }
+
+    BoardSite open_site() { return BoardSite(paths.root, Clock(*parse_date_time(now))); }
+
+    std::filesystem::path script_file(const Plan& p) const {
+        return folder.path() / (p.login + ".txt");
+    }
+
+    // kwboard with every caller on a line of its own, side by side.
+    ChildProcess start_side_by_side() {
+        std::vector<std::string> arguments = {
+            "call", "--board", paths.root.string(), "--plugin", KWBOARD_PLUGIN_FILE, "--now", now};
+        for (const Plan& p : plans) {
+            arguments.insert(arguments.end(),
+                             {"--caller", p.login, "--script", script_file(p).string()});
+            if (p.tagged) {
+                arguments.insert(arguments.end(), {"--tagged-caller", p.login});
+            }
+        }
+        return ChildProcess(KWBOARD_PROGRAM, arguments, folder.path() / "kwboard.out",
+                            folder.path() / "kwboard.err");
+    }
+
+    // Each caller alone, one after another, in this process.
+    void run_alone() {
+        BoardSite site = open_site();
+        PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+        for (const Plan& p : plans) {
+            std::istringstream script(p.script);
+            std::ostringstream screen;
+            ScriptDialogue dialogue(read_script(script), screen);
+            BoardRun run(site, plugin);
+            const CallerSession& session = run.add_caller(p.login, p.tagged ? "-T" : "", dialogue);
+            run.run();
+            EXPECT_TRUE(session.faults().empty()) << p.login << ": " << session.faults().front();
+            EXPECT_FALSE(session.abandoned()) << p.login << "\n" << screen.str();
+        }
+    }
+
+    std::vector<CallerEnd> ends() {
+        BoardSite site = open_site();
+        Statement downloads = site.database().prepare(
+            "SELECT FileID, Bytes, Price, Copied FROM Download WHERE CallerID = ?1 ORDER BY ID");
+        std::vector<CallerEnd> all;
+        for (const Plan& p : plans) {
+            CallerRow c = *site.callers().find(p.login);
+            CallerEnd end{text_if_there(std::filesystem::path(c.folder) / "KEYWORD.KQR"),
+                          text_if_there(std::filesystem::path(c.folder) / "keyword.tag"),
+                          c.account,
+                          {}};
+            downloads.bind(1, c.id);
+            while (downloads.step()) {
+                end.downloads.push_back({downloads.integer(0), downloads.integer(1),
+                                         downloads.integer(2), downloads.integer(3)});
+            }
+            downloads.reset();
+            all.push_back(std::move(end));
+        }
+        return all;
+    }
+
+    std::string integrity() {
+        BoardSite site = open_site();
+        return integrity_of(site.database());
+    }
+
+    TempFolder folder;
+    BoardPaths paths;
+    std::vector<Plan> plans;
+};
+
+TEST_F(Soak, EveryCallerSideBySideEndsAsAlone) {
+    std::filesystem::path before = folder.path() / "before";
+    std::filesystem::copy(paths.root, before, std::filesystem::copy_options::recursive);
+
+    ChildProcess together = start_side_by_side();
+    ChildEnd end = together.wait();
+    std::string errors = text_if_there(folder.path() / "kwboard.err").value_or("");
+    ASSERT_TRUE(end.exited && end.code == 0) << end.describe() << "\n" << errors;
+    // Sanitizer reports and the rules the plug-in broke go here.
+    EXPECT_EQ(errors, "");
+    std::vector<CallerEnd> side_by_side = ends();
+    EXPECT_EQ(integrity(), "ok");
+
+    std::filesystem::remove_all(paths.root);
+    std::filesystem::copy(before, paths.root, std::filesystem::copy_options::recursive);
+    run_alone();
+    std::vector<CallerEnd> alone = ends();
+    EXPECT_EQ(integrity(), "ok");
+
+    size_t downloaded = 0;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        EXPECT_EQ(side_by_side[i], alone[i]) << plans[i].login << "\n" << plans[i].script;
+        for (const DownloadRow& d : alone[i].downloads) {
+            downloaded += d.copied ? 1 : 0;
+        }
+    }
+    // The mix reaches every way a call can go.
+    EXPECT_GT(downloaded, 50u);
+    std::string log = text_if_there(paths.activity_log).value_or("");
+    for (const char* seen : {" halted search for E after 3 files.", " after 0 files.",
+                             " completed search for MODEM", "Searching for New Files"}) {
+        EXPECT_NE(log.find(seen), std::string::npos) << seen;
+    }
+}
+
+// Downloads recorded so far on the board, read beside the running kwboard.
+int64_t downloads_recorded(Statement& count) {
+    count.step();
+    int64_t n = count.integer(0);
+    count.reset();
+    return n;
+}
+
+TEST_F(Soak, AKilledBoardKeepsItsDatabaseWholeAndEveryChargeWithItsDownload) {
+    // Each run takes up the same calls again on what the killed one left.
+    for (int64_t kill_at : {20, 90, 200}) {
+        ChildProcess run = start_side_by_side();
+        {
+            Database db(paths.database, Database::Mode::open_existing);
+            Statement count = db.prepare("SELECT COUNT(*) FROM Download");
+            auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (downloads_recorded(count) < kill_at) {
+                ASSERT_TRUE(run.running()) << "kwboard ended before it was killed";
+                ASSERT_LT(std::chrono::steady_clock::now(), give_up);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        run.kill(SIGKILL);
+        ChildEnd end = run.wait();
+        ASSERT_TRUE(end.signalled && end.signal == SIGKILL) << end.describe();
+
+        EXPECT_EQ(integrity(), "ok") << "killed at " << kill_at;
+        BoardSite site = open_site();
+        Statement copied = site.database().prepare(
+            "SELECT COUNT(*) FROM Download WHERE CallerID = ?1 AND Copied = 1");
+        for (const Plan& p : plans) {
+            CallerRow c = *site.callers().find(p.login);
+            copied.bind(1, c.id);
+            copied.step();
+            EXPECT_EQ(c.account.files_downloaded - p.account.files_downloaded, copied.integer(0))
+                << p.login << ", killed at " << kill_at;
+            copied.reset();
+        }
+    }
+}
+
+} // namespace
+} // namespace board
