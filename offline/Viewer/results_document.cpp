@@ -1,5 +1,6 @@
 #include "results_document.hpp"
 
+#include "files/file_bytes.hpp"
 #include "files/io_error.hpp"
 #include "files/results_file.hpp"
 #include "files/tag_status.hpp"
@@ -100,14 +101,21 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
         return error;
     }
     std::error_code unknownSize;
-    const auto size = std::filesystem::file_size(resultsFile, unknownSize);
-    if (!unknownSize) {
-        tree_.ReserveFor(static_cast<std::size_t>(size));
+    auto size = static_cast<std::size_t>(std::filesystem::file_size(resultsFile, unknownSize));
+    if (unknownSize) {
+        size = 0;
     }
-    offline::ResultsReader reader(file);
+    tree_.ReserveFor(size);
+    // The whole file in one block that the tree keeps, so that no text is copied; the file
+    // itself is released before the items are read.
+    offline::FileBytes bytes = offline::ReadAllBytes(file, size);
+    file.close();
+    const bool failed = bytes.failed;
+    tree_.KeepResultsBytes(std::move(bytes));
+    offline::ResultsReader reader(tree_.ResultsBytes(), failed);
     systemName_ = reader.SystemName();
     tagFileName_ = reader.TagFileName();
-    offline::ResultsItem item;
+    offline::ResultsItemView item;
     while (reader.Next(item)) {
         bool added = false;
         switch (item.kind) {

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 namespace lorimax {
 
 namespace {
 constexpr std::size_t kMaxTextLength = 255;
 constexpr unsigned kLevelShift = 30;
+constexpr unsigned kOffsetShift = 9;
+constexpr std::uint64_t kInResultsBytes = 1u << 8;
+constexpr std::uint64_t kLengthMask = 0xFF;
 constexpr std::uint32_t kIndexMask = (1u << kLevelShift) - 1;
 } // namespace
 
@@ -26,6 +30,7 @@ ResultsTree::Rebuild::~Rebuild() {
 }
 
 void ResultsTree::Clear() {
+    resultsBytes_ = {};
     texts_.clear();
     conferences_.clear();
     libraries_.clear();
@@ -43,20 +48,29 @@ void ResultsTree::ReserveFor(std::size_t fileBytes) {
     // A file of a board's results takes some 70 bytes; results of shorter lines grow once more.
     constexpr std::size_t kTypicalFileBytes = 32;
     const std::size_t items = std::min<std::size_t>(fileBytes / kTypicalFileBytes, kMaxItems);
-    texts_.reserve(fileBytes);
     files_.reserve(items);
     slots_.reserve(items);
 }
 
 ResultsTree::StoredText ResultsTree::Store(std::string_view text) {
-    const auto length = std::min(text.size(), kMaxTextLength);
-    const StoredText stored = static_cast<std::uint64_t>(texts_.size()) << 8 | length;
-    texts_.append(text.substr(0, length));
+    text = text.substr(0, kMaxTextLength);
+    const std::string_view bytes = resultsBytes_.View();
+    const std::less_equal<const char*> notAfter;
+    if (!text.empty() && !bytes.empty() && notAfter(bytes.data(), text.data()) &&
+        notAfter(text.data() + text.size(), bytes.data() + bytes.size())) {
+        const auto offset = static_cast<std::uint64_t>(text.data() - bytes.data());
+        return offset << kOffsetShift | kInResultsBytes | text.size();
+    }
+    const StoredText stored =
+        static_cast<std::uint64_t>(texts_.size()) << kOffsetShift | text.size();
+    texts_.append(text);
     return stored;
 }
 
 std::string_view ResultsTree::View(const StoredText& text) const {
-    return std::string_view(texts_).substr(text >> 8, text & 0xFF);
+    const std::string_view store =
+        (text & kInResultsBytes) != 0 ? resultsBytes_.View() : std::string_view(texts_);
+    return store.substr(text >> kOffsetShift, text & kLengthMask);
 }
 
 std::uint32_t ResultsTree::AppendSlot(Level level, std::uint32_t index) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "files/file_bytes.hpp"
+#include "files/large_block.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -74,6 +77,10 @@ class ResultsTree {
     };
 
     void Clear();
+    // Keeps a results file's bytes until Clear(): a text added that lies in them is kept as
+    // its place there, not copied.
+    void KeepResultsBytes(offline::FileBytes bytes) { resultsBytes_ = std::move(bytes); }
+    std::string_view ResultsBytes() const { return resultsBytes_.View(); }
     // Texts are cut to 255 characters. False when the tree is full (kMaxItems).
     bool AddConference(std::string_view text);
     bool AddLibrary(std::string_view text);
@@ -113,7 +120,8 @@ class ResultsTree {
   private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    // A text in texts_: its offset above 8 bits, its length (at most 255) in them.
+    // A text: its offset above 9 bits, whether it lies in resultsBytes_ (else in texts_) in
+    // bit 8, its length (at most 255) in the low 8 bits.
     using StoredText = std::uint64_t;
 
     struct Conference {
@@ -142,7 +150,10 @@ class ResultsTree {
         std::uint32_t ownText = kNone;
     };
 
-    template <typename T> static std::uint32_t Size(const std::vector<T>& items) {
+    // The arrays that hold an entry a file.
+    template <typename T> using LargeArray = std::vector<T, offline::LargeBlockAllocator<T>>;
+
+    template <typename Items> static std::uint32_t Size(const Items& items) {
         return static_cast<std::uint32_t>(items.size());
     }
     StoredText Store(std::string_view text);
@@ -159,18 +170,19 @@ class ResultsTree {
 
     TreeObserver* observer_ = nullptr;
     int rebuildDepth_ = 0;
+    offline::FileBytes resultsBytes_;
     std::string texts_;
     std::vector<Conference> conferences_;
     std::vector<Library> libraries_;
-    std::vector<File> files_;
+    LargeArray<File> files_;
     // Conferences, libraries and files in display order; level in the top two bits.
-    std::vector<std::uint32_t> slots_;
+    LargeArray<std::uint32_t> slots_;
     std::vector<StatusLine> statusLines_;
     std::uint32_t freeStatusLine_ = kNone;
     std::vector<std::string> ownTexts_;
     std::size_t itemCount_ = 0;
     // Fenwick sums over the slots, each weighing 1 plus its status lines; built on first use.
-    mutable std::vector<std::uint32_t> fenwick_;
+    mutable LargeArray<std::uint32_t> fenwick_;
     mutable bool numberingValid_ = false;
 };
 

@@ -1,119 +1,125 @@
 #include "files/line_reader.hpp"
 
-#include <algorithm>
+#include "files/file_bytes.hpp"
+
 #include <cstring>
 
 namespace offline {
 
 namespace {
-constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kLineFeed = 0x0A;
-constexpr unsigned char kEndOfFile = 0x1A;
-constexpr std::size_t kBufferSize = 65536;
+constexpr char kCarriageReturn = 0x0D;
+constexpr char kLineFeed = 0x0A;
+constexpr char kEndOfFile = 0x1A;
 } // namespace
 
-LineReader::LineReader(std::istream& in) : in_(in), buffer_(kBufferSize) {
+LineReader::LineReader(std::istream& in) : in_(&in), buffer_(kReadSize) {
     LookAhead();
 }
 
-bool LineReader::Fill() {
-    // Straight from the stream's buffer, so that every byte before a failing read is kept;
-    // a file buffer reports a read error by throwing.
-    std::streambuf* source = in_.rdbuf();
+LineReader::LineReader(std::string_view bytes, bool failedAfter) {
+    TakeChunk(bytes.data(), bytes.size());
+    // Bytes after a Ctrl-Z are never read, so a failure behind it goes unseen.
+    streamFailed_ = failedAfter && !endOfFileSeen_;
+    LookAhead();
+}
+
+void LineReader::TakeChunk(const char* start, std::size_t length) {
+    chunk_ = start;
     position_ = 0;
-    length_ = 0;
-    if (streamFailed_ || source == nullptr) {
+    length_ = length;
+    if (length == 0) {
+        return;
+    }
+    // The file ends at its first Ctrl-Z, so a chunk never reaches past one.
+    if (const void* endOfFile = std::memchr(start, kEndOfFile, length)) {
+        length_ = static_cast<std::size_t>(static_cast<const char*>(endOfFile) - start);
+        endOfFileSeen_ = true;
+    }
+}
+
+bool LineReader::Fill() {
+    if (in_ == nullptr || endOfFileSeen_ || streamFailed_) {
         return false;
     }
-    try {
-        std::streamsize available = source->in_avail();
-        if (available == 0) {
-            if (std::char_traits<char>::eq_int_type(source->sgetc(),
-                                                    std::char_traits<char>::eof())) {
-                return false;
-            }
-            available = source->in_avail();
-        }
-        if (available <= 0) {
-            return false;
-        }
-        const auto wanted = std::min(static_cast<std::size_t>(available), buffer_.size());
-        length_ = static_cast<std::size_t>(
-            source->sgetn(buffer_.data(), static_cast<std::streamsize>(wanted)));
-    } catch (...) {
-        streamFailed_ = true;
-        in_.setstate(std::ios::badbit);
+    // The line read so far lies in the buffer about to be overwritten.
+    if (!spilled_ && !line_.empty()) {
+        spill_.assign(line_);
+        spilled_ = true;
     }
+    std::size_t length = 0;
+    if (std::streambuf* source = in_->rdbuf()) {
+        try {
+            length = ReadAvailable(*source, buffer_.data(), buffer_.size());
+        } catch (...) {
+            streamFailed_ = true;
+            in_->setstate(std::ios::badbit);
+        }
+    }
+    TakeChunk(buffer_.data(), length);
     return length_ > 0;
 }
 
-bool LineReader::Peek(unsigned char& byte) {
+bool LineReader::NextByte(char& byte) {
     if (position_ == length_ && !Fill()) {
         return false;
     }
-    byte = static_cast<unsigned char>(buffer_[position_]);
+    byte = chunk_[position_];
     return true;
+}
+
+void LineReader::Keep(std::string_view piece) {
+    // Pieces after the first come after a fill, which has spilled the line.
+    if (spilled_) {
+        spill_.append(piece.substr(0, kMaxLineLength - spill_.size()));
+    } else {
+        line_ = piece.substr(0, kMaxLineLength);
+    }
 }
 
 void LineReader::LookAhead() {
     // A failure found here is reported by the next read, since the line before it was whole.
-    unsigned char byte = 0;
-    if (Peek(byte)) {
-        atEnd_ = byte == kEndOfFile;
-    } else {
-        atEnd_ = !streamFailed_;
-    }
+    atEnd_ = position_ == length_ && !Fill() && !streamFailed_;
 }
 
-std::string LineReader::ReadLine() {
-    std::string line;
-    ReadLine(line);
-    return line;
-}
-
-void LineReader::ReadLine(std::string& line) {
-    line.clear();
+std::string_view LineReader::Next() {
+    line_ = {};
+    spill_.clear();
+    spilled_ = false;
     if (atEnd_) {
-        return;
+        return {};
     }
     ++lineNumber_;
     bool ended = false;
-    unsigned char byte = 0;
-    while (!ended && Peek(byte)) {
-        if (byte == kEndOfFile) {
-            atEnd_ = true;
-            return;
-        }
-        if (byte == kCarriageReturn) {
-            ++position_;
-            if (Peek(byte) && byte == kLineFeed) {
-                ++position_;
-            }
-            ended = true;
-            break;
-        }
-        // Copy the run up to the next line end or Ctrl-Z in one go.
-        const char* start = buffer_.data() + position_;
+    while (!ended && (position_ < length_ || Fill())) {
+        const char* start = chunk_ + position_;
         const std::size_t left = length_ - position_;
-        const void* lineEnd = std::memchr(start, kCarriageReturn, left);
-        std::size_t run = lineEnd != nullptr
-                              ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start)
-                              : left;
-        if (const void* endOfFile = std::memchr(start, kEndOfFile, run)) {
-            run = static_cast<std::size_t>(static_cast<const char*>(endOfFile) - start);
-        }
-        if (line.size() < kMaxLineLength) {
-            line.append(start, std::min(run, kMaxLineLength - line.size()));
-        }
+        const auto* lineEnd = static_cast<const char*>(std::memchr(start, kCarriageReturn, left));
+        const std::size_t run =
+            lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : left;
+        Keep({start, run});
         position_ += run;
+        if (lineEnd != nullptr) {
+            ++position_;
+            ended = true;
+        }
     }
     if (!ended && streamFailed_) {
-        line.clear();
+        line_ = {};
+        spilled_ = false;
         failed_ = true;
         atEnd_ = true;
-        return;
+        return {};
     }
-    LookAhead();
+    if (ended) {
+        char byte = 0;
+        if (NextByte(byte) && byte == kLineFeed) {
+            ++position_;
+        }
+        LookAhead();
+    } else {
+        atEnd_ = true;
+    }
+    return spilled_ ? std::string_view(spill_) : line_;
 }
 
 } // namespace offline

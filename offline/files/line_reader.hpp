@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace offline {
@@ -15,14 +16,25 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // a lone line feed stays in the text, Ctrl-Z ends the file and cuts the line it stands in,
 // at most kMaxLineLength characters of a line are kept and the rest of it is skipped.
 // A line asked for after the end reads as empty. No character-set conversion.
+//
+// The lines come from a stream, or from a file's bytes already in memory; both follow the
+// same rules, so a file reads the same either way.
 class LineReader {
   public:
     explicit LineReader(std::istream& in);
+    // The lines of bytes in memory, which must outlive the reader. failedAfter tells that the
+    // read that gave them failed right after them, as a stream that fails there would.
+    LineReader(std::string_view bytes, bool failedAfter);
 
-    // The next line, cut to kMaxLineLength; empty once AtEnd().
-    std::string ReadLine();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line, cut to kMaxLineLength; empty once AtEnd(). Valid until the next read;
+    // over bytes in memory it lies in those bytes and stays valid as long as they do.
+    std::string_view Next();
+    std::string ReadLine() { return std::string(Next()); }
     // The same into a buffer that the caller reuses, so a long file costs no allocation a line.
-    void ReadLine(std::string& line);
+    void ReadLine(std::string& line) { line.assign(Next()); }
 
     // True when no more text follows: the end of the stream, a Ctrl-Z, or a failed read.
     bool AtEnd() const { return atEnd_; }
@@ -34,16 +46,25 @@ class LineReader {
 
   private:
     bool Fill();
-    bool Peek(unsigned char& byte);
+    void TakeChunk(const char* start, std::size_t length);
+    bool NextByte(char& byte);
+    void Keep(std::string_view piece);
     void LookAhead();
 
-    std::istream& in_;
+    std::istream* in_ = nullptr;
     std::vector<char> buffer_;
+    // The bytes not read yet up to the next fill, never past a Ctrl-Z.
+    const char* chunk_ = nullptr;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    // The line being read: a piece of the chunk, or its copy once a fill would overwrite it.
+    std::string_view line_;
+    std::string spill_;
+    bool spilled_ = false;
     std::size_t lineNumber_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    bool endOfFileSeen_ = false;
     bool streamFailed_ = false;
 };
 

@@ -34,8 +34,17 @@ std::string TagFileNameFor(std::string_view tagFolder) {
 }
 
 ResultsReader::ResultsReader(std::istream& in) : lines_(in) {
-    lines_.ReadLine(line_);
-    lines_.ReadLine(line_);
+    ReadHeading();
+}
+
+ResultsReader::ResultsReader(std::string_view bytes, bool failedAfter)
+    : lines_(bytes, failedAfter) {
+    ReadHeading();
+}
+
+void ResultsReader::ReadHeading() {
+    lines_.Next();
+    lines_.Next();
     lines_.ReadLine(systemName_);
     lines_.ReadLine(tagFolder_);
     if (lines_.Failed()) {
@@ -44,19 +53,30 @@ ResultsReader::ResultsReader(std::istream& in) : lines_(in) {
 }
 
 bool ResultsReader::Next(ResultsItem& item) {
+    ResultsItemView view;
+    if (!Next(view)) {
+        return false;
+    }
+    item.kind = view.kind;
+    item.text.assign(view.text);
+    item.fileId = view.fileId;
+    return true;
+}
+
+bool ResultsReader::Next(ResultsItemView& item) {
     while (!error_ && !lines_.AtEnd()) {
-        lines_.ReadLine(line_);
+        const std::string_view line = lines_.Next();
         if (lines_.Failed()) {
             break;
         }
-        if (line_.empty()) {
+        if (line.empty()) {
             continue;
         }
-        const auto marker = static_cast<unsigned char>(line_.front());
-        const std::string_view rest = std::string_view(line_).substr(1);
+        const auto marker = static_cast<unsigned char>(line.front());
+        const std::string_view rest = line.substr(1);
         if (marker == kConferenceMarker || marker == kLibraryMarker) {
             item.kind = marker == kConferenceMarker ? ItemKind::Conference : ItemKind::Library;
-            item.text.assign(rest);
+            item.text = rest;
             item.fileId = 0;
             return true;
         }
@@ -66,15 +86,13 @@ bool ResultsReader::Next(ResultsItem& item) {
                 error_ = ReadError{id.ErrorMessage(), lines_.LineNumber()};
                 return false;
             }
-            item.kind = ItemKind::File;
-            item.fileId = id.Value();
-            lines_.ReadLine(item.text);
+            const std::string_view title = lines_.Next();
             if (lines_.Failed()) {
                 break;
             }
-            if (!item.text.empty()) {
-                item.text.erase(0, 1);
-            }
+            item.kind = ItemKind::File;
+            item.fileId = id.Value();
+            item.text = title.empty() ? title : title.substr(1);
             return true;
         }
     }

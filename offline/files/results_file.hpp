@@ -37,6 +37,14 @@ struct ResultsItem {
     bool operator==(const ResultsItem&) const = default;
 };
 
+// The same with its text as read: it lies in the reader's bytes when the reader reads bytes in
+// memory, else it is valid until the next item.
+struct ResultsItemView {
+    ItemKind kind = ItemKind::Conference;
+    std::string_view text;
+    std::int32_t fileId = 0;
+};
+
 // Why reading stopped early: the run time's text and the number (from 1) of the line at fault.
 struct ReadError {
     std::string message;
@@ -50,6 +58,8 @@ struct ReadError {
 class ResultsReader {
   public:
     explicit ResultsReader(std::istream& in);
+    // A results file's bytes in memory, read as LineReader reads them.
+    ResultsReader(std::string_view bytes, bool failedAfter);
 
     const std::string& SystemName() const { return systemName_; }
     const std::string& TagFolder() const { return tagFolder_; }
@@ -58,11 +68,14 @@ class ResultsReader {
     // The next item into item (its text buffer is reused). False at the end of the file and
     // when reading stops at a fault; Error() then tells which. Items read before stay valid.
     bool Next(ResultsItem& item);
+    // The same without copying the text.
+    bool Next(ResultsItemView& item);
     const std::optional<ReadError>& Error() const { return error_; }
 
   private:
+    void ReadHeading();
+
     LineReader lines_;
-    std::string line_;
     std::string systemName_;
     std::string tagFolder_;
     std::optional<ReadError> error_;
