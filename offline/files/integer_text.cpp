@@ -1,5 +1,6 @@
 #include "files/integer_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -68,16 +69,13 @@ std::string IntegerResult::ErrorMessage() const {
 IntegerResult ParseInteger(std::string_view text) {
     // Plain decimal digits, as every writer writes them, take the short way.
     constexpr std::size_t kSureDigits = 9;
-    if (!text.empty() && text.size() <= kSureDigits) {
+    if (!text.empty() && text.size() <= kSureDigits &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         std::int32_t value = 0;
-        bool digits = true;
         for (char c : text) {
-            digits = digits && c >= '0' && c <= '9';
             value = value * 10 + (c - '0');
         }
-        if (digits) {
-            return IntegerResult::Of(value);
-        }
+        return IntegerResult::Of(value);
     }
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') {

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"$100000000", std::nullopt}, IntegerCase{"abc", std::nullopt},
                     IntegerCase{"12a", std::nullopt}, IntegerCase{"+", std::nullopt},
                     IntegerCase{"$", std::nullopt}, IntegerCase{"\t5", std::nullopt},
-                    IntegerCase{"+-5", std::nullopt}));
+                    IntegerCase{"+-5", std::nullopt}, IntegerCase{"lib first", std::nullopt},
+                    IntegerCase{"999999999", 999999999}, IntegerCase{"99999999z", std::nullopt}));
 
 TEST(IntegerText, WritesPlainDecimal) {
     EXPECT_EQ(offline::IntegerText(0), "0");
