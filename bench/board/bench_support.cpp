@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <files/results_file.hpp>
 #include <fstream>
-#include <malloc.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -28,15 +27,6 @@ ScratchFolder::~ScratchFolder() {
 
 double seconds_since(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-size_t heap_in_use() {
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-double mebibytes(size_t bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 std::filesystem::path plugin_file() {

@@ -1,6 +1,6 @@
 #pragma once
-// What the board's benchmarks share: a scratch folder, a clock, the heap in
-// use, and scripted calls through the real plug-in.
+// What the board's benchmarks share: a scratch folder, a clock, the plug-in,
+// callers and their results files.
 
 #include "plugin/plugin_library.hpp"
 #include "site/board_site.hpp"
@@ -30,11 +30,6 @@ class ScratchFolder {
 using SteadyClock = std::chrono::steady_clock;
 
 double seconds_since(SteadyClock::time_point start);
-
-// Bytes of the heap in use now.
-size_t heap_in_use();
-
-double mebibytes(size_t bytes);
 
 // $KWBOARD_PLUGIN, else the plug-in of this build.
 std::filesystem::path plugin_file();

@@ -3,13 +3,15 @@
 // three, in one process with the plug-in loaded once:
 //   the callers' instances side by side, one entry-point call each in turn;
 //   the same searches one after another (the baseline).
-// Both must write the same results files. The heap in use is sampled after
-// every round of entry-point calls; its peak above the heap before the calls,
-// shared out over the callers, is the memory of one instance, shown for a
-// tenth, a hundredth and all of the callers side by side and for one alone.
+// Both must write the same results files. The bytes from operator new in
+// use (the board's and the plug-in's) are sampled after every round of
+// entry-point calls; their peak above those before the calls, shared out over
+// the callers, is the memory of one instance, shown for one alone and for a
+// hundredth, a tenth and all of the callers side by side.
 #include "bench_support.hpp"
 #include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
+#include "heap_count.hpp"
 #include "session/board_run.hpp"
 #include "site/board_builder.hpp"
 #include "site/sample_board.hpp"

@@ -5,8 +5,9 @@
 //   the caller's turn to the written results file;
 //   one SQL statement that finds the same files in the same database (the
 //   baseline): the text anywhere in the name, title or description, letters
-//   a to z in either case, as the plug-in compares them.
-// Both must find the same files. A generated board's file names carry no
+//   a to z in either case, as the plug-in compares them, with LIKE; and the
+//   same with upper() and instr(), the plug-in's rule word for word.
+// All three must find the same files. A generated board's file names carry no
 // folder, so the name is the base name the plug-in searches.
 #include "bench_support.hpp"
 #include "caller/script.hpp"
@@ -56,18 +57,27 @@ std::string like_pattern(const std::string& text) {
     return pattern + "%";
 }
 
-Figures statement(const BoardPaths& paths, const std::string& text) {
+std::string upper_ascii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+Figures statement(const BoardPaths& paths, const char* sql, const std::string& bound) {
     Database db(paths.database, Database::Mode::open_existing);
     Figures figures;
     figures.seconds = best_of(3, [&] {
         figures.found.clear();
-        Statement s = db.prepare("SELECT ID FROM File WHERE Name LIKE ?1 ESCAPE '\\' "
-                                 "OR Title LIKE ?1 ESCAPE '\\' OR Description LIKE ?1 ESCAPE '\\'");
-        s.bind(1, like_pattern(text));
+        Statement s = db.prepare(sql);
+        s.bind(1, bound);
         while (s.step()) {
             figures.found.push_back(static_cast<int32_t>(s.integer(0)));
         }
     });
+    std::sort(figures.found.begin(), figures.found.end());
     return figures;
 }
 
@@ -93,26 +103,37 @@ int run(int argc, char** argv) {
     PluginLibrary plugin(plugin_file());
 
     Figures walked = walk(paths, plugin, text);
-    Figures baseline = statement(paths, text);
     std::sort(walked.found.begin(), walked.found.end());
-    std::sort(baseline.found.begin(), baseline.found.end());
+    // LIKE compares letters a to z in either case, as the plug-in does.
+    Figures like = statement(paths,
+                             "SELECT ID FROM File WHERE Name LIKE ?1 ESCAPE '\\' "
+                             "OR Title LIKE ?1 ESCAPE '\\' OR Description LIKE ?1 ESCAPE '\\'",
+                             like_pattern(text));
+    // The plug-in's rule word for word: the upper-cased text in the upper-cased texts.
+    Figures upper = statement(paths,
+                              "SELECT ID FROM File WHERE instr(upper(Name), ?1) > 0 "
+                              "OR instr(upper(Title), ?1) > 0 OR instr(upper(Description), ?1) > 0",
+                              upper_ascii(text));
 
-    double ratio = walked.seconds / baseline.seconds;
+    double files = static_cast<double>(libraries * per_library);
+    double ratio = walked.seconds / like.seconds;
     std::printf("Board: %s libraries of %s files (%s files), generated in %.2f s\n",
                 grouped(libraries).c_str(), grouped(per_library).c_str(),
                 grouped(libraries * per_library).c_str(), generated);
     std::printf("Text search for \"%s\", best of 3:\n", text.c_str());
     std::printf("  walk through kwboard and the plug-in   %8.3f s  (%.2f us a file)\n",
-                walked.seconds, walked.seconds * 1e6 / double(libraries * per_library));
-    std::printf("  one SQL statement (baseline)           %8.3f s\n", baseline.seconds);
+                walked.seconds, walked.seconds * 1e6 / files);
+    std::printf("  one SQL statement with LIKE (baseline) %8.3f s\n", like.seconds);
     std::printf("  ratio                                  %8.2fx  (goal: at most 2x, %s)\n", ratio,
                 ratio <= 2.0 ? "met" : "missed");
-    if (walked.found != baseline.found) {
-        std::printf("  FOUND FILES DIFFER: the walk found %zu, the statement %zu\n",
-                    walked.found.size(), baseline.found.size());
+    std::printf("  one SQL statement with upper/instr     %8.3f s  (ratio %.2fx)\n", upper.seconds,
+                walked.seconds / upper.seconds);
+    if (walked.found != like.found || walked.found != upper.found) {
+        std::printf("  FOUND FILES DIFFER: the walk found %zu, LIKE %zu, upper/instr %zu\n",
+                    walked.found.size(), like.found.size(), upper.found.size());
         return 1;
     }
-    std::printf("  files found by both                    %8s\n",
+    std::printf("  files found by all three               %8s\n",
                 grouped(static_cast<long long>(walked.found.size())).c_str());
     return 0;
 }

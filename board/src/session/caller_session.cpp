@@ -236,9 +236,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         screen() << "  " << r.text() << "\n";
         break;
     case KW_RQ_FILE_FOUND:
-        results_.file_found(r);
-        screen() << "    " << r.id() << "  "
-                 << results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()}) << "\n";
+        screen() << "    " << r.id() << "  " << results_.file_found(r) << "\n";
         halt_when_due();
         break;
     case KW_RQ_SEARCH_DONE: {

@@ -9,8 +9,9 @@ namespace board {
 
 std::string results_title(const FoundFile& f) {
     char text[160];
-    std::snprintf(text, sizeof text, "%-12s %9d  %-11s  %s", f.file_name.c_str(), f.size,
-                  f.uploaded.c_str(), f.title.c_str());
+    std::snprintf(text, sizeof text, "%-12.*s %9d  %-11.*s  %.*s", int(f.file_name.size()),
+                  f.file_name.data(), f.size, int(f.uploaded.size()), f.uploaded.data(),
+                  int(f.title.size()), f.title.data());
     return text;
 }
 
@@ -21,17 +22,18 @@ void ResultsRecorder::start(std::string search_wording) {
 }
 
 void ResultsRecorder::conference_heading(const RequestRecord& r) {
-    lines_.push_back({Line::Kind::conference, r.text(), {}});
+    lines_.push_back({Line::Kind::conference, 0, r.text()});
 }
 
 void ResultsRecorder::library_heading(const RequestRecord& r) {
-    lines_.push_back({Line::Kind::library, r.text(), {}});
+    lines_.push_back({Line::Kind::library, 0, r.text()});
 }
 
-void ResultsRecorder::file_found(const RequestRecord& r) {
-    lines_.push_back(
-        {Line::Kind::file, {}, {r.id(), r.file_name(), r.number(), r.text1(), r.text()}});
+const std::string& ResultsRecorder::file_found(const RequestRecord& r) {
+    lines_.push_back({Line::Kind::file, r.id(),
+                      results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()})});
     ++found_;
+    return lines_.back().text;
 }
 
 std::optional<std::string> ResultsRecorder::save(const std::filesystem::path& file,
@@ -56,7 +58,7 @@ std::optional<std::string> ResultsRecorder::save(const std::filesystem::path& fi
                 writer.AddLibrary(line.text);
                 break;
             case Line::Kind::file:
-                writer.AddFile(line.file.id, results_title(line.file));
+                writer.AddFile(line.file_id, line.text);
                 break;
             }
         }

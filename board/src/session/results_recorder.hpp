@@ -8,16 +8,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace board {
 
 struct FoundFile {
     int32_t id = 0;
-    std::string file_name;
+    std::string_view file_name;
     int32_t size = 0;
-    std::string uploaded; // as the plug-in wrote it
-    std::string title;
+    std::string_view uploaded; // as the plug-in wrote it
+    std::string_view title;
 };
 
 // The text of a file's title line: name, size, upload date, title.
@@ -29,7 +30,8 @@ class ResultsRecorder {
     void start(std::string search_wording);
     void conference_heading(const RequestRecord& request);
     void library_heading(const RequestRecord& request);
-    void file_found(const RequestRecord& request);
+    // Returns the file's title line.
+    const std::string& file_found(const RequestRecord& request);
 
     size_t found() const { return found_; }
 
@@ -40,10 +42,12 @@ class ResultsRecorder {
                                     const std::string& when) const;
 
   private:
+    // Each line as it goes into the file: one text, so that a caller with
+    // many results holds little more than their text while the search runs.
     struct Line {
         enum class Kind { conference, library, file } kind;
-        std::string text;
-        FoundFile file;
+        int32_t file_id = 0;
+        std::string text; // the heading, or the file's title line
     };
 
     std::string wording_;
