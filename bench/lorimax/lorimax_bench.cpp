@@ -4,7 +4,7 @@
 //   the program's loading code (ResultsDocument with its model attached),
 //   the whole window opening them (OpenResults1Click on the offscreen platform),
 // and the peak memory of each load beside the size of the two files. Times are the best of
-// three runs.
+// five runs, so that a busy machine shows in them less.
 #include "Viewer.hpp"
 #include "dialogs.hpp"
 #include "files/line_reader.hpp"
@@ -128,10 +128,10 @@ struct Figure {
     long long growthBytes = 0;
 };
 
-// The best time of three runs of load(), which returns the time of the part that counts;
+// The best time of five runs of load(), which returns the time of the part that counts;
 // the peak memory counts from before a run to after it.
 template <typename Load> Figure Measure(Load&& load) {
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 5;
     Figure figure;
     for (int run = 0; run < kRuns; ++run) {
         ResetPeak();
@@ -219,8 +219,10 @@ int main(int argc, char* argv[]) {
     std::printf("  loaded: %zu items, %s\n", loadedItems, countText.c_str());
     std::printf("  plain line-by-line read of both files: %7.3f s  (std::getline: %.3f s)\n",
                 plain.seconds, getline.seconds);
-    std::printf("  loading code (document and model):     %7.3f s  (%.2fx the read; goal 2x)\n",
-                document.seconds, document.seconds / plain.seconds);
+    std::printf(
+        "  loading code (document and model):     %7.3f s  (%.2fx the read, %.2fx std::getline; "
+        "goal 2x)\n",
+        document.seconds, document.seconds / plain.seconds, document.seconds / getline.seconds);
     std::printf("  whole window (OpenResults1Click):      %7.3f s  (%.2fx the read)\n",
                 window.seconds, window.seconds / plain.seconds);
     std::printf(

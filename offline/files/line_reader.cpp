@@ -104,8 +104,6 @@ std::string_view LineReader::Next() {
         }
     }
     if (!ended && streamFailed_) {
-        line_ = {};
-        spilled_ = false;
         failed_ = true;
         atEnd_ = true;
         return {};
