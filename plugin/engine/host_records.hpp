@@ -9,6 +9,7 @@
 #include <cstring>
 #include <keyword/keyword.h>
 #include <string>
+#include <string_view>
 
 namespace keyword {
 
@@ -20,8 +21,9 @@ template <size_t Size> class TRecordBytes {
   protected:
     int32_t Int32At(size_t offset) const { return GetInt32(bytes_.data(), offset); }
     int16_t Int16At(size_t offset) const { return GetInt16(bytes_.data(), offset); }
-    std::string TextAt(size_t offset, size_t width) const {
-        return GetText(bytes_.data(), offset, width);
+    // A view of a text field, valid while the record holds it.
+    std::string_view TextAt(size_t offset, size_t width) const {
+        return TextView(bytes_.data(), offset, width);
     }
     std::array<uint8_t, Size> bytes_{};
 };
@@ -29,17 +31,21 @@ template <size_t Size> class TRecordBytes {
 class TConfRecord : public TRecordBytes<KW_CONF_SIZE> {
   public:
     int32_t ID() const { return Int32At(KW_CONF_ID); }
-    std::string Name() const { return TextAt(KW_CONF_NAME, KW_CONF_NAME_LEN); }
-    std::string AccessFlag() const { return TextAt(KW_CONF_ACCESS_FLAG, KW_CONF_ACCESS_FLAG_LEN); }
+    std::string_view Name() const { return TextAt(KW_CONF_NAME, KW_CONF_NAME_LEN); }
+    std::string_view AccessFlag() const {
+        return TextAt(KW_CONF_ACCESS_FLAG, KW_CONF_ACCESS_FLAG_LEN);
+    }
 };
 
 class TLibRecord : public TRecordBytes<KW_LIB_SIZE> {
   public:
     int32_t ID() const { return Int32At(KW_LIB_ID); }
     int32_t ConfID() const { return Int32At(KW_LIB_CONF_ID); }
-    std::string Description() const { return TextAt(KW_LIB_DESCRIPTION, KW_LIB_DESCRIPTION_LEN); }
-    std::string Path() const { return TextAt(KW_LIB_PATH, KW_LIB_PATH_LEN); }
-    std::string DLFlag() const { return TextAt(KW_LIB_DL_FLAG, KW_LIB_DL_FLAG_LEN); }
+    std::string_view Description() const {
+        return TextAt(KW_LIB_DESCRIPTION, KW_LIB_DESCRIPTION_LEN);
+    }
+    std::string_view Path() const { return TextAt(KW_LIB_PATH, KW_LIB_PATH_LEN); }
+    std::string_view DLFlag() const { return TextAt(KW_LIB_DL_FLAG, KW_LIB_DL_FLAG_LEN); }
 };
 
 class TFileRecord : public TRecordBytes<KW_FILE_SIZE> {
@@ -54,13 +60,13 @@ class TFileRecord : public TRecordBytes<KW_FILE_SIZE> {
     int32_t Size() const { return Int32At(KW_FILE_BYTES); }
     uint8_t Free() const { return bytes_[KW_FILE_FREE]; }
     int32_t Price() const { return Int32At(KW_FILE_PRICE); }
-    std::string Name() const { return TextAt(KW_FILE_NAME, KW_FILE_NAME_LEN); }
-    std::string Title() const { return TextAt(KW_FILE_TITLE, KW_FILE_TITLE_LEN); }
+    std::string_view Name() const { return TextAt(KW_FILE_NAME, KW_FILE_NAME_LEN); }
+    std::string_view Title() const { return TextAt(KW_FILE_TITLE, KW_FILE_TITLE_LEN); }
 };
 
 // The description that follows a file record in a delivered block.
-inline std::string DeliveredDescription(const void* block) {
-    return std::string(static_cast<const char*>(block) + KW_FILE_DESCRIPTION);
+inline std::string_view DeliveredDescription(const void* block) {
+    return std::string_view(static_cast<const char*>(block) + KW_FILE_DESCRIPTION);
 }
 
 } // namespace keyword

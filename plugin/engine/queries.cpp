@@ -2,14 +2,23 @@
 
 #include "host/services.hpp"
 
-#include <string>
+#include <charconv>
+#include <cstring>
 
 namespace keyword {
 namespace {
 
-std::string Filter(const char* field, int32_t id) {
-    return std::string(field) + "==" + std::to_string(id);
-}
+// "Field==id", the only filter form the host takes.
+struct Filter {
+    Filter(const char* field, int32_t id) {
+        size_t length = std::strlen(field);
+        std::memcpy(text, field, length);
+        std::memcpy(text + length, "==", 2);
+        *std::to_chars(text + length + 2, text + sizeof text - 1, id).ptr = 0;
+    }
+    const char* c_str() const { return text; }
+    char text[32];
+};
 
 } // namespace
 

@@ -25,7 +25,7 @@ bool Selected(const TPlugInstance& in, int32_t confId) {
 // upper-cased by the board's old rule (codes above 96 lose 32), is one of the
 // board's CD-ROM drive letters.
 bool OnCdRom(const TPlugInstance& in) {
-    std::string path = in.Lib.Path();
+    std::string_view path = in.Lib.Path();
     if (path.empty()) {
         return false;
     }
@@ -45,7 +45,7 @@ bool Matches(const TPlugInstance& in, const std::string& baseName) {
         return false;
     }
     return baseName.find(text) != std::string::npos ||
-           UpperAscii(in.FileRec.Title()).find(text) != std::string::npos ||
+           ContainsUpperCased(in.FileRec.Title(), text) ||
            (in.FileDesc && in.FileDesc->find(text) != std::string::npos);
 }
 

@@ -76,7 +76,12 @@ bool Deliver(THostHandle h, TPlugInstance& in, const void* answer) {
             return true;
         }
         in.FileRec.CopyFrom(answer);
-        in.FileDesc = UpperAscii(DeliveredDescription(answer));
+        // One copy of each description, in storage the walk reuses file by file.
+        if (!in.FileDesc) {
+            in.FileDesc.emplace();
+        }
+        in.FileDesc->assign(DeliveredDescription(answer));
+        UpperAsciiInPlace(*in.FileDesc);
         in.State = psMatchFile;
         return true;
     case psListConfs:

@@ -36,11 +36,15 @@ inline void PutInt16(uint8_t* block, size_t offset, int16_t value) {
 
 // The text of a field of `width` bytes: up to its zero, or the whole field
 // when the sender left it unterminated.
-inline std::string GetText(const uint8_t* block, size_t offset, size_t width) {
+inline std::string_view TextView(const uint8_t* block, size_t offset, size_t width) {
     const auto* p = reinterpret_cast<const char*>(block + offset);
     const void* zero = std::memchr(p, 0, width);
     size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - p) : width;
-    return std::string(p, length);
+    return std::string_view(p, length);
+}
+
+inline std::string GetText(const uint8_t* block, size_t offset, size_t width) {
+    return std::string(TextView(block, offset, width));
 }
 
 // Writes `text` into a field of `width` bytes, cut to width - 1 characters so

@@ -21,14 +21,37 @@ inline void AppendShort(std::string& text, std::string_view piece) {
 }
 
 // Upper-cases the letters a to z only; every other byte stays as it is.
+inline char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline void UpperAsciiInPlace(std::string& text) {
+    for (char& c : text) {
+        c = UpperAscii(c);
+    }
+}
+
 inline std::string UpperAscii(std::string_view text) {
     std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
+    UpperAsciiInPlace(result);
+    return result;
+}
+
+// Whether `upper`, already upper-cased, occurs in `text` upper-cased.
+inline bool ContainsUpperCased(std::string_view text, std::string_view upper) {
+    if (upper.size() > text.size()) {
+        return false;
+    }
+    for (size_t at = 0; at + upper.size() <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < upper.size() && UpperAscii(text[at + i]) == upper[i]) {
+            ++i;
+        }
+        if (i == upper.size()) {
+            return true;
         }
     }
-    return result;
+    return false;
 }
 
 } // namespace keyword
