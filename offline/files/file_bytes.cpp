@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+
 namespace offline {
 
 void FreeBlock::operator()(char* block) const {
@@ -32,25 +33,27 @@ FileBytes ReadAllBytes(std::istream& in, std::size_t expectedSize) {
     if (source == nullptr) {
         return bytes;
     }
-    try {
-        for (;;) {
-            if (bytes.size == capacity) {
-                // The file grew since its size was taken.
-                capacity *= 2;
-                ByteBlock larger(static_cast<char*>(AllocateLargeBlock(capacity)));
-                std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-                bytes.data = std::move(larger);
-            }
-            const std::size_t got = ReadAvailable(*source, bytes.data.get() + bytes.size,
-                                                  std::min(kReadSize, capacity - bytes.size));
-            if (got == 0) {
-                break;
-            }
-            bytes.size += got;
+    for (;;) {
+        if (bytes.size == capacity) {
+            // The file grew since its size was taken.
+            capacity *= 2;
+            ByteBlock larger(static_cast<char*>(AllocateLargeBlock(capacity)));
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
         }
-    } catch (...) {
-        bytes.failed = true;
-        in.setstate(std::ios::badbit);
+        std::size_t got = 0;
+        try {
+            got = ReadAvailable(*source, bytes.data.get() + bytes.size,
+                                std::min(kReadSize, capacity - bytes.size));
+        } catch (...) {
+            bytes.failed = true;
+            in.setstate(std::ios::badbit);
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.size += got;
     }
     return bytes;
 }
