@@ -1,6 +1,5 @@
 #include "files/integer_text.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -69,13 +68,16 @@ std::string IntegerResult::ErrorMessage() const {
 IntegerResult ParseInteger(std::string_view text) {
     // Plain decimal digits, as every writer writes them, take the short way.
     constexpr std::size_t kSureDigits = 9;
-    if (!text.empty() && text.size() <= kSureDigits &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!text.empty() && text.size() <= kSureDigits) {
         std::int32_t value = 0;
-        for (char c : text) {
-            value = value * 10 + (c - '0');
+        std::size_t digits = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+            value = value * 10 + (text[digits] - '0');
+            ++digits;
         }
-        return IntegerResult::Of(value);
+        if (digits == text.size()) {
+            return IntegerResult::Of(value);
+        }
     }
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') {

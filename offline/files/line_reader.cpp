@@ -2,6 +2,7 @@
 
 #include "files/file_bytes.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace offline {
@@ -69,10 +70,12 @@ bool LineReader::NextByte(char& byte) {
 
 void LineReader::Keep(std::string_view piece) {
     // Pieces after the first come after a fill, which has spilled the line.
+    const std::size_t room = kMaxLineLength - (spilled_ ? spill_.size() : 0);
+    piece = {piece.data(), std::min(piece.size(), room)};
     if (spilled_) {
-        spill_.append(piece.substr(0, kMaxLineLength - spill_.size()));
+        spill_.append(piece);
     } else {
-        line_ = piece.substr(0, kMaxLineLength);
+        line_ = piece;
     }
 }
 
