@@ -145,6 +145,9 @@ void TMainForm::CreateTree() {
     Outline1->setPalette(black);
     Outline1->setModel(&model_);
     connect(Outline1, &QTreeView::clicked, this, &TMainForm::Outline1Click);
+    // Moving the selection with the keys shows the file's state as a click does.
+    connect(Outline1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMainForm::Outline1Click);
     connect(Outline1, &QTreeView::doubleClicked, this, &TMainForm::Outline1DblClick);
 }
 

@@ -1,6 +1,7 @@
 #include "results_document.hpp"
 
 #include "files/file_bytes.hpp"
+#include "files/integer_text.hpp"
 #include "files/io_error.hpp"
 #include "files/results_file.hpp"
 #include "files/tag_status.hpp"
@@ -144,13 +145,16 @@ std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>&
     if (auto error = offline::OpenForReading(LocalPath(tagFileName_), file)) {
         return error;
     }
-    // A status without a text shows its line as read; only those lines are kept.
+    // A status without a text shows its line as read, or its number when the
+    // pair had no status line of its own; only those texts are kept.
     std::unordered_map<std::size_t, std::string> ownTexts;
     offline::TagFileReader reader(file);
     offline::TagPair pair;
     while (reader.Next(pair)) {
-        if (offline::TagStatusText(pair.status).empty() && reader.StatusLine()) {
-            ownTexts.emplace(tagList_.size(), *reader.StatusLine());
+        if (offline::TagStatusText(pair.status).empty()) {
+            ownTexts.emplace(tagList_.size(), reader.StatusLine()
+                                                  ? *reader.StatusLine()
+                                                  : offline::IntegerText(pair.status));
         }
         tagList_.push_back(pair);
     }

@@ -4,8 +4,10 @@
 #include "files/io_error.hpp"
 
 #include <cerrno>
-#include <fstream>
+#include <fcntl.h>
+#include <sstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace offline {
 
@@ -23,6 +25,17 @@ void WriteLine(std::ostream& out, std::string_view text) {
 std::string CreateErrorText(int errorNumber) {
     // Creating a file fails with "no such entry" only when its folder is missing.
     return errorNumber == ENOENT ? std::string("Path not found") : IoErrorText(errorNumber);
+}
+
+// Makes a rename in the folder durable; a folder that cannot be synced is left
+// as the system keeps it.
+void SyncFolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -84,29 +97,54 @@ void WriteTagFile(std::ostream& out, std::int32_t flags, std::span<const TagPair
 
 std::optional<std::string> SaveTagFile(const std::filesystem::path& path, std::int32_t flags,
                                        std::span<const TagPair> pairs) {
+    // A tag file the caller made read-only is refused, as creating it anew would be.
+    std::error_code ignored;
+    const bool replacing = std::filesystem::exists(path, ignored);
+    if (replacing && ::access(path.c_str(), W_OK) != 0) {
+        return IoErrorText(errno);
+    }
+    std::ostringstream content;
+    WriteTagFile(content, flags, pairs);
+    const std::string bytes = content.str();
+
     std::filesystem::path newFile = path;
     newFile += kNewFileSuffix;
-    std::error_code ignored;
-    {
-        errno = 0;
-        std::ofstream out(newFile, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) {
-            return CreateErrorText(errno != 0 ? errno : EIO);
+    const int fd = ::open(newFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return CreateErrorText(errno);
+    }
+    // The new file is on the medium before it takes the old one's name, so that
+    // a power cut or a removed disk leaves one whole tag file or the other.
+    std::size_t written = 0;
+    int errorNumber = 0;
+    while (written < bytes.size() && errorNumber == 0) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            errorNumber = errno == EINTR ? 0 : errno;
+        } else {
+            written += static_cast<std::size_t>(n);
         }
-        WriteTagFile(out, flags, pairs);
-        out.close();
-        if (out.fail()) {
-            const int errorNumber = errno != 0 ? errno : EIO;
-            std::filesystem::remove(newFile, ignored);
-            return IoErrorText(errorNumber);
-        }
+    }
+    if (errorNumber == 0 && ::fsync(fd) != 0) {
+        errorNumber = errno;
+    }
+    if (::close(fd) != 0 && errorNumber == 0) {
+        errorNumber = errno;
+    }
+    if (errorNumber == 0 && replacing) {
+        std::filesystem::permissions(newFile, std::filesystem::status(path, ignored).permissions(),
+                                     ignored);
     }
     std::error_code renamed;
-    std::filesystem::rename(newFile, path, renamed);
-    if (renamed) {
-        std::filesystem::remove(newFile, ignored);
-        return IoErrorText(renamed.value());
+    if (errorNumber == 0) {
+        std::filesystem::rename(newFile, path, renamed);
+        errorNumber = renamed.value();
     }
+    if (errorNumber != 0) {
+        std::filesystem::remove(newFile, ignored);
+        return IoErrorText(errorNumber);
+    }
+    SyncFolderOf(path);
     return std::nullopt;
 }
 

@@ -69,6 +69,25 @@ class TaggingTest : public QObject {
         QCOMPARE(w.Text(4), QStringLiteral("lots"));
     }
 
+    void movingTheSelectionWithTheKeysShowsTheFilesState() {
+        auto& w = *window_;
+        w.OpenWithTags({{12, 1}});
+        w.Click(3);
+        QCOMPARE(w.Button("cmd_tag")->text(), QStringLiteral("Tag File"));
+        QTest::keyClick(w.Tree(), Qt::Key_Down);
+        QCOMPARE(w.Button("cmd_tag")->text(), QStringLiteral("UnTag File"));
+        QCOMPARE(w.Label("pnl_status"), QStringLiteral("File was downloaded sucessfully."));
+    }
+
+    void aKeptStatusWithoutTextShowsItsNumber() {
+        auto& w = *window_;
+        fixture::WriteBytes(w.TagFile(), kComments + "0\r\n7\r\nlots\r\n12");
+        w.Open();
+        QCOMPARE(w.Label("pnl_count"), QStringLiteral("2 Files Tagged.  (2)"));
+        QCOMPARE(w.Text(4), QStringLiteral("lots"));
+        QCOMPARE(w.Text(6), QStringLiteral("-1")); // no status line of its own: the kept -1
+    }
+
     void sameIdTwiceFallsOnOneFile() {
         auto& w = *window_;
         w.OpenWithTags({{30, 0}, {30, 5}});

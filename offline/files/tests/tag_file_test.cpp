@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -161,6 +162,25 @@ TEST_F(SavingTagFile, ReplacesTheOldFileAndLeavesNothingBeside) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(SavingTagFile, KeepsTheOldFilesPermissions) {
+    SaveOldFile();
+    std::filesystem::permissions(tagFile_, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+    ASSERT_EQ(offline::SaveTagFile(tagFile_, 0, new_), std::nullopt);
+    EXPECT_EQ(std::filesystem::status(tagFile_).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(SavingTagFile, RefusesAReadOnlyTagFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    SaveOldFile();
+    std::filesystem::permissions(tagFile_, std::filesystem::perms::owner_read);
+    EXPECT_EQ(offline::SaveTagFile(tagFile_, 0, new_), "File access denied");
+    EXPECT_EQ(Contents(tagFile_), oldBytes_);
 }
 
 TEST_F(SavingTagFile, IntoAMissingFolderReportsIt) {
