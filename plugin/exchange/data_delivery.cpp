@@ -126,21 +126,23 @@ bool Deliver(THostHandle h, TPlugInstance& in, const void* answer) {
         }
         in.State = psCheckTaggedFile;
         return true;
+    // A tagged file whose library, or whose library's conference, is gone is
+    // as good as not there.
     case psCheckTaggedFile:
-    case psCheckTaggedLib:
-        // The tagged file's library, or that library's conference, is gone:
-        // the file is as good as not there.
         if (!answer) {
             RefuseTaggedFile(h, in, KW_TAG_NO_SUCH_FILE, in.FileRec.ID());
             return true;
         }
-        if (in.State == psCheckTaggedFile) {
-            in.Lib.CopyFrom(answer);
-            in.State = psCheckTaggedLib;
-        } else {
-            in.Conf.CopyFrom(answer);
-            in.State = psCheckTaggedConf;
+        in.Lib.CopyFrom(answer);
+        in.State = psCheckTaggedLib;
+        return true;
+    case psCheckTaggedLib:
+        if (!answer) {
+            RefuseTaggedFile(h, in, KW_TAG_NO_SUCH_FILE, in.FileRec.ID());
+            return true;
         }
+        in.Conf.CopyFrom(answer);
+        in.State = psCheckTaggedConf;
         return true;
     case psAwaitTaggedFlag:
         in.BoardDLFlag = SettingsText(answer);
