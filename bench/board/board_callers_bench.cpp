@@ -94,7 +94,7 @@ int run(int argc, char** argv) {
     }
     ScratchFolder scratch;
     BoardPaths paths(scratch.path() / "board");
-    create_board(paths, sample_spec());
+    create_board(paths, sample_plan());
     fill_sample_board(paths);
     BoardSite site(paths.root, bench_clock());
     std::vector<Caller> callers;

@@ -22,7 +22,7 @@ std::string file_text(const std::filesystem::path& file) {
 }
 
 EndToEnd::EndToEnd() : paths(folder.path() / "board") {
-    create_board(paths, sample_spec());
+    create_board(paths, sample_plan());
     fill_sample_board(paths);
 }
 

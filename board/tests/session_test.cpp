@@ -101,7 +101,7 @@ class SessionTest : public ::testing::Test {
   protected:
     SessionTest() : paths(folder.path() / "board") {
         plug = StandIn{};
-        create_board(paths, BoardSpec{});
+        create_board(paths, BoardPlan{});
         site.emplace(paths.root, Clock(5000));
         site->board().add_conference({1, "One", ""});
         site->board().add_conference({2, "Two", ""});

@@ -150,7 +150,7 @@ std::string integrity_of(Database& db) {
 class Soak : public ::testing::Test {
   protected:
     Soak() : paths(folder.path() / "board") {
-        create_board(paths, sample_spec());
+        create_board(paths, sample_plan());
         fill_sample_board(paths);
         BoardSite site = open_site();
         for (int i = 0; i < callers; ++i) {

@@ -14,7 +14,7 @@ void add_create_command(CLI::App& app) {
         int64_t files = 0;
         int64_t files_per_library = most_files_per_library;
         uint64_t seed = 1;
-        BoardSpec spec;
+        BoardPlan plan;
     };
     auto options = std::make_shared<Options>();
     CLI::App* create = app.add_subcommand(
@@ -37,21 +37,21 @@ void add_create_command(CLI::App& app) {
         ->check(CLI::Range(int64_t(1), most_files_per_library))
         ->needs("--files");
     create->add_option("--seed", options->seed, "Seed of a generated board");
-    create->add_option("--system-name", options->spec.system_name, "Name of the system");
-    create->add_option("--dl-flag", options->spec.dl_flag, "The board's default download flag");
-    create->add_option("--cd-drives", options->spec.cd_drives,
+    create->add_option("--system-name", options->plan.system_name, "Name of the system");
+    create->add_option("--dl-flag", options->plan.dl_flag, "The board's default download flag");
+    create->add_option("--cd-drives", options->plan.cd_drives,
                        "Drive letters of the board's CD-ROM drives");
     create->callback([options]() {
         BoardPaths paths(options->folder);
-        BoardSpec spec = options->sample ? sample_spec() : options->spec;
-        create_board(paths, spec);
+        BoardPlan plan = options->sample ? sample_plan() : options->plan;
+        create_board(paths, plan);
         if (options->sample) {
             fill_sample_board(paths);
         } else if (options->files > 0) {
             fill_generated_board(paths,
                                  {options->files, options->seed, options->files_per_library});
         }
-        std::cout << "Board \"" << spec.system_name << "\" made in " << paths.root.string() << "\n";
+        std::cout << "Board \"" << plan.system_name << "\" made in " << paths.root.string() << "\n";
     });
 }
 

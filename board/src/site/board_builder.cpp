@@ -8,10 +8,10 @@
 namespace board {
 namespace {
 
-void write_settings_file(const BoardPaths& paths, const BoardSpec& spec) {
+void write_settings_file(const BoardPaths& paths, const BoardPlan& plan) {
     std::ofstream ini(paths.settings, std::ios::binary | std::ios::trunc);
     ini << "[File Keyword Quarrix]\n"
-        << "CD Drives=" << spec.cd_drives << "\n"
+        << "CD Drives=" << plan.cd_drives << "\n"
         << "Log File=" << paths.activity_log.string() << "\n";
     if (!ini.flush()) {
         throw BoardBuildError("cannot write " + paths.settings.string());
@@ -20,7 +20,7 @@ void write_settings_file(const BoardPaths& paths, const BoardSpec& spec) {
 
 } // namespace
 
-void create_board(const BoardPaths& paths, const BoardSpec& spec) {
+void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     if (std::filesystem::exists(paths.database)) {
         throw BoardBuildError("a board exists already at " + paths.root.string());
     }
@@ -34,8 +34,8 @@ void create_board(const BoardPaths& paths, const BoardSpec& spec) {
     }
     Database db(paths.database, Database::Mode::create);
     create_schema(db);
-    BoardStore(db).put_settings({spec.system_name, spec.dl_flag});
-    write_settings_file(paths, spec);
+    BoardStore(db).put_settings({plan.system_name, plan.dl_flag});
+    write_settings_file(paths, plan);
 }
 
 int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller) {

@@ -18,7 +18,9 @@ class BoardBuildError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct BoardSpec {
+// What a new board is made with: its name, default download flag and
+// CD-ROM drives.
+struct BoardPlan {
     std::string system_name = "Velmora Point BBS";
     std::string dl_flag;   // the board's default download flag
     std::string cd_drives; // drive letters of the CD-ROM drives
@@ -27,7 +29,7 @@ struct BoardSpec {
 // Makes the folder, the tables and the settings file "Velmora.ini" with the
 // plug-in's section ("CD Drives", "Log File" naming the board's activity
 // log). Throws BoardBuildError when a board is there already.
-void create_board(const BoardPaths& paths, const BoardSpec& spec);
+void create_board(const BoardPaths& paths, const BoardPlan& plan);
 
 // Adds a caller, with a folder of its own under the board's callers/ unless
 // one is given. Throws BoardBuildError for a bad or taken login.

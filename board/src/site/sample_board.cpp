@@ -107,7 +107,7 @@ void write_file_body(const std::filesystem::path& path, const FileRow& f) {
 
 } // namespace
 
-BoardSpec sample_spec() {
+BoardPlan sample_plan() {
     return {"Velmora Point BBS", "~NOT(BANNED)", "D"};
 }
 

@@ -7,10 +7,10 @@
 
 namespace board {
 
-// The spec of the sample board (its settings file names drive D as CD-ROM).
-BoardSpec sample_spec();
+// The plan of the sample board (its settings file names drive D as CD-ROM).
+BoardPlan sample_plan();
 
-// Fills a board made with sample_spec(): the tables, the library folders
+// Fills a board made with sample_plan(): the tables, the library folders
 // with every file in them, and the callers. The same on every run.
 void fill_sample_board(const BoardPaths& paths);
 
