@@ -1,6 +1,7 @@
 #include "query/query.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace board {
 namespace {
@@ -39,6 +40,8 @@ TEST(QueryParser, AnswersAnythingElseWithNothing) {
         const char* fields;
         const char* filter;
     };
+    // Longer than any query of the plug-in: whole, it is no ID of 32 bits.
+    const std::string padded_id = "ID==" + std::string(300, '0') + "7";
     const Case cases[] = {
         // filters that are not exactly Field==decimal
         {"Conference", nullptr, "ID=12"},
@@ -52,6 +55,7 @@ TEST(QueryParser, AnswersAnythingElseWithNothing) {
         {"Conference", nullptr, "ID==2147483648"},
         {"Conference", nullptr, "==5"},
         {"Conference", nullptr, "ID==1==2"},
+        {"Conference", nullptr, padded_id.c_str()},
         {"Conference", nullptr, "ID OR 1==1"},
         // a filter on a field the table is not asked by
         {"Conference", nullptr, "ConfID==1"},

@@ -8,14 +8,19 @@
 namespace board {
 namespace {
 
-// Longer texts are no query of ours; reading stops there.
+// Longer texts are no query of ours: cut, a filter of leading zeros would
+// read as another one.
 constexpr size_t longest_text = 255;
+
+bool too_long(const char* text) {
+    return text != nullptr && strnlen(text, longest_text + 1) > longest_text;
+}
 
 std::optional<std::string_view> text_of(const char* text) {
     if (text == nullptr) {
         return std::nullopt;
     }
-    return std::string_view(text, strnlen(text, longest_text + 1));
+    return std::string_view(text);
 }
 
 struct Accepted {
@@ -72,6 +77,9 @@ std::optional<Filter> parse_filter(std::string_view filter) {
 }
 
 std::optional<Query> parse_query(const char* table, const char* fields, const char* filter) {
+    if (too_long(table) || too_long(fields) || too_long(filter)) {
+        return std::nullopt;
+    }
     auto table_text = text_of(table);
     auto fields_text = text_of(fields);
     auto filter_text = text_of(filter);
