@@ -26,8 +26,16 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
         throw DatabaseError(message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA foreign_keys=ON");
+    // A file that is no database is found out here, and the destructor of a
+    // half-made connection never runs.
+    try {
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
 }
 
 Database::~Database() {

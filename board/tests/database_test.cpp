@@ -1,0 +1,18 @@
+#include "db/database.hpp"
+#include "temp_folder.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace board {
+namespace {
+
+TEST(Database, AFileThatIsNoDatabaseIsRefusedWithNothingLeftOpen) {
+    TempFolder folder;
+    std::filesystem::path file = folder.path() / "board.db";
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+    EXPECT_THROW(Database(file, Database::Mode::open_existing), DatabaseError);
+}
+
+} // namespace
+} // namespace board
