@@ -5,18 +5,34 @@
 namespace board {
 namespace {
 
-// The file on disk: a name with a drive names its own place, a plain name
-// lies in its library's folder.
-std::optional<std::filesystem::path> source_of(const BoardPaths& paths, const FileRow& file,
-                                               const LibraryRow& library, const std::string& base) {
-    if (file.name.find_first_of("\\:") != std::string::npos) {
-        return paths.on_disk(file.name);
-    }
+// The file on disk: its base name in its library's folder, wherever a
+// directory in front of the name may point.
+std::optional<std::filesystem::path> source_of(const BoardPaths& paths, const LibraryRow& library,
+                                               const std::string& base) {
     auto folder = paths.on_disk(library.path);
     if (!folder) {
         return std::nullopt;
     }
     return *folder / base;
+}
+
+// Copies into a file of its own beside the target, which takes the target's
+// name only once whole: a copy that fails half-way leaves no half file, and
+// the copy of an earlier call stays as it was.
+bool copy_whole(const std::filesystem::path& source, const std::filesystem::path& target,
+                std::error_code& error) {
+    std::filesystem::path part =
+        target.parent_path() / ("." + target.filename().string() + ".part");
+    if (std::filesystem::copy_file(source, part, std::filesystem::copy_options::overwrite_existing,
+                                   error)) {
+        std::filesystem::rename(part, target, error);
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -34,7 +50,7 @@ DownloadOutcome DownloadDesk::hand_over(const CallerRow& caller, int32_t file_id
     auto base = dos_base_name(file->name);
     std::optional<std::filesystem::path> source;
     if (library && base) {
-        source = source_of(site_.paths(), *file, *library, *base);
+        source = source_of(site_.paths(), *library, *base);
     }
     DownloadRecord record{caller.id, *file, site_.clock().now(), false};
     std::string message;
@@ -43,9 +59,7 @@ DownloadOutcome DownloadDesk::hand_over(const CallerRow& caller, int32_t file_id
         std::filesystem::path target = download_folder(caller);
         std::filesystem::create_directories(target, error);
         target /= *base;
-        record.copied = !error && std::filesystem::copy_file(
-                                      *source, target,
-                                      std::filesystem::copy_options::overwrite_existing, error);
+        record.copied = !error && copy_whole(*source, target, error);
         message = record.copied ? "Sent " + *base + " (" + std::to_string(file->size) +
                                       " bytes) to " + target.string() + "."
                                 : "Could not copy " + *base + ": " + error.message() + ".";
