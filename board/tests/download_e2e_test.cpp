@@ -165,6 +165,29 @@ TEST_F(DownloadTest, ATaggedRunAnswersEveryFileAndChargesTheAccount) {
     EXPECT_EQ(downloads_of("dora"), 2);
 }
 
+TEST_F(DownloadTest, ATaggedFileTheBoardCouldNotSendIsNotMarkedDownloaded) {
+    FileRow gone = file_where(std::string(open_paid) + " AND Price = 0 AND Name NOT LIKE '%\\%'");
+    FileRow there = file_where(std::string(open_paid) + " AND Price = 0 AND Name NOT LIKE '%\\%' " +
+                               "AND ID <> " + std::to_string(gone.id));
+    BoardSite site = open_site();
+    std::filesystem::remove(*paths.on_disk(site.board().library(gone.lib_id)->path) / gone.name);
+    std::vector<offline::TagPair> tags = {{gone.id, 0}, {there.id, 0}};
+    ASSERT_FALSE(
+        offline::SaveTagFile(tag_file("sysop"), offline::kTagFlagDeleteWhenAllDownloaded, tags));
+
+    std::string transcript = call("sysop", "", "-T");
+
+    std::vector<offline::TagPair> expected = {{gone.id, KW_TAG_NO_SUCH_FILE},
+                                              {there.id, KW_TAG_DOWNLOADED}};
+    EXPECT_EQ(tags_of("sysop"), expected) << transcript;
+    EXPECT_NE(transcript.find("File " + std::to_string(gone.id) +
+                              ": File no longer exists on the system."),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(account_of("sysop").files_downloaded, 1);
+    EXPECT_TRUE(downloaded("sysop", there));
+}
+
 TEST_F(DownloadTest, TheCallerMayPutOffATaggedRun) {
     FileRow f = file_where(std::string(open_paid) + " AND Price = 0");
     std::vector<offline::TagPair> tags = {{f.id, 0}};

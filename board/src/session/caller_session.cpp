@@ -3,6 +3,7 @@
 #include "calendar/calendar.hpp"
 #include "session/commands.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <files/results_file.hpp>
@@ -171,11 +172,21 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
         fault("PLUGCOMMAND gave " + std::to_string(*command_result) +
               (sent_end ? " after sending rqEnd" : " without sending rqEnd"));
     }
+    // The files taken in the call are handed over first, so that the status
+    // of a tagged file the board could not send says so.
+    std::vector<DownloadOutcome> handed_over;
+    not_sent_.clear();
+    for (int32_t id : std::exchange(line_.taken_for_download, {})) {
+        handed_over.push_back(desk_.hand_over(line_.caller, id));
+        if (!handed_over.back().copied) {
+            not_sent_.push_back(id);
+        }
+    }
     for (const RequestRecord& r : filed) {
         on_request(r);
     }
-    for (int32_t id : std::exchange(line_.taken_for_download, {})) {
-        screen() << desk_.hand_over(line_.caller, id).message << "\n";
+    for (const DownloadOutcome& outcome : handed_over) {
+        screen() << outcome.message << "\n";
     }
     for (int32_t id : std::exchange(line_.forwarded, {})) {
         screen() << "File " << id << " is forwarded to the sysop.\n";
@@ -317,17 +328,23 @@ void CallerSession::on_tagged_request(const RequestRecord& r) {
     case KW_RQ_NEXT_TAGGED:
         relay_next_tag();
         break;
-    case KW_RQ_TAGGED_STATUS:
-        if (!relay_ || !relay_->answer(r.id(), r.value())) {
+    case KW_RQ_TAGGED_STATUS: {
+        int16_t status = r.value();
+        if (status == KW_TAG_DOWNLOADED &&
+            std::find(not_sent_.begin(), not_sent_.end(), r.id()) != not_sent_.end()) {
+            status = KW_TAG_NO_SUCH_FILE;
+        }
+        if (!relay_ || !relay_->answer(r.id(), status)) {
             fault("rqTaggedStatus for file " + std::to_string(r.id()) +
                   ", which is not the tagged file last relayed");
             break;
         }
-        screen() << "File " << r.id() << ": " << offline::TagStatusText(r.value()) << "\n";
+        screen() << "File " << r.id() << ": " << offline::TagStatusText(status) << "\n";
         if (auto error = relay_->save()) {
             screen() << "Your tag file could not be updated: " << *error << "\n";
         }
         break;
+    }
     case KW_RQ_NOT_DOWNLOADED:
         screen() << r.text() << "\n";
         commands_.push_back(RequestRecord::command(KW_CMD_EXIT));

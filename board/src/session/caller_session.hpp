@@ -91,6 +91,7 @@ class CallerSession {
     DetailsReport details_;
     int32_t details_asked_ = 0;
     std::optional<TagRelay> relay_;
+    std::vector<int32_t> not_sent_; // files taken in the last call but not sent
     std::vector<std::string> faults_;
 };
 
