@@ -103,6 +103,13 @@ TEST_F(AnswerTest, FileRecordWithLongTextsAndNoDescription) {
     EXPECT_EQ((*answer)[KW_FILE_DESCRIPTION], 0);
 }
 
+TEST_F(AnswerTest, ADownloadCountBeyondItsSixteenBitsIsHeldAtTheirTop) {
+    store->add_file({102, 10, 70000, 1, 2, 3, false, 0, "MUCH.ZIP", "Fetched often", ""});
+    auto answer = answer_query(*store, {QueryShape::file_record, 102}, held);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(static_cast<uint16_t>(read_int16(*answer, KW_FILE_DL_COUNT)), 65535);
+}
+
 TEST_F(AnswerTest, FileListHoldsTheRecordsForTheQueriesThatFollowInOrder) {
     ASSERT_TRUE(answer_query(*store, {QueryShape::file_ids_of_library, 10}, held));
     EXPECT_EQ(held.held(), 2u);

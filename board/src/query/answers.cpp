@@ -3,6 +3,7 @@
 #include "query/library_records.hpp"
 #include "wire/fields.hpp"
 
+#include <algorithm>
 #include <keyword/keyword.h>
 
 namespace board {
@@ -38,7 +39,9 @@ AnswerBlock file_answer(const FileView& row) {
     AnswerBlock block(KW_FILE_DESCRIPTION + row.description.size() + 1);
     write_int32(block, KW_FILE_ID, row.id);
     write_int32(block, KW_FILE_LIB_ID, row.lib_id);
-    write_int16(block, KW_FILE_DL_COUNT, static_cast<int16_t>(row.dl_count));
+    // A 16-bit count: held at its top rather than wrapped round to a few.
+    auto dl_count = static_cast<uint16_t>(std::clamp<int32_t>(row.dl_count, 0, UINT16_MAX));
+    write_int16(block, KW_FILE_DL_COUNT, static_cast<int16_t>(dl_count));
     write_int32(block, KW_FILE_FILE_DATE, row.file_date);
     write_int32(block, KW_FILE_UL_DATE, row.ul_date);
     write_int32(block, KW_FILE_BYTES, row.size);
