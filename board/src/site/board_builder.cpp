@@ -24,13 +24,13 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     if (std::filesystem::exists(paths.database)) {
         throw BoardBuildError("a board exists already at " + paths.root.string());
     }
-    std::error_code error;
-    std::filesystem::create_directories(paths.root, error);
-    std::filesystem::create_directories(paths.drives, error);
-    std::filesystem::create_directories(paths.callers, error);
-    if (error) {
-        throw BoardBuildError("cannot make the board's folders under " + paths.root.string() +
-                              ": " + error.message());
+    for (const std::filesystem::path& folder : {paths.root, paths.drives, paths.callers}) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            throw BoardBuildError("cannot make the board's folder " + folder.string() + ": " +
+                                  error.message());
+        }
     }
     Database db(paths.database, Database::Mode::create);
     create_schema(db);
