@@ -1,19 +1,9 @@
 #include "caller/script.hpp"
 
-#include <charconv>
-#include <sstream>
+#include "caller/typed_text.hpp"
 
 namespace board {
 namespace {
-
-std::string trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 struct LineWords {
     std::string verb;
@@ -33,19 +23,16 @@ LineWords split(const std::string& line) {
 }
 
 int32_t number(size_t line, const std::string& text, const char* what) {
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    auto value = number_of(text);
+    if (!value) {
         fail(line, std::string("expected ") + what + ", found \"" + text + "\"");
     }
-    return value;
+    return *value;
 }
 
 std::vector<int32_t> numbers(size_t line, const std::string& text) {
-    std::istringstream words(text);
     std::vector<int32_t> ids;
-    std::string word;
-    while (words >> word) {
+    for (const std::string& word : words_of(text)) {
         ids.push_back(number(line, word, "a conference id"));
     }
     return ids;

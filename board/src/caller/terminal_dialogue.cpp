@@ -1,29 +1,11 @@
 #include "caller/terminal_dialogue.hpp"
 
+#include "caller/typed_text.hpp"
+
 #include <cctype>
-#include <charconv>
-#include <sstream>
 
 namespace board {
 namespace {
-
-std::string trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-std::optional<int32_t> number_of(const std::string& text) {
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 char first_letter(const std::string& text) {
     return text.empty() ? '\0'
@@ -129,11 +111,9 @@ SearchChoice TerminalDialogue::choose(const SearchChoice& wished,
             choice.all_conferences = true;
             break;
         }
-        std::istringstream words(*line);
         std::vector<int32_t> ids;
-        std::string word;
         bool good = true;
-        while (words >> word) {
+        for (const std::string& word : words_of(*line)) {
             auto id = number_of(word);
             good = good && id.has_value();
             if (id) {
