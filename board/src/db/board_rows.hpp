@@ -21,7 +21,9 @@ struct LibraryRow {
     std::string dl_flag;
 };
 
-struct FileRow {
+// A file's record. A row owns its texts; a view, as read, borrows them from
+// wherever they lie.
+template <typename Text> struct FileFields {
     int32_t id = 0;
     int32_t lib_id = 0;
     int32_t dl_count = 0;
@@ -30,25 +32,13 @@ struct FileRow {
     int32_t size = 0;
     bool free = false;
     int32_t price = 0;
-    std::string name; // a base name, or a DOS path
-    std::string title;
-    std::string description;
+    Text name; // a base name, or a DOS path
+    Text title;
+    Text description;
 };
 
-// A file's record as read, its texts borrowed from wherever they lie.
-struct FileView {
-    int32_t id = 0;
-    int32_t lib_id = 0;
-    int32_t dl_count = 0;
-    int32_t file_date = 0;
-    int32_t ul_date = 0;
-    int32_t size = 0;
-    bool free = false;
-    int32_t price = 0;
-    std::string_view name;
-    std::string_view title;
-    std::string_view description;
-};
+using FileRow = FileFields<std::string>;
+using FileView = FileFields<std::string_view>;
 
 inline FileRow row_of(const FileView& f) {
     return {f.id,
