@@ -162,13 +162,15 @@ void BoardStore::add_file(const FileRow& row) {
 }
 
 int64_t BoardStore::conference_count() {
-    Statement s = db_.prepare("SELECT COUNT(*) FROM Conference");
-    s.step();
-    return s.integer(0);
+    return count_of("SELECT COUNT(*) FROM Conference");
 }
 
 int64_t BoardStore::library_count() {
-    Statement s = db_.prepare("SELECT COUNT(*) FROM Library");
+    return count_of("SELECT COUNT(*) FROM Library");
+}
+
+int64_t BoardStore::count_of(const char* sql) {
+    Statement s = db_.prepare(sql);
     s.step();
     return s.integer(0);
 }

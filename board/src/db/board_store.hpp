@@ -41,6 +41,8 @@ class BoardStore {
 
   private:
     static std::vector<int32_t> ids_of(Statement& statement);
+    // The one number that a counting statement of ours gives.
+    int64_t count_of(const char* sql);
 
     Database& db_;
     Statement all_conference_ids_;

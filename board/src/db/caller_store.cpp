@@ -20,6 +20,20 @@ Account account_at(const Statement& s, int first) {
     return a;
 }
 
+// Binds the ten account values in the order of account_columns.
+void bind_account(Statement& s, int first, const Account& a) {
+    s.bind(first, a.files_uploaded)
+        .bind(first + 1, a.files_downloaded)
+        .bind(first + 2, a.files_ratio)
+        .bind(first + 3, a.bytes_ratio)
+        .bind(first + 4, a.bytes_uploaded)
+        .bind(first + 5, a.bytes_downloaded)
+        .bind(first + 6, a.byte_allowance[0])
+        .bind(first + 7, a.byte_allowance[1])
+        .bind(first + 8, a.byte_allowance[2])
+        .bind(first + 9, a.credit);
+}
+
 Account charged(Account a, const FileRow& file) {
     a.files_downloaded += 1;
     if (!file.free) {
@@ -47,27 +61,18 @@ CallerStore::CallerStore(Database& db)
 
 int64_t CallerStore::add(const CallerRow& c) {
     Transaction transaction(db_);
-    const Account& a = c.account;
-    db_.prepare("INSERT INTO Caller (Login, FirstName, SecondName, FilesUploaded, "
-                "FilesDownloaded, FilesRatio, BytesRatio, BytesUploaded, BytesDownloaded, "
-                "ByteAllowance1, ByteAllowance2, ByteAllowance3, Credit, LastCall, Folder) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)")
-        .bind(1, c.login)
+    Statement insert = db_.prepare(
+        (std::string("INSERT INTO Caller (Login, FirstName, SecondName, LastCall, Folder, ") +
+         account_columns +
+         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)")
+            .c_str());
+    insert.bind(1, c.login)
         .bind(2, c.first_name)
         .bind(3, c.second_name)
-        .bind(4, a.files_uploaded)
-        .bind(5, a.files_downloaded)
-        .bind(6, a.files_ratio)
-        .bind(7, a.bytes_ratio)
-        .bind(8, a.bytes_uploaded)
-        .bind(9, a.bytes_downloaded)
-        .bind(10, a.byte_allowance[0])
-        .bind(11, a.byte_allowance[1])
-        .bind(12, a.byte_allowance[2])
-        .bind(13, a.credit)
-        .bind(14, c.last_call)
-        .bind(15, c.folder)
-        .run();
+        .bind(4, c.last_call)
+        .bind(5, c.folder);
+    bind_account(insert, 6, c.account);
+    insert.run();
     int64_t id = db_.last_insert_id();
     Statement term =
         db_.prepare("INSERT OR IGNORE INTO CallerTerm (CallerID, Term) VALUES (?1, ?2)");
@@ -132,18 +137,13 @@ void CallerStore::record_download(const DownloadRecord& d) {
         .bind(6, d.copied ? 1 : 0)
         .run();
     if (d.copied) {
-        Account a = charged(account(d.caller_id), d.file);
-        db_.prepare("UPDATE Caller SET FilesDownloaded = ?2, BytesDownloaded = ?3, "
-                    "ByteAllowance1 = ?4, ByteAllowance2 = ?5, ByteAllowance3 = ?6, Credit = ?7 "
-                    "WHERE ID = ?1")
-            .bind(1, d.caller_id)
-            .bind(2, a.files_downloaded)
-            .bind(3, a.bytes_downloaded)
-            .bind(4, a.byte_allowance[0])
-            .bind(5, a.byte_allowance[1])
-            .bind(6, a.byte_allowance[2])
-            .bind(7, a.credit)
-            .run();
+        Statement update =
+            db_.prepare((std::string("UPDATE Caller SET (") + account_columns +
+                         ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) WHERE ID = ?1")
+                            .c_str());
+        update.bind(1, d.caller_id);
+        bind_account(update, 2, charged(account(d.caller_id), d.file));
+        update.run();
         db_.prepare("UPDATE File SET DLCount = DLCount + 1 WHERE ID = ?1").bind(1, d.file.id).run();
     }
     transaction.commit();
