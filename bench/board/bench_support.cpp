@@ -3,9 +3,11 @@
 #include "calendar/calendar.hpp"
 #include "site/board_builder.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <files/results_file.hpp>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -48,6 +50,15 @@ void add_bench_caller(BoardSite& site, const std::string& login) {
     add_caller(site.paths(), site.callers(), row);
 }
 
+std::vector<ScriptStep> search_script(const std::string& text) {
+    std::istringstream script("search " + text + "\nquit\n");
+    return read_script(script);
+}
+
+std::filesystem::path results_file_of(BoardSite& site, const std::string& login) {
+    return std::filesystem::path(site.callers().find(login)->folder) / "KEYWORD.KQR";
+}
+
 std::vector<int32_t> found_files(const std::filesystem::path& results_file) {
     std::ifstream in(results_file, std::ios::binary);
     offline::ResultsReader reader(in);
@@ -71,6 +82,15 @@ std::string grouped(long long number) {
         text += digits[i];
     }
     return number < 0 ? "-" + text : text;
+}
+
+int run_bench(const char* name, int (*bench)(int, char**), int argc, char** argv) {
+    try {
+        return bench(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
 }
 
 } // namespace board::bench

@@ -2,6 +2,7 @@
 // What the board's benchmarks share: a scratch folder, a clock, the plug-in,
 // callers and their results files.
 
+#include "caller/script.hpp"
 #include "plugin/plugin_library.hpp"
 #include "site/board_site.hpp"
 
@@ -52,10 +53,19 @@ template <typename Work> double best_of(int runs, Work work) {
     return best;
 }
 
+// A caller's script of one text search.
+std::vector<ScriptStep> search_script(const std::string& text);
+
+// Where a caller's search writes its results.
+std::filesystem::path results_file_of(BoardSite& site, const std::string& login);
+
 // Ids of the files in a caller's results file, in order.
 std::vector<int32_t> found_files(const std::filesystem::path& results_file);
 
 // "1,000,000"
 std::string grouped(long long number);
+
+// Runs a benchmark, naming it with any error that ends it.
+int run_bench(const char* name, int (*bench)(int, char**), int argc, char** argv);
 
 } // namespace board::bench

@@ -9,7 +9,6 @@
 // the callers, is the memory of one instance, shown for one alone and for a
 // hundredth, a tenth and all of the callers side by side.
 #include "bench_support.hpp"
-#include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
 #include "heap_count.hpp"
 #include "session/board_run.hpp"
@@ -76,9 +75,7 @@ double heap_per_instance(BoardSite& site, const PluginLibrary& plugin,
 std::vector<std::string> results_files(BoardSite& site, const std::vector<Caller>& callers) {
     std::vector<std::string> all;
     for (const Caller& c : callers) {
-        std::ifstream in(std::filesystem::path(site.callers().find(c.login)->folder) /
-                             "KEYWORD.KQR",
-                         std::ios::binary);
+        std::ifstream in(results_file_of(site, c.login), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         all.push_back(text.str());
@@ -99,10 +96,8 @@ int run(int argc, char** argv) {
     BoardSite site(paths.root, bench_clock());
     std::vector<Caller> callers;
     for (size_t i = 0; i < count; ++i) {
-        Caller c{"b" + std::to_string(i + 1), {}};
+        Caller c{"b" + std::to_string(i + 1), search_script(texts[i % texts.size()])};
         add_bench_caller(site, c.login);
-        std::istringstream script(std::string("search ") + texts[i % texts.size()] + "\nquit\n");
-        c.script = read_script(script);
         callers.push_back(std::move(c));
     }
     PluginLibrary plugin(plugin_file());
@@ -141,10 +136,5 @@ int run(int argc, char** argv) {
 } // namespace board::bench
 
 int main(int argc, char** argv) {
-    try {
-        return board::bench::run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "board_callers_bench: %s\n", e.what());
-        return 1;
-    }
+    return board::bench::run_bench("board_callers_bench", board::bench::run, argc, argv);
 }

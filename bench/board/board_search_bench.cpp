@@ -10,7 +10,6 @@
 // All three must find the same files. A generated board's file names carry no
 // folder, so the name is the base name the plug-in searches.
 #include "bench_support.hpp"
-#include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
 #include "session/board_run.hpp"
 #include "site/board_builder.hpp"
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 namespace board::bench {
@@ -33,16 +31,14 @@ Figures walk(const BoardPaths& paths, const PluginLibrary& plugin, const std::st
     Figures figures;
     figures.seconds = best_of(3, [&] {
         BoardSite site(paths.root, bench_clock());
-        std::istringstream script("search " + text + "\nquit\n");
         std::ostream screen(nullptr);
-        ScriptDialogue caller(read_script(script), screen);
+        ScriptDialogue caller(search_script(text), screen);
         BoardRun run(site, plugin);
         run.add_caller("bench", "", caller);
         run.run();
     });
     BoardSite site(paths.root, bench_clock());
-    figures.found =
-        found_files(std::filesystem::path(site.callers().find("bench")->folder) / "KEYWORD.KQR");
+    figures.found = found_files(results_file_of(site, "bench"));
     return figures;
 }
 
@@ -142,10 +138,5 @@ int run(int argc, char** argv) {
 } // namespace board::bench
 
 int main(int argc, char** argv) {
-    try {
-        return board::bench::run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "board_search_bench: %s\n", e.what());
-        return 1;
-    }
+    return board::bench::run_bench("board_search_bench", board::bench::run, argc, argv);
 }
