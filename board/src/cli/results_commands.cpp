@@ -1,4 +1,5 @@
 #include "cli/commands.hpp"
+#include "session/results_recorder.hpp"
 #include "site/board_site.hpp"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ CallerFiles files_of(const std::string& folder, const std::string& login) {
         throw CommandError("no caller \"" + login + "\" on this board");
     }
     std::filesystem::path home(caller->folder);
-    return {home / "KEYWORD.KQR", home / offline::kTagFileLeaf};
+    return {home / results_file_leaf, home / offline::kTagFileLeaf};
 }
 
 offline::ResultsFile read_results(const std::filesystem::path& file) {

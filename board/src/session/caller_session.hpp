@@ -10,7 +10,7 @@
 #include "session/details_report.hpp"
 #include "session/download_desk.hpp"
 #include "session/results_recorder.hpp"
-#include "session/tag_relay.hpp"
+#include "session/tagged_run.hpp"
 #include "site/board_site.hpp"
 
 #include <deque>
@@ -52,13 +52,12 @@ class CallerSession {
   private:
     void start();
     void after_call(std::optional<int16_t> command_result);
+    // caller_requests.cpp: what the board does with a request.
     void on_request(const RequestRecord& r);
-    void on_tagged_request(const RequestRecord& r);
     // Halts the search once it has found the files the caller wanted.
     void halt_when_due();
+    // caller_turn.cpp: the caller's next wish as commands.
     void take_turn();
-    void relay_next_tag();
-    void start_tagged_run();
     void went_quiet();
     void end_call();
     std::ostream& screen() { return dialogue_.screen(); }
@@ -78,7 +77,6 @@ class CallerSession {
     bool instance_alive_ = false;
     bool ended_by_plugin_ = false;
     bool caller_turn_ = false;
-    bool turn_after_call_ = false;
     size_t quiet_calls_ = 0;
     size_t quiet_spells_ = 0;
     std::deque<RequestRecord> commands_;
@@ -90,7 +88,7 @@ class CallerSession {
     ResultsRecorder results_;
     DetailsReport details_;
     int32_t details_asked_ = 0;
-    std::optional<TagRelay> relay_;
+    TaggedRun tagged_;
     std::vector<int32_t> not_sent_; // files taken in the last call but not sent
     std::vector<std::string> faults_;
 };

@@ -13,6 +13,9 @@
 
 namespace board {
 
+// The results file in a caller's folder.
+inline constexpr const char* results_file_leaf = "KEYWORD.KQR";
+
 struct FoundFile {
     int32_t id = 0;
     std::string_view file_name;

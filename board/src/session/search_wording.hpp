@@ -1,0 +1,15 @@
+#pragma once
+// What a search was, in the words of the results file's second heading line.
+
+#include "caller/caller_action.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace board {
+
+// "Search for "modem" in all conferences", "New files since the last call on
+// 01 Apr 1996 in conference 3", ...
+std::string search_wording(const SearchChoice& choice, int32_t last_call);
+
+} // namespace board
