@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <keyword/alchemw.h>
 #include <limits>
+#include <optional>
 
 using board::Account;
 using board::active_services;
@@ -26,10 +27,25 @@ int32_t long_of(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-template <typename Value>
-Value account_value(uint16_t h1, uint16_t h2, Value (*pick)(const Account&)) {
+// The caller's account, read afresh at every call; none with no board running.
+std::optional<Account> account_of(uint16_t h1, uint16_t h2) {
     board::BoardServices* s = active_services();
-    return s ? pick(s->account({h1, h2})) : Value{};
+    return s ? std::optional(s->account({h1, h2})) : std::nullopt;
+}
+
+uint16_t account_word(uint16_t h1, uint16_t h2, int64_t Account::*value) {
+    auto a = account_of(h1, h2);
+    return a ? word_of((*a).*value) : 0;
+}
+
+int32_t account_long(uint16_t h1, uint16_t h2, int64_t Account::*value) {
+    auto a = account_of(h1, h2);
+    return a ? long_of((*a).*value) : 0;
+}
+
+int32_t byte_allowance(uint16_t h1, uint16_t h2, size_t which) {
+    auto a = account_of(h1, h2);
+    return a ? long_of(a->byte_allowance[which]) : 0;
 }
 
 void write_text_service(uint16_t h1, uint16_t h2, char* buf, uint16_t n,
@@ -109,50 +125,43 @@ void KW_CALL ALCHEMW_156(uint16_t h1, uint16_t h2, char* buf, uint16_t n) {
 }
 
 uint16_t KW_CALL ALCHEMW_141(uint16_t h1, uint16_t h2) {
-    return account_value<uint16_t>(h1, h2,
-                                   [](const Account& a) { return word_of(a.files_uploaded); });
+    return account_word(h1, h2, &Account::files_uploaded);
 }
 
 uint16_t KW_CALL ALCHEMW_142(uint16_t h1, uint16_t h2) {
-    return account_value<uint16_t>(h1, h2,
-                                   [](const Account& a) { return word_of(a.files_downloaded); });
+    return account_word(h1, h2, &Account::files_downloaded);
 }
 
 uint16_t KW_CALL ALCHEMW_148(uint16_t h1, uint16_t h2) {
-    return account_value<uint16_t>(h1, h2, [](const Account& a) { return word_of(a.files_ratio); });
+    return account_word(h1, h2, &Account::files_ratio);
 }
 
 uint16_t KW_CALL ALCHEMW_147(uint16_t h1, uint16_t h2) {
-    return account_value<uint16_t>(h1, h2, [](const Account& a) { return word_of(a.bytes_ratio); });
+    return account_word(h1, h2, &Account::bytes_ratio);
 }
 
 int32_t KW_CALL ALCHEMW_124(uint16_t h1, uint16_t h2) {
-    return account_value<int32_t>(h1, h2,
-                                  [](const Account& a) { return long_of(a.bytes_uploaded); });
+    return account_long(h1, h2, &Account::bytes_uploaded);
 }
 
 int32_t KW_CALL ALCHEMW_125(uint16_t h1, uint16_t h2) {
-    return account_value<int32_t>(h1, h2,
-                                  [](const Account& a) { return long_of(a.bytes_downloaded); });
+    return account_long(h1, h2, &Account::bytes_downloaded);
 }
 
 int32_t KW_CALL ALCHEMW_129(uint16_t h1, uint16_t h2) {
-    return account_value<int32_t>(h1, h2,
-                                  [](const Account& a) { return long_of(a.byte_allowance[0]); });
+    return byte_allowance(h1, h2, 0);
 }
 
 int32_t KW_CALL ALCHEMW_130(uint16_t h1, uint16_t h2) {
-    return account_value<int32_t>(h1, h2,
-                                  [](const Account& a) { return long_of(a.byte_allowance[1]); });
+    return byte_allowance(h1, h2, 1);
 }
 
 int32_t KW_CALL ALCHEMW_131(uint16_t h1, uint16_t h2) {
-    return account_value<int32_t>(h1, h2,
-                                  [](const Account& a) { return long_of(a.byte_allowance[2]); });
+    return byte_allowance(h1, h2, 2);
 }
 
 int32_t KW_CALL ALCHEMW_126(uint16_t h1, uint16_t h2) {
-    return account_value<int32_t>(h1, h2, [](const Account& a) { return long_of(a.credit); });
+    return account_long(h1, h2, &Account::credit);
 }
 
 int32_t KW_CALL ALCHEMW_128(uint16_t h1, uint16_t h2) {
