@@ -107,6 +107,20 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
     }
 }
 
+TEST_F(Cli, ATagFileThatCannotBeReadIsNeitherTakenAsEmptyNorSavedOver) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    ASSERT_EQ(kwboard("call --board " + board() + " " + plugin + " --caller alice --script " +
+                      script("search modem\nquit\n"))
+                  .exit_code,
+              0);
+    std::filesystem::path tags = folder.path() / "board" / "callers" / "alice" / "keyword.tag";
+    std::filesystem::create_directory(tags); // there, but nothing to read
+    Outcome tag = kwboard("tag --board " + board() + " --caller alice --file 1002");
+    EXPECT_NE(tag.exit_code, 0) << tag.output;
+    EXPECT_NE(tag.output.find("keyword.tag"), std::string::npos) << tag.output;
+    EXPECT_TRUE(std::filesystem::is_directory(tags));
+}
+
 TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);

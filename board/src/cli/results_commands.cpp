@@ -41,12 +41,21 @@ offline::ResultsFile read_results(const std::filesystem::path& file) {
     return results;
 }
 
+// The caller's tags; none when there is no tag file. A tag file that is there
+// but cannot be read stops the command, so that no save loses its pairs.
 offline::TagFile read_tags(const std::filesystem::path& file) {
-    std::ifstream in;
-    if (!std::filesystem::exists(file) || offline::OpenForReading(file, in)) {
+    if (!std::filesystem::exists(file)) {
         return {};
     }
-    return offline::ReadTagFile(in);
+    std::ifstream in;
+    if (auto failure = offline::OpenForReading(file, in)) {
+        throw CommandError(file.string() + ": " + *failure);
+    }
+    offline::TagFile tags = offline::ReadTagFile(in);
+    if (tags.failed) {
+        throw CommandError(file.string() + ": " + offline::StreamFailureText());
+    }
+    return tags;
 }
 
 void show_tree(const std::string& folder, const std::string& login) {
