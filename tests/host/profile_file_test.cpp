@@ -1,16 +1,16 @@
+#include "environment.hpp"
 #include "host/plugin_settings.hpp"
 #include "host/profile_file.hpp"
 #include "temp_folder.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
 
 class PluginSettingsFile : public testing::Test {
   protected:
-    void SetUp() override { setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1); }
-    void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
+    void SetUp() override { testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path.string()); }
+    void TearDown() override { testhost::UnsetEnvironment("VELMORA_PROFILE_DIR"); }
     std::filesystem::path Ini() const { return folder.path / "Velmora.ini"; }
     TempFolder folder;
 };
@@ -70,7 +70,7 @@ TEST_F(PluginSettingsFile, AValueIsCutAt255Characters) {
 }
 
 TEST_F(PluginSettingsFile, AFileThatCannotBeWrittenStillGivesEmptyValues) {
-    setenv("VELMORA_PROFILE_DIR", (folder.path / "missing").c_str(), 1);
+    testhost::SetEnvironment("VELMORA_PROFILE_DIR", (folder.path / "missing").string());
     keyword::PluginSettings settings = keyword::ReadPluginSettings();
     EXPECT_EQ(settings.cdDrives, "");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
@@ -91,9 +91,9 @@ TEST_F(PluginSettingsFile, ALinkedFileIsWrittenThroughTheLinkWithItsPermissions)
     keyword::ReadPluginSettings();
     EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
     EXPECT_EQ(ReadWhole(real), "[Other]\nx=1\n[File Keyword Quarrix]\nCD Drives=\nLog File=\n");
-    EXPECT_EQ(std::filesystem::status(real).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
 }
 
 TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {

@@ -1,6 +1,7 @@
 #include "plugin_library.hpp"
 
-#include <dlfcn.h>
+#include "loaded_library.hpp"
+
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +9,7 @@ namespace testhost {
 namespace {
 
 template <typename Fn> Fn Resolve(void* handle, const char* name) {
-    void* symbol = dlsym(handle, name);
+    void* symbol = ExportOf(handle, name);
     if (!symbol) {
         throw std::runtime_error(std::string("plug-in lacks ") + name);
     }
@@ -18,10 +19,7 @@ template <typename Fn> Fn Resolve(void* handle, const char* name) {
 PluginLibrary Load() {
     // Kept loaded for the whole run, so that leak reports can still name the
     // plug-in's code.
-    void* handle = dlopen(KEYWORD_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
-    }
+    void* handle = LoadLibraryAt(KEYWORD_PLUGIN_PATH);
     return PluginLibrary{
         Resolve<KW_PLUGTYPE_FN>(handle, "PLUGTYPE"),
         Resolve<KW_PLUGPROCESS_FN>(handle, "PLUGPROCESS"),
@@ -44,7 +42,7 @@ const PluginLibrary& PluginLibrary::Get() {
 }
 
 void* PluginLibrary::Symbol(const char* name) const {
-    return dlsym(handle, name);
+    return ExportOf(handle, name);
 }
 
 } // namespace testhost
