@@ -3,11 +3,11 @@
 #include "engine/flows.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
-#include "host/host_request.hpp"
 #include "host/services.hpp"
 #include "rules/host_rules.hpp"
 
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 
@@ -41,10 +41,10 @@ StepOutcome StepCheckLibraryCount(THostHandle h, TPlugInstance& in) {
 
 StepOutcome StepOfferConf(THostHandle h, TPlugInstance& in) {
     if (AccessOpen(h, in.Conf.AccessFlag(), in.BoardDLFlag)) {
-        THostRequest request;
-        request.SetCode(KW_RQ_CONF_ENTRY);
-        request.SetId(in.Conf.ID());
-        request.SetText(in.Conf.Name());
+        RequestRecord request;
+        request.set_code(KW_RQ_CONF_ENTRY);
+        request.set_id(in.Conf.ID());
+        request.set_text(in.Conf.Name());
         host::FileRequest(h, request);
     }
     ++in.Confs.index;

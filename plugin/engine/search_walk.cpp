@@ -5,13 +5,13 @@
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/search_log.hpp"
-#include "host/host_request.hpp"
 #include "host/services.hpp"
 #include "host/short_string.hpp"
 #include "rules/host_rules.hpp"
 
 #include <algorithm>
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 namespace {
@@ -50,29 +50,29 @@ bool Matches(const TPlugInstance& in, const std::string& baseName) {
 }
 
 void ReportMatch(THostHandle h, TPlugInstance& in, const std::string& baseName) {
-    THostRequest request;
+    RequestRecord request;
     if (in.ConfReported == 0) {
-        request.SetCode(KW_RQ_CONF_HEADING);
-        request.SetText(in.Conf.Name());
+        request.set_code(KW_RQ_CONF_HEADING);
+        request.set_text(in.Conf.Name());
         host::FileRequest(h, request);
         in.ConfReported = 1;
     }
     if (in.LibReported == 0) {
-        request.SetCode(KW_RQ_LIB_HEADING);
-        request.SetText(in.Lib.Description());
+        request.set_code(KW_RQ_LIB_HEADING);
+        request.set_text(in.Lib.Description());
         host::FileRequest(h, request);
         in.LibReported = 1;
     }
     const TFileRecord& file = in.FileRec;
-    request.SetCode(KW_RQ_FILE_FOUND);
-    request.SetId(file.ID());
-    request.SetText1(host::DateText(h, file.ULDate()));
-    request.SetText2(host::DateText(h, file.FileDate()));
-    request.SetNumber(file.Size());
-    request.SetFree(file.Free());
-    request.SetPrice(file.Price());
-    request.SetFileName(baseName);
-    request.SetText(file.Title());
+    request.set_code(KW_RQ_FILE_FOUND);
+    request.set_id(file.ID());
+    request.set_text1(host::DateText(h, file.ULDate()));
+    request.set_text2(host::DateText(h, file.FileDate()));
+    request.set_number(file.Size());
+    request.set_free(file.Free());
+    request.set_price(file.Price());
+    request.set_file_name(baseName);
+    request.set_text(file.Title());
     ++in.FoundCount;
     host::FileRequest(h, request);
 }
@@ -116,9 +116,9 @@ StepOutcome StepCheckSearchConf(THostHandle h, TPlugInstance& in) {
         in.State = psNextSearchConf;
         return Continue(1);
     }
-    THostRequest request;
-    request.SetCode(KW_RQ_SEARCHING_CONF);
-    request.SetText(in.Conf.Name());
+    RequestRecord request;
+    request.set_code(KW_RQ_SEARCHING_CONF);
+    request.set_text(in.Conf.Name());
     host::FileRequest(h, request);
     in.State = psAwaitLibraryList;
     QueryLibrariesOf(h, in.Conf.ID());
@@ -150,9 +150,9 @@ StepOutcome StepCheckLibrary(THostHandle h, TPlugInstance& in) {
         in.State = psNextLibrary;
         return Continue(1);
     }
-    THostRequest request;
-    request.SetCode(KW_RQ_SEARCHING_LIB);
-    request.SetText(in.Lib.Description());
+    RequestRecord request;
+    request.set_code(KW_RQ_SEARCHING_LIB);
+    request.set_text(in.Lib.Description());
     host::FileRequest(h, request);
     in.State = psAwaitFileList;
     QueryFilesOf(h, in.Lib.ID());

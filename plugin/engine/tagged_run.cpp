@@ -5,11 +5,11 @@
 #include "engine/requests.hpp"
 #include "engine/saturating.hpp"
 #include "engine/tagged_status.hpp"
-#include "host/host_request.hpp"
 #include "host/services.hpp"
 #include "rules/host_rules.hpp"
 
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 namespace {
@@ -58,10 +58,10 @@ void StartTaggedRun(THostHandle h, TPlugInstance& in) {
         in.CachedByteAllowance = host::ByteAllowanceThird(h);
     }
     in.CachedCredit = host::Credit(h);
-    THostRequest request;
-    request.SetCode(KW_RQ_START_TAGGED);
-    request.SetText1(host::HostText(h));
-    request.SetText(in.SystemName);
+    RequestRecord request;
+    request.set_code(KW_RQ_START_TAGGED);
+    request.set_text1(host::HostText(h));
+    request.set_text(in.SystemName);
     host::FileRequest(h, request);
 }
 

@@ -1,17 +1,17 @@
 #include "engine/tagged_status.hpp"
 
-#include "host/host_request.hpp"
 #include "host/services.hpp"
 
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 
 void SendTaggedStatus(THostHandle h, int16_t status, int32_t fileId) {
-    THostRequest request;
-    request.SetCode(KW_RQ_TAGGED_STATUS);
-    request.SetValue(status);
-    request.SetId(fileId);
+    RequestRecord request;
+    request.set_code(KW_RQ_TAGGED_STATUS);
+    request.set_value(status);
+    request.set_id(fileId);
     host::FileRequest(h, request);
 }
 

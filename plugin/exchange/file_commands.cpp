@@ -7,31 +7,31 @@
 
 namespace keyword {
 
-int16_t ShowFile(TPlugInstance& in, const THostRequest& command) {
-    in.ShowFileId = command.Id();
-    in.ShowHostValue = command.Extra();
+int16_t ShowFile(TPlugInstance& in, const RequestRecord& command) {
+    in.ShowFileId = command.id();
+    in.ShowHostValue = command.extra();
     in.State = psFetchDetails;
     in.Waiting = 0;
     return 1;
 }
 
-int16_t DownloadFile(THostHandle h, const THostRequest& command) {
-    int16_t verdict = CheckDownload(h, command.Number(), command.Price(), 0, 0);
-    THostRequest request;
+int16_t DownloadFile(THostHandle h, const RequestRecord& command) {
+    int16_t verdict = CheckDownload(h, command.number(), command.price(), 0, 0);
+    RequestRecord request;
     if (verdict == 1) {
-        host::TakeForDownload(h, command.Id());
-        request.SetCode(KW_RQ_DOWNLOADING);
-        request.SetText("Downloading File.");
+        host::TakeForDownload(h, command.id());
+        request.set_code(KW_RQ_DOWNLOADING);
+        request.set_text("Downloading File.");
     } else {
         // The refusal code is itself the request that tells the host why.
-        request.SetCode(static_cast<uint8_t>(verdict));
+        request.set_code(static_cast<uint8_t>(verdict));
     }
     host::FileRequest(h, request);
     return 1;
 }
 
-int16_t ForwardFile(THostHandle h, const THostRequest& command) {
-    host::ForwardFile(h, command.Id());
+int16_t ForwardFile(THostHandle h, const RequestRecord& command) {
+    host::ForwardFile(h, command.id());
     return 1;
 }
 

@@ -52,11 +52,11 @@ void StartNewFilesSearch(THostHandle h, TPlugInstance& in, int32_t days) {
 } // namespace
 
 int16_t PrepareSearch(THostHandle h, TPlugInstance& in) {
-    THostRequest request;
-    request.SetCode(KW_RQ_SEARCH_HEADER);
-    request.SetText1(host::HostText(h));
-    request.SetText(in.SystemName);
-    request.SetNumber(DaysSinceLastCall(h));
+    RequestRecord request;
+    request.set_code(KW_RQ_SEARCH_HEADER);
+    request.set_text1(host::HostText(h));
+    request.set_text(in.SystemName);
+    request.set_number(DaysSinceLastCall(h));
     host::FileRequest(h, request);
     QueryBoardDLFlag(h);
     in.State = psAwaitBoardFlag;
@@ -64,26 +64,26 @@ int16_t PrepareSearch(THostHandle h, TPlugInstance& in) {
     return 1;
 }
 
-int16_t BeginSelection(TPlugInstance& in, const THostRequest& command) {
+int16_t BeginSelection(TPlugInstance& in, const RequestRecord& command) {
     in.SelIds = {};
-    in.SelIds.reserve(static_cast<size_t>(std::clamp(command.Id(), 0, kSelectionRoom)));
+    in.SelIds.reserve(static_cast<size_t>(std::clamp(command.id(), 0, kSelectionRoom)));
     return 0;
 }
 
-int16_t AddSelection(TPlugInstance& in, const THostRequest& command) {
-    in.SelIds.push_back(command.Id());
+int16_t AddSelection(TPlugInstance& in, const RequestRecord& command) {
+    in.SelIds.push_back(command.id());
     return 0;
 }
 
-int16_t StartSearch(THostHandle h, TPlugInstance& in, const THostRequest& command) {
+int16_t StartSearch(THostHandle h, TPlugInstance& in, const RequestRecord& command) {
     in.FoundCount = 0;
     in.NewDays = 0;
-    in.SearchText = UpperAscii(command.Text()).substr(0, kSearchTextMax);
-    in.SearchType = static_cast<uint16_t>(command.Value());
+    in.SearchText = UpperAscii(command.text()).substr(0, kSearchTextMax);
+    in.SearchType = static_cast<uint16_t>(command.value());
     if (in.SearchType == KW_SEARCH_NEW_FILES) {
-        StartNewFilesSearch(h, in, command.Number());
+        StartNewFilesSearch(h, in, command.number());
     }
-    in.AllConfs = command.Flag();
+    in.AllConfs = command.flag();
     SendCodeOnly(h, KW_RQ_SEARCH_STARTED);
     QueryAllConferences(h);
     in.State = psAwaitSearchConfs;

@@ -23,13 +23,13 @@ int16_t NextTagged(TPlugInstance& in) {
     return 1;
 }
 
-int16_t TaggedFile(THostHandle h, TPlugInstance& in, const THostRequest& command) {
-    int32_t id = command.Id();
+int16_t TaggedFile(THostHandle h, TPlugInstance& in, const RequestRecord& command) {
+    int32_t id = command.id();
     if (id == -1) {
         return NextTagged(in);
     }
     // Downloaded at an earlier call: never fetched again.
-    if (command.Value() == KW_TAG_DOWNLOADED) {
+    if (command.value() == KW_TAG_DOWNLOADED) {
         SendTaggedStatus(h, KW_TAG_DOWNLOADED, id);
         return NextTagged(in);
     }
@@ -47,9 +47,9 @@ int16_t TaggedDone(THostHandle h, const TPlugInstance& in) {
     std::string text = std::to_string(in.NotDownloaded);
     text += in.NotDownloaded == 1 ? " file was " : " files were ";
     text += "not downloaded.\nPlease run the Offline Vantrel to find out why.";
-    THostRequest request;
-    request.SetCode(KW_RQ_NOT_DOWNLOADED);
-    request.SetText(text);
+    RequestRecord request;
+    request.set_code(KW_RQ_NOT_DOWNLOADED);
+    request.set_text(text);
     host::FileRequest(h, request);
     return 0;
 }

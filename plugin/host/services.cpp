@@ -1,10 +1,9 @@
 #include "host/services.hpp"
 
-#include "host/host_request.hpp"
-
 #include <array>
 #include <cstring>
 #include <keyword/alchemw.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword::host {
 namespace {
@@ -27,8 +26,8 @@ void* KeptInstance(THostHandle h) {
     return ALCHEMW_303(h.h1, h.h2);
 }
 
-void FileRequest(THostHandle h, const THostRequest& request) {
-    ALCHEMW_305(h.h1, h.h2, request.Bytes(), KW_REQ_SIZE);
+void FileRequest(THostHandle h, const RequestRecord& request) {
+    ALCHEMW_305(h.h1, h.h2, request.bytes(), KW_REQ_SIZE);
 }
 
 void QueryTable(THostHandle h, const char* table, const char* fields, const char* filter) {

@@ -12,13 +12,13 @@
 
 namespace keyword {
 
-class THostRequest;
+class RequestRecord;
 
 namespace host {
 
-void KeepInstance(THostHandle h, void* instance);             // 304
-void* KeptInstance(THostHandle h);                            // 303
-void FileRequest(THostHandle h, const THostRequest& request); // 305
+void KeepInstance(THostHandle h, void* instance);              // 304
+void* KeptInstance(THostHandle h);                             // 303
+void FileRequest(THostHandle h, const RequestRecord& request); // 305
 void QueryTable(THostHandle h, const char* table, const char* fields,
                 const char* filter);                     // 255
 void BeginData(THostHandle h);                           // 239
