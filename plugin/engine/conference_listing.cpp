@@ -1,10 +1,10 @@
 // The conferences a caller may choose from: every conference that has
 // libraries and is open to the caller, in the host's order.
+#include "base/services.hpp"
 #include "engine/flows.hpp"
+#include "engine/host_rules.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
-#include "host/services.hpp"
-#include "rules/host_rules.hpp"
 
 #include <keyword/keyword.h>
 #include <keyword/record_codec.hpp>

@@ -1,6 +1,6 @@
 #include "engine/queries.hpp"
 
-#include "host/services.hpp"
+#include "base/services.hpp"
 
 #include <charconv>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The table queries of the instance; the answer comes through PLUGDATA in the
 // state set when the query was made.
 
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/requests.hpp"
 
-#include "host/services.hpp"
+#include "base/services.hpp"
 
 #include <keyword/record_codec.hpp>
 

@@ -1,13 +1,13 @@
 // The search walk: the selected conferences, their libraries and their files,
 // one query per record, and a report for every file that matches.
+#include "base/services.hpp"
 #include "engine/file_names.hpp"
 #include "engine/flows.hpp"
+#include "engine/host_rules.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/search_log.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
-#include "rules/host_rules.hpp"
+#include "text/short_string.hpp"
 
 #include <algorithm>
 #include <keyword/keyword.h>

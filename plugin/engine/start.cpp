@@ -1,8 +1,8 @@
 // The first step of an instance: how the board started it.
+#include "base/services.hpp"
 #include "engine/flows.hpp"
 #include "engine/requests.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
+#include "text/short_string.hpp"
 
 #include <keyword/keyword.h>
 

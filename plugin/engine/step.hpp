@@ -2,8 +2,8 @@
 // How a PLUGPROCESS step ends: it continues, so that the next call runs the
 // state it has set, or it waits for an answer or a command.
 
+#include "base/host_handle.hpp"
 #include "engine/plug_instance.hpp"
-#include "host/host_handle.hpp"
 
 #include <cstdint>
 

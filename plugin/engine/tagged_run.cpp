@@ -1,12 +1,12 @@
 // The tagged-file download run: the files a caller tagged off line, checked
 // one at a time against access and account, each answered with a status.
+#include "base/services.hpp"
 #include "engine/flows.hpp"
+#include "engine/host_rules.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/saturating.hpp"
 #include "engine/tagged_status.hpp"
-#include "host/services.hpp"
-#include "rules/host_rules.hpp"
 
 #include <keyword/keyword.h>
 #include <keyword/record_codec.hpp>

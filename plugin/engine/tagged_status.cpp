@@ -1,6 +1,6 @@
 #include "engine/tagged_status.hpp"
 
-#include "host/services.hpp"
+#include "base/services.hpp"
 
 #include <keyword/keyword.h>
 #include <keyword/record_codec.hpp>

@@ -1,12 +1,12 @@
 #include "exchange/data_delivery.hpp"
 
+#include "base/services.hpp"
 #include "engine/host_records.hpp"
 #include "engine/plug_instance.hpp"
 #include "engine/requests.hpp"
 #include "engine/tagged_status.hpp"
 #include "exchange/file_details_report.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
+#include "text/short_string.hpp"
 
 #include <keyword/keyword.h>
 

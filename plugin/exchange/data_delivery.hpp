@@ -1,5 +1,5 @@
 #pragma once
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
 

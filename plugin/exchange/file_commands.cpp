@@ -1,7 +1,7 @@
 // Commands on one found file: its details, a download, a forward.
+#include "base/services.hpp"
+#include "engine/host_rules.hpp"
 #include "exchange/commands.hpp"
-#include "host/services.hpp"
-#include "rules/host_rules.hpp"
 
 #include <keyword/keyword.h>
 

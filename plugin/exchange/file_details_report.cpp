@@ -1,7 +1,7 @@
 #include "exchange/file_details_report.hpp"
 
+#include "base/services.hpp"
 #include "engine/file_names.hpp"
-#include "host/services.hpp"
 
 #include <algorithm>
 #include <keyword/keyword.h>

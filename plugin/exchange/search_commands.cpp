@@ -1,11 +1,11 @@
 // Commands that prepare, start and halt a search.
+#include "base/activity_log.hpp"
+#include "base/services.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/search_log.hpp"
 #include "exchange/commands.hpp"
-#include "host/activity_log.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
+#include "text/short_string.hpp"
 
 #include <algorithm>
 #include <keyword/keyword.h>
@@ -46,7 +46,7 @@ void StartNewFilesSearch(THostHandle h, TPlugInstance& in, int32_t days) {
         AppendShort(entry, std::to_string(days));
         AppendShort(entry, " day(s).");
     }
-    WriteLog(h, entry);
+    WriteLog(h, in.LogFileName, entry);
 }
 
 } // namespace

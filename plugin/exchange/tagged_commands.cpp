@@ -1,9 +1,9 @@
 // Commands of the tagged-file download run.
+#include "base/services.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/tagged_status.hpp"
 #include "exchange/commands.hpp"
-#include "host/services.hpp"
 
 #include <keyword/keyword.h>
 #include <string>

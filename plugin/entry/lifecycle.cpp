@@ -1,8 +1,8 @@
-#include "host/lifecycle.hpp"
+#include "entry/lifecycle.hpp"
 
+#include "base/plugin_settings.hpp"
+#include "base/services.hpp"
 #include "engine/plug_instance.hpp"
-#include "host/plugin_settings.hpp"
-#include "host/services.hpp"
 
 #include <array>
 #include <cstring>

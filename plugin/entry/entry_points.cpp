@@ -1,9 +1,9 @@
 // The plug-in's exports: a thin layer over the instance engine and the
 // command and data exchange.
 #include "engine/process.hpp"
+#include "entry/lifecycle.hpp"
 #include "exchange/commands.hpp"
 #include "exchange/data_delivery.hpp"
-#include "host/lifecycle.hpp"
 
 #include <keyword/keyword.h>
 

@@ -2,7 +2,7 @@
 // The rule engines bound to the host: terms are asked of the host, account
 // values read from the host or from the instance's running totals.
 
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
 #include <string_view>

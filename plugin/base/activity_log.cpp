@@ -1,8 +1,7 @@
-#include "host/activity_log.hpp"
+#include "base/activity_log.hpp"
 
-#include "engine/plug_instance.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
+#include "base/services.hpp"
+#include "text/short_string.hpp"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -22,9 +21,8 @@ std::string ActivityLogLine(std::string_view date, std::string_view time, std::s
     return line;
 }
 
-void WriteLog(THostHandle h, std::string_view entry) {
-    TPlugInstance* instance = FindInstance(h);
-    if (!instance || instance->LogFileName.empty()) {
+void WriteLog(THostHandle h, const std::string& logFileName, std::string_view entry) {
+    if (logFileName.empty()) {
         return;
     }
     int32_t now = host::Now(h);
@@ -33,7 +31,7 @@ void WriteLog(THostHandle h, std::string_view entry) {
     std::string line = ActivityLogLine(date, time, entry);
     // One open, one appending write and one close, so that the lines of
     // instances and boards that share the log never mix.
-    int fd = ::open(instance->LogFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(logFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Creating and ending instances, and the package's identity.
 
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "rules/host_rules.hpp"
+#include "engine/host_rules.hpp"
 
+#include "base/services.hpp"
 #include "engine/plug_instance.hpp"
-#include "host/services.hpp"
 #include "rules/dl_flag.hpp"
 #include "rules/eligibility.hpp"
 

@@ -3,7 +3,7 @@
 // role; the ordinal stands beside each. Nothing else in the plug-in calls the
 // host directly.
 
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "host/plugin_settings.hpp"
+#include "base/plugin_settings.hpp"
 
-#include "host/profile_file.hpp"
+#include "base/profile_file.hpp"
 
 namespace keyword {
 namespace {

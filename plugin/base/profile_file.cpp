@@ -1,6 +1,6 @@
-#include "host/profile_file.hpp"
+#include "base/profile_file.hpp"
 
-#include "host/short_string.hpp"
+#include "text/short_string.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "host/services.hpp"
+#include "base/services.hpp"
 
 #include <array>
 #include <cstring>
