@@ -1,9 +1,7 @@
-// The plug-in's exports: a thin layer over the instance engine and the
-// command and data exchange.
-#include "engine/process.hpp"
+// The plug-in's exports: a thin layer over the instance's life and the
+// dispatch of steps, commands and answers to the flows.
 #include "entry/lifecycle.hpp"
-#include "exchange/commands.hpp"
-#include "exchange/data_delivery.hpp"
+#include "exchange/dispatch.hpp"
 
 #include <keyword/keyword.h>
 

@@ -1,6 +1,8 @@
-#include "exchange/commands.hpp"
+#include "engine/flows.hpp"
+#include "exchange/dispatch.hpp"
 
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 

@@ -1,10 +1,11 @@
-// Commands that prepare, start and halt a search.
+// The commands that choose the conferences, start a search and halt it. The
+// walk that a start leads into is in search_walk.cpp.
 #include "base/activity_log.hpp"
 #include "base/services.hpp"
+#include "engine/flows.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/search_log.hpp"
-#include "exchange/commands.hpp"
 #include "text/short_string.hpp"
 
 #include <algorithm>
@@ -16,13 +17,6 @@ namespace {
 constexpr size_t kSearchTextMax = 100;
 // A selection list larger than this grows as the host adds entries.
 constexpr int32_t kSelectionRoom = 16383;
-
-// Whole days since the caller's last call, at least 1.
-int32_t DaysSinceLastCall(THostHandle h) {
-    int64_t now = host::Now(h);
-    int64_t since = now - host::LastCall(h);
-    return static_cast<int32_t>(std::max<int64_t>(since, KW_MINUTES_PER_DAY) / KW_MINUTES_PER_DAY);
-}
 
 // The board's date arithmetic is 32-bit and wraps; kept so without overflow.
 int32_t Wrapped(int64_t value) {
@@ -51,19 +45,6 @@ void StartNewFilesSearch(THostHandle h, TPlugInstance& in, int32_t days) {
 
 } // namespace
 
-int16_t PrepareSearch(THostHandle h, TPlugInstance& in) {
-    RequestRecord request;
-    request.set_code(KW_RQ_SEARCH_HEADER);
-    request.set_text1(host::HostText(h));
-    request.set_text(in.SystemName);
-    request.set_number(DaysSinceLastCall(h));
-    host::FileRequest(h, request);
-    QueryBoardDLFlag(h);
-    in.State = psAwaitBoardFlag;
-    in.Waiting = 0;
-    return 1;
-}
-
 int16_t BeginSelection(TPlugInstance& in, const RequestRecord& command) {
     in.SelIds = {};
     in.SelIds.reserve(static_cast<size_t>(std::clamp(command.id(), 0, kSelectionRoom)));
@@ -86,9 +67,7 @@ int16_t StartSearch(THostHandle h, TPlugInstance& in, const RequestRecord& comma
     in.AllConfs = command.flag();
     SendCodeOnly(h, KW_RQ_SEARCH_STARTED);
     QueryAllConferences(h);
-    in.State = psAwaitSearchConfs;
-    in.Waiting = 0;
-    return 1;
+    return RunFrom(in, psAwaitSearchConfs);
 }
 
 int16_t HaltSearch(THostHandle h, TPlugInstance& in) {
