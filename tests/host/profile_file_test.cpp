@@ -1,5 +1,5 @@
-#include "host/plugin_settings.hpp"
-#include "host/profile_file.hpp"
+#include "base/plugin_settings.hpp"
+#include "base/profile_file.hpp"
 #include "temp_folder.hpp"
 
 #include <cstdlib>
@@ -91,9 +91,9 @@ TEST_F(PluginSettingsFile, ALinkedFileIsWrittenThroughTheLinkWithItsPermissions)
     keyword::ReadPluginSettings();
     EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
     EXPECT_EQ(ReadWhole(real), "[Other]\nx=1\n[File Keyword Quarrix]\nCD Drives=\nLog File=\n");
-    EXPECT_EQ(std::filesystem::status(real).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
 }
 
 TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
