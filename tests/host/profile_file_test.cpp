@@ -1,6 +1,6 @@
+#include "base/plugin_settings.hpp"
+#include "base/profile_file.hpp"
 #include "environment.hpp"
-#include "host/plugin_settings.hpp"
-#include "host/profile_file.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,13 @@
 // A file's details as the plug-in reports them (main, dates, text pieces,
 // end), shown to the caller once complete.
 
-#include "wire/request_record.hpp"
-
+#include <keyword/record_codec.hpp>
 #include <ostream>
 #include <string>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 class DetailsReport {
   public:

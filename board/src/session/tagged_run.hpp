@@ -7,16 +7,18 @@
 
 #include "caller/dialogue.hpp"
 #include "session/tag_relay.hpp"
-#include "wire/request_record.hpp"
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <keyword/record_codec.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 class TaggedRun {
   public:
