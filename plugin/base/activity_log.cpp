@@ -1,11 +1,10 @@
 #include "base/activity_log.hpp"
 
+#include "base/append_file.hpp"
 #include "base/services.hpp"
 #include "text/short_string.hpp"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace keyword {
 
@@ -29,15 +28,9 @@ void WriteLog(THostHandle h, const std::string& logFileName, std::string_view en
     std::string date = host::DateTextForLog(h, now);
     std::string time = host::TimeTextForLog(h, now);
     std::string line = ActivityLogLine(date, time, entry);
-    // One open, one appending write and one close, so that the lines of
-    // instances and boards that share the log never mix.
-    int fd = ::open(logFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return;
-    }
-    ssize_t written = ::write(fd, line.data(), line.size());
-    static_cast<void>(written);
-    ::close(fd);
+    // One line, one write: the lines of instances and boards that share the
+    // log never mix.
+    AppendToFile(logFileName, line);
 }
 
 } // namespace keyword

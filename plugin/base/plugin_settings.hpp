@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace keyword {
@@ -12,5 +13,9 @@ struct PluginSettings {
 // settings file. A missing key, or one that holds "New Entry", is written back
 // empty so that the board's operator finds it there, and reads as empty.
 PluginSettings ReadPluginSettings();
+
+// Where the plug-in keeps "Velmora.ini": the folder named by
+// VELMORA_PROFILE_DIR when set and not empty, else the working directory.
+std::filesystem::path SettingsFilePath();
 
 } // namespace keyword
