@@ -16,6 +16,11 @@ std::string ActivityLogLine(std::string_view date, std::string_view time, std::s
     AppendShort(line, " ");
     AppendShort(line, entry);
     line.resize(std::min(line.size(), kShortStringMax - 2));
+    // The caller's name and search text come as the caller typed them: a line
+    // end or another control character in them must not start a line of its
+    // own or hide in this one.
+    std::replace_if(
+        line.begin(), line.end(), [](unsigned char c) { return c < 32 || c == 127; }, '?');
     line += "\r\n";
     return line;
 }

@@ -282,6 +282,15 @@ TEST_F(SearchSession, AllConferencesOverridesTheSelectionAndNoSelectionSearchesN
               "L14600 10:00 FIRST LAST completed search for ZIP, found 0 files.");
 }
 
+TEST_F(SearchSession, TheCallersNameAndSearchTextCannotForgeALogLine) {
+    session.caller().firstName = "EVE\r\nL1 00:00 SYSOP";
+    session.caller().secondName = "X\x7f";
+    Select({1});
+    Search(Command(KW_CMD_START_SEARCH).Text("zip\nfound"));
+    EXPECT_EQ(LogLines(), (Lines{"L14600 10:00 EVE??L1 00:00 SYSOP X? completed search for "
+                                 "ZIP?FOUND, found 0 files."}));
+}
+
 TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
     // Halt after every number of steps the full search takes.
     for (int steps = 0; steps < 60; ++steps) {

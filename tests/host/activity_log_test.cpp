@@ -56,6 +56,26 @@ TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
     }
 }
 
+TEST(ActivityLogLine, ControlCharactersAreWrittenAsQuestionMarks) {
+    struct Case {
+        std::string entry;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"EVE\r\nD1 00:00 FORGED LINE", "EVE??D1 00:00 FORGED LINE"},
+        {"a\nb\rc", "a?b?c"},
+        {std::string("tab\tnul") + '\0' + "esc\x1b" + "del\x7f", "tab?nul?esc?del?"},
+        {"\x80\xff\xe9 stay", "\x80\xff\xe9 stay"},
+        {"~ and blank stay", "~ and blank stay"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyword::ActivityLogLine("D3", "09:05", c.entry),
+                  std::string("D3 09:05 ") + c.written + "\r\n");
+    }
+    // The host's date and time texts are held to the same rule.
+    EXPECT_EQ(keyword::ActivityLogLine("D3\r\n", "09:05", "x"), "D3?? 09:05 x\r\n");
+}
+
 // Each copy of the program is a board of its own that logs its entries.
 TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
     constexpr int kProcesses = 32, kEntries = 1000;
