@@ -49,9 +49,12 @@ StepOutcome StepListConfs(THostHandle h, TPlugInstance&) {
     return Wait(0);
 }
 
+// No data is a board without conferences: an empty list, which ends with
+// rqConfListEnd like any other, so that the host is not left waiting for it.
 StepOutcome TakeListedConfs(THostHandle, TPlugInstance& in, const void* answer) {
     if (!answer) {
-        return GoOn(in, psIdle);
+        in.Confs.Release();
+        return GoOn(in, psListDone);
     }
     in.Confs.Take(answer);
     return GoOn(in, psNextListedConf);

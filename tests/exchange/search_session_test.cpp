@@ -88,6 +88,31 @@ TEST_F(SearchSession, PrepareSearchListsTheConferencesOpenToTheCaller) {
     EXPECT_EQ(session.Record().Libs.count, 1); // the count of the last conference examined
 }
 
+// A board with no conferences answers the list with no data or with none:
+// either way the host hears the end of the list and is not left waiting.
+TEST_F(SearchSession, AListingOfNoConferencesEndsWithTheEndOfTheList) {
+    board.confs.clear();
+    session.Run();
+    for (bool noData : {true, false}) {
+        session.Send(Command(KW_CMD_PREPARE_SEARCH));
+        session.Process();
+        session.AnswerPending(); // the board's flag
+        session.Process();
+        ASSERT_EQ(session.Record().State, keyword::psListConfs);
+        size_t mark = Mark();
+        if (noData) {
+            ASSERT_TRUE(TestHost::Get().TakeQuery(session.handle()));
+            session.Deliver(std::nullopt);
+        } else {
+            ASSERT_TRUE(session.AnswerPending());
+        }
+        session.Run();
+        EXPECT_EQ(TraceSince(mark), Lines{"rq14"}) << noData;
+        EXPECT_EQ(session.Record().State, keyword::psListDone);
+        EXPECT_EQ(session.Process(), 0); // waits for a command, as after a listing
+    }
+}
+
 TEST_F(SearchSession, DaysSinceTheLastCallAreWholeDaysAndAtLeastOne) {
     struct Case {
         int32_t ago;
