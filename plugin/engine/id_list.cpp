@@ -7,10 +7,17 @@
 
 namespace keyword {
 
+namespace {
+
+// More IDs than any board's table holds: such a count is no list.
+constexpr int32_t kMostIds = 16777216;
+
+} // namespace
+
 int32_t TIdWalk::CountOf(const void* idList) {
     int32_t count =
         read_int32({static_cast<const uint8_t*>(idList), KW_IDLIST_FIRST}, KW_IDLIST_COUNT);
-    return count > 0 ? count : 0;
+    return count > 0 && count <= kMostIds ? count : 0;
 }
 
 void TIdWalk::Take(const void* idList) {

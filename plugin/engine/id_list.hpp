@@ -13,7 +13,8 @@ struct TIdWalk {
     int32_t index = 0;
     std::vector<int32_t> ids;
 
-    // The count of a delivered ID list; a negative count is an empty list.
+    // The count of a delivered ID list; a negative count, or one beyond
+    // 16,777,216 IDs, is a malformed list and counts as empty.
     static int32_t CountOf(const void* idList);
 
     // Takes a delivered ID list (int32 count, then the IDs). A list too large

@@ -2,6 +2,8 @@
 // board drives it.
 #include "board_session_test.hpp"
 
+#include <cstdint>
+
 namespace {
 
 using testhost::Command;
@@ -557,16 +559,20 @@ TEST_F(SearchSession, TheSelectionKeepsEveryEntryTheHostAdds) {
     EXPECT_TRUE(session.Record().SelIds.empty());
 }
 
-TEST_F(SearchSession, AnIdListWithANegativeCountIsEmpty) {
-    Select({1});
-    session.Send(Command(KW_CMD_START_SEARCH).Text("zip"));
-    TestHost::Get().TakeQuery(session.handle());
-    std::vector<uint8_t> negative = testhost::IdListBlock({});
-    negative[3] = 0x80; // count -2147483648
-    size_t mark = Mark();
-    session.Deliver(negative);
-    session.Run();
-    EXPECT_EQ(TraceSince(mark), Lines{"rq7"});
+// The block holds the count alone: an ID read behind it would be past its end.
+TEST_F(SearchSession, AnIdListWithANegativeCountOrOneBeyondAnyBoardIsEmpty) {
+    for (int32_t count : {INT32_MIN, -1, 16777217, INT32_MAX}) {
+        Select({1});
+        session.Send(Command(KW_CMD_START_SEARCH).Text("zip"));
+        TestHost::Get().TakeQuery(session.handle());
+        auto bits = static_cast<uint32_t>(count);
+        std::vector<uint8_t> countOnly = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
+                                          uint8_t(bits >> 24)};
+        size_t mark = Mark();
+        session.Deliver(countOnly);
+        session.Run();
+        EXPECT_EQ(TraceSince(mark), Lines{"rq7"}) << count;
+    }
 }
 
 } // namespace
