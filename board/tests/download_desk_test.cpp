@@ -79,7 +79,7 @@ TEST_F(DownloadDeskTest, AFileIsTakenFromItsOwnLibrarysFolderOnly) {
     };
     for (const Case& c : cases) {
         add_file(c.id, 10, c.name, 8);
-        EXPECT_EQ(DownloadDesk(*site).hand_over(caller, c.id).copied, c.copied) << c.name;
+        EXPECT_EQ(DownloadDesk(*site).hand_over(caller, c.id).copied(), c.copied) << c.name;
     }
     EXPECT_EQ(downloaded(), std::vector<std::string>{"OWN.TXT"});
     EXPECT_EQ(text_of(downloads() / "OWN.TXT"), "own file");
@@ -117,7 +117,7 @@ TEST_F(DownloadDeskTest, ACopyThatFailsHalfWayLeavesTheEarlierCopyWhole) {
         FileSizeLimit limit(1 << 20);
         outcome = DownloadDesk(*site).hand_over(caller, 200);
     }
-    EXPECT_FALSE(outcome.copied) << outcome.message;
+    EXPECT_FALSE(outcome.copied()) << outcome.error;
     EXPECT_EQ(downloaded(), std::vector<std::string>{"BIG.ZIP"});
     EXPECT_EQ(text_of(downloads() / "BIG.ZIP").substr(0, 40), "the copy of an earlier call");
     EXPECT_EQ(site->callers().account(caller.id).files_downloaded, 0);
