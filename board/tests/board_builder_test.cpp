@@ -1,3 +1,4 @@
+#include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "temp_folder.hpp"
 
@@ -13,7 +14,7 @@ TEST(BoardBuilder, ABoardWhoseFoldersCannotBeMadeIsNotMade) {
         BoardPaths paths(folder.path() / "board");
         std::filesystem::create_directories(paths.root);
         std::ofstream(paths.root / taken) << "a file where a folder belongs";
-        EXPECT_THROW(create_board(paths, BoardPlan{}), BoardBuildError) << taken;
+        EXPECT_THROW(create_board(paths, BoardPlan{}), BoardError) << taken;
     }
 }
 

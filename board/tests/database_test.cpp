@@ -1,4 +1,5 @@
 #include "db/database.hpp"
+#include "errors/board_error.hpp"
 #include "temp_folder.hpp"
 
 #include <fstream>
@@ -11,7 +12,7 @@ TEST(Database, AFileThatIsNoDatabaseIsRefusedWithNothingLeftOpen) {
     TempFolder folder;
     std::filesystem::path file = folder.path() / "board.db";
     std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
-    EXPECT_THROW(Database(file, Database::Mode::open_existing), DatabaseError);
+    EXPECT_THROW(Database(file, Database::Mode::open_existing), BoardError);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "caller/terminal_dialogue.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "errors/board_error.hpp"
 #include "plugin/plugin_library.hpp"
 #include "session/board_run.hpp"
 #include "site/board_site.hpp"
@@ -30,19 +31,20 @@ struct CallOptions {
 std::vector<ScriptStep> script_of(const std::string& file) {
     std::ifstream in(file);
     if (!in) {
-        throw CommandError("cannot read the script " + file);
+        throw BoardError("cannot read the script " + file);
     }
     try {
         return read_script(in);
-    } catch (const ScriptError& e) {
-        throw CommandError(file + ": " + e.what());
+    } catch (const BoardError& e) {
+        // The script's own words name the line; the sysop needs the file too.
+        throw BoardError(file + ": " + e.what());
     }
 }
 
 void run_calls(const CallOptions& o) {
     if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
-        throw CommandError("give one --script for each --caller (or one caller and no script "
-                           "to call in person)");
+        throw BoardError("give one --script for each --caller (or one caller and no script "
+                         "to call in person)");
     }
     std::vector<std::vector<ScriptStep>> scripts;
     for (const std::string& file : o.scripts) {
@@ -53,7 +55,7 @@ void run_calls(const CallOptions& o) {
     BoardRun run(site, plugin);
     for (const std::string& login : o.tagged_callers) {
         if (std::find(o.callers.begin(), o.callers.end(), login) == o.callers.end()) {
-            throw CommandError("--tagged-caller " + login + " is not one of the --caller logins");
+            throw BoardError("--tagged-caller " + login + " is not one of the --caller logins");
         }
     }
     std::string parameter = o.tagged ? "-T" : o.new_files ? "-N" : "";
@@ -89,7 +91,7 @@ void run_calls(const CallOptions& o) {
         std::cerr << "kwboard: the plug-in called " << stray << "\n";
     }
     if (abandoned) {
-        throw CommandError("a call ended because the plug-in stopped answering", 2);
+        throw BoardError("a call ended because the plug-in stopped answering", 2);
     }
 }
 

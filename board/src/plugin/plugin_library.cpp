@@ -1,5 +1,7 @@
 #include "plugin/plugin_library.hpp"
 
+#include "errors/board_error.hpp"
+
 #include <array>
 #include <cstring>
 #include <dlfcn.h>
@@ -13,7 +15,7 @@ constexpr std::array<const char*, 4> identity = {"Velmora Media", "Keyword Quarr
 template <typename Fn> void resolve(void* library, const char* name, Fn& fn) {
     void* symbol = dlsym(library, name);
     if (symbol == nullptr) {
-        throw PluginError(std::string("the plug-in has no entry point ") + name);
+        throw BoardError(std::string("the plug-in has no entry point ") + name);
     }
     fn = reinterpret_cast<Fn>(symbol);
 }
@@ -27,12 +29,12 @@ void check_identity(const PluginEntryPoints& entry) {
     int16_t result = entry.verify(0, 0, 0, 0, 0, 0, texts[0].data(), texts[1].data(),
                                   texts[2].data(), texts[3].data());
     if (result != 0) {
-        throw PluginError("the plug-in failed the identity handshake (PLUGDLLVERIFY gave " +
-                          std::to_string(result) + ")");
+        throw BoardError("the plug-in failed the identity handshake (PLUGDLLVERIFY gave " +
+                         std::to_string(result) + ")");
     }
     for (size_t i = 0; i < texts.size(); ++i) {
         if (std::strcmp(texts[i].data(), identity[i]) != 0) {
-            throw PluginError("the plug-in changed its identity texts in the handshake");
+            throw BoardError("the plug-in changed its identity texts in the handshake");
         }
     }
 }
@@ -43,8 +45,8 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
     library_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library_ == nullptr) {
         const char* why = dlerror();
-        throw PluginError("cannot load the plug-in " + file.string() + ": " +
-                          (why ? why : "unknown error"));
+        throw BoardError("cannot load the plug-in " + file.string() + ": " +
+                         (why ? why : "unknown error"));
     }
     try {
         resolve(library_, "PLUGTYPE", entry_.type);

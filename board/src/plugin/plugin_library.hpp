@@ -3,16 +3,10 @@
 
 #include <filesystem>
 #include <keyword/keyword.h>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace board {
-
-class PluginError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct PluginEntryPoints {
     KW_PLUGTYPE_FN type = nullptr;
@@ -28,7 +22,7 @@ struct PluginEntryPoints {
 
 class PluginLibrary {
   public:
-    // Loads the library and checks its identity; throws PluginError when it
+    // Loads the library and checks its identity; throws BoardError when it
     // does not load, lacks an entry point or answers the handshake wrongly.
     explicit PluginLibrary(const std::filesystem::path& file);
     ~PluginLibrary();

@@ -23,7 +23,7 @@ class BoardRun {
     BoardRun(const BoardRun&) = delete;
     BoardRun& operator=(const BoardRun&) = delete;
 
-    // A caller on a new line; throws std::invalid_argument for an unknown login.
+    // A caller on a new line; throws BoardError for an unknown login.
     CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
                               Dialogue& dialogue);
 

@@ -2,6 +2,7 @@
 // does with each request the plug-in filed, and which phase follows.
 
 #include "calendar/calendar.hpp"
+#include "errors/board_error.hpp"
 #include "session/caller_session.hpp"
 #include "session/commands.hpp"
 #include "session/search_wording.hpp"
@@ -172,13 +173,15 @@ void CallerSession::halt_when_due() {
 
 void CallerSession::save_results() {
     int32_t now = site_.clock().now();
-    auto error = results_.save(results_file(), services_.system_name(), line_.caller.folder,
-                               caller_date_text(now) + " " + time_text(now));
-    if (error) {
-        dialogue_.results_not_saved(results_.found(), *error);
-    } else {
-        dialogue_.results_saved(results_.found(), results_file());
+    try {
+        results_.save(results_file(), services_.system_name(), line_.caller.folder,
+                      caller_date_text(now) + " " + time_text(now));
+    } catch (const BoardError& e) {
+        // The caller is told and the call goes on; the old results stay.
+        dialogue_.results_not_saved(results_.found(), e.what());
+        return;
     }
+    dialogue_.results_saved(results_.found(), results_file());
 }
 
 } // namespace board

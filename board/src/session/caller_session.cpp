@@ -77,6 +77,7 @@ void CallerSession::connect() {
     name.fill('\x7f');
     int16_t type = plugin_.type(line_.handle.h1, line_.handle.h2, name.data());
     enter(Phase::starting);
+    throw_held_failure();
     if (type != 3) {
         fault("PLUGTYPE gave " + std::to_string(type) + ", not 3");
     }
@@ -126,6 +127,7 @@ void CallerSession::call_plugin() {
         quiet = line_.filed.empty() && line_.queries_made == queries_before &&
                 line_.taken_for_download.empty() && line_.forwarded.empty();
     }
+    throw_held_failure();
     quiet_calls_ = quiet ? quiet_calls_ + 1 : 0;
     after_call(result);
     if (sent_forward && phase_ == Phase::forwarding) {
@@ -134,6 +136,12 @@ void CallerSession::call_plugin() {
     if (phase_ != Phase::ended && quiet_calls_ >= quiet_limit_) {
         quiet_calls_ = 0;
         went_quiet();
+    }
+}
+
+void CallerSession::throw_held_failure() {
+    if (line_.failure) {
+        std::rethrow_exception(std::exchange(line_.failure, nullptr));
     }
 }
 

@@ -62,6 +62,9 @@ class CallerSession {
     // caller_session.cpp: the call's life and the line's turn.
     void connect();
     void call_plugin();
+    // Throws again the failure a service held during the last entry-point
+    // call: it stops the run like any other.
+    void throw_held_failure();
     void after_call(std::optional<int16_t> command_result);
     std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();

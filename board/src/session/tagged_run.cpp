@@ -1,5 +1,7 @@
 #include "session/tagged_run.hpp"
 
+#include "errors/board_error.hpp"
+
 #include <algorithm>
 #include <files/tag_file.hpp>
 #include <keyword/keyword.h>
@@ -11,13 +13,15 @@ TaggedRun::TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue)
 
 bool TaggedRun::start() {
     relay_.emplace(tag_file_);
-    std::string error;
-    if (!relay_->load(error)) {
-        if (error.empty()) {
+    try {
+        if (!relay_->load()) {
             dialogue_.no_tagged_files();
-        } else {
-            dialogue_.tag_file_unreadable(error);
+            relay_.reset();
+            return false;
         }
+    } catch (const BoardError& e) {
+        // The run cannot start, but the call goes on to its end.
+        dialogue_.tag_file_unreadable(e.what());
         relay_.reset();
         return false;
     }
@@ -46,8 +50,11 @@ bool TaggedRun::answered(int32_t file_id, int16_t status, const std::vector<int3
         return false;
     }
     dialogue_.tagged_status(file_id, status);
-    if (auto error = relay_->save()) {
-        dialogue_.tag_file_not_updated(*error);
+    try {
+        relay_->save();
+    } catch (const BoardError& e) {
+        // The run goes on; the caller's file keeps its last whole state.
+        dialogue_.tag_file_not_updated(e.what());
     }
     return true;
 }
