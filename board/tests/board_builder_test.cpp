@@ -2,7 +2,6 @@
 #include "site/board_builder.hpp"
 #include "temp_folder.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace board {
@@ -13,7 +12,7 @@ TEST(BoardBuilder, ABoardWhoseFoldersCannotBeMadeIsNotMade) {
         TempFolder folder;
         BoardPaths paths(folder.path() / "board");
         std::filesystem::create_directories(paths.root);
-        std::ofstream(paths.root / taken) << "a file where a folder belongs";
+        WriteWhole(paths.root / taken, "a file where a folder belongs");
         EXPECT_THROW(create_board(paths, BoardPlan{}), BoardError) << taken;
     }
 }

@@ -2,7 +2,6 @@
 #include "errors/board_error.hpp"
 #include "temp_folder.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace board {
@@ -11,7 +10,7 @@ namespace {
 TEST(Database, AFileThatIsNoDatabaseIsRefusedWithNothingLeftOpen) {
     TempFolder folder;
     std::filesystem::path file = folder.path() / "board.db";
-    std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
+    WriteWhole(file, std::string(4096, 'x'));
     EXPECT_THROW(Database(file, Database::Mode::open_existing), BoardError);
 }
 

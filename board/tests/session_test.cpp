@@ -138,7 +138,7 @@ class SessionTest : public ::testing::Test {
     BoardPaths paths;
     std::optional<BoardSite> site;
     std::optional<BoardServices> services;
-    PluginEntryPoints entry;
+    plugin_loader::EntryPoints entry;
     std::ostringstream screen;
     std::optional<ScriptDialogue> dialogue;
     std::optional<CallerSession> session;

@@ -4,7 +4,6 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
-#include "plugin/plugin_library.hpp"
 #include "session/board_run.hpp"
 #include "site/board_site.hpp"
 
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <plugin_loader/plugin_library.hpp>
 #include <sstream>
 
 namespace board {
@@ -41,6 +41,15 @@ std::vector<ScriptStep> script_of(const std::string& file) {
     }
 }
 
+// The plug-in loader is shared with the test host and has its own error.
+plugin_loader::PluginLibrary load_plugin(const std::string& file) {
+    try {
+        return plugin_loader::PluginLibrary(file);
+    } catch (const plugin_loader::LoadError& e) {
+        throw BoardError(e.what());
+    }
+}
+
 void run_calls(const CallOptions& o) {
     if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
         throw BoardError("give one --script for each --caller (or one caller and no script "
@@ -51,7 +60,7 @@ void run_calls(const CallOptions& o) {
         scripts.push_back(script_of(file));
     }
     BoardSite site(o.folder, clock_of(o.now));
-    PluginLibrary plugin(plugin_path(o.plugin));
+    plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o.plugin));
     BoardRun run(site, plugin);
     for (const std::string& login : o.tagged_callers) {
         if (std::find(o.callers.begin(), o.callers.end(), login) == o.callers.end()) {

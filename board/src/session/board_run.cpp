@@ -7,7 +7,7 @@
 
 namespace board {
 
-BoardRun::BoardRun(BoardSite& site, const PluginLibrary& plugin)
+BoardRun::BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin)
     : site_(site), plugin_(plugin), services_(site.board(), site.callers(), site.clock()),
       // A plug-in may pass over a conference or a library per call without
       // asking anything; more calls than that in silence is a plug-in stuck.

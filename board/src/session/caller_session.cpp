@@ -3,6 +3,8 @@
 
 #include "session/caller_session.hpp"
 
+#include "plugin/plugin_package.hpp"
+
 #include <array>
 #include <cstring>
 #include <files/results_file.hpp>
@@ -18,7 +20,7 @@ std::filesystem::path tag_file_of(const CallerRow& caller) {
 
 } // namespace
 
-CallerSession::CallerSession(BoardSite& site, const PluginEntryPoints& plugin,
+CallerSession::CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
                              BoardServices& services, SessionSetup setup, Dialogue& dialogue)
     : site_(site), plugin_(plugin), services_(services), dialogue_(dialogue), desk_(site),
       quiet_limit_(setup.quiet_limit), tagged_(tag_file_of(setup.caller), dialogue) {

@@ -7,7 +7,6 @@
 // said by the dialogue.
 
 #include "caller/dialogue.hpp"
-#include "plugin/plugin_library.hpp"
 #include "services/board_services.hpp"
 #include "session/caller_phase.hpp"
 #include "session/details_report.hpp"
@@ -18,6 +17,7 @@
 
 #include <deque>
 #include <optional>
+#include <plugin_loader/plugin_library.hpp>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,8 @@ struct SessionSetup {
 
 class CallerSession {
   public:
-    CallerSession(BoardSite& site, const PluginEntryPoints& plugin, BoardServices& services,
-                  SessionSetup setup, Dialogue& dialogue);
+    CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
+                  BoardServices& services, SessionSetup setup, Dialogue& dialogue);
     ~CallerSession();
     CallerSession(const CallerSession&) = delete;
     CallerSession& operator=(const CallerSession&) = delete;
@@ -86,7 +86,7 @@ class CallerSession {
     void fault(std::string text) { faults_.push_back(std::move(text)); }
 
     BoardSite& site_;
-    const PluginEntryPoints& plugin_;
+    const plugin_loader::EntryPoints& plugin_;
     BoardServices& services_;
     Dialogue& dialogue_;
     DownloadDesk desk_;
