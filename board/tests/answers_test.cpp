@@ -1,14 +1,18 @@
 #include "db/schema.hpp"
 #include "query/answers.hpp"
 #include "query/library_records.hpp"
-#include "wire/fields.hpp"
 
 #include <gtest/gtest.h>
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 #include <string>
 
 namespace board {
 namespace {
+
+using keyword::read_int16;
+using keyword::read_int32;
+using keyword::read_text;
 
 class AnswerTest : public ::testing::Test {
   protected:

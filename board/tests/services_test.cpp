@@ -3,11 +3,11 @@
 #include "calendar/calendar.hpp"
 #include "db/schema.hpp"
 #include "services/board_services.hpp"
-#include "wire/fields.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <keyword/alchemw.h>
+#include <keyword/record_codec.hpp>
 
 namespace board {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(ServicesTest, QueriesAreAnsweredLaterAndMalformedOnesWithNoData) {
     EXPECT_EQ(ALCHEMW_255(h1, h2, "Conference", "Name", "ID==1"), 1);
     ASSERT_EQ(line.answers.size(), 4u);
     ASSERT_TRUE(line.answers[0]);
-    EXPECT_EQ(read_int32(*line.answers[0], KW_CONF_ID), 1);
+    EXPECT_EQ(keyword::read_int32(*line.answers[0], KW_CONF_ID), 1);
     EXPECT_FALSE(line.answers[1]);
     EXPECT_FALSE(line.answers[2]);
     EXPECT_FALSE(line.answers[3]);

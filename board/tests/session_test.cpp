@@ -7,11 +7,11 @@
 #include "session/caller_session.hpp"
 #include "site/board_builder.hpp"
 #include "temp_folder.hpp"
-#include "wire/fields.hpp"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <keyword/alchemw.h>
+#include <keyword/record_codec.hpp>
 #include <sstream>
 
 namespace board {
@@ -78,7 +78,7 @@ int16_t data(uint16_t h1, uint16_t h2, uint16_t, const void* answer) {
     ALCHEMW_239(h1, h2);
     plug.answer_call = plug.calls;
     if (answer != nullptr) {
-        plug.answered_count = read_int32({static_cast<const uint8_t*>(answer), 4}, 0);
+        plug.answered_count = keyword::read_int32({static_cast<const uint8_t*>(answer), 4}, 0);
     }
     file(h1, h2, KW_RQ_START_PLAIN);
     ALCHEMW_240(h1, h2);

@@ -1,6 +1,6 @@
 #include "engine/file_names.hpp"
 
-#include "host/short_string.hpp"
+#include "text/short_string.hpp"
 
 namespace keyword {
 

@@ -2,12 +2,11 @@
 // The board's table records as the host delivers them, kept byte for byte and
 // read at their offsets.
 
-#include "host/bytes.hpp"
-
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 #include <string>
 #include <string_view>
 
@@ -19,11 +18,11 @@ template <size_t Size> class TRecordBytes {
     void CopyFrom(const void* block) { std::memcpy(bytes_.data(), block, Size); }
 
   protected:
-    int32_t Int32At(size_t offset) const { return GetInt32(bytes_.data(), offset); }
-    int16_t Int16At(size_t offset) const { return GetInt16(bytes_.data(), offset); }
+    int32_t Int32At(size_t offset) const { return read_int32(bytes_, offset); }
+    int16_t Int16At(size_t offset) const { return read_int16(bytes_, offset); }
     // A view of a text field, valid while the record holds it.
     std::string_view TextAt(size_t offset, size_t width) const {
-        return TextView(bytes_.data(), offset, width);
+        return text_view(bytes_, offset, width);
     }
     std::array<uint8_t, Size> bytes_{};
 };
@@ -52,7 +51,7 @@ class TFileRecord : public TRecordBytes<KW_FILE_SIZE> {
   public:
     int32_t ID() const { return Int32At(KW_FILE_ID); }
     // A tagged file the board does not have is marked with the ID -1.
-    void SetID(int32_t id) { PutInt32(bytes_.data(), KW_FILE_ID, id); }
+    void SetID(int32_t id) { write_int32(bytes_, KW_FILE_ID, id); }
     int32_t LibID() const { return Int32At(KW_FILE_LIB_ID); }
     int16_t DLCount() const { return Int16At(KW_FILE_DL_COUNT); }
     int32_t FileDate() const { return Int32At(KW_FILE_FILE_DATE); }

@@ -1,19 +1,19 @@
 #include "engine/id_list.hpp"
 
-#include "host/bytes.hpp"
-
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 #include <new>
+#include <span>
 
 namespace keyword {
 
 int32_t TIdWalk::CountOf(const void* idList) {
-    int32_t count = GetInt32(static_cast<const uint8_t*>(idList), KW_IDLIST_COUNT);
+    int32_t count =
+        read_int32({static_cast<const uint8_t*>(idList), KW_IDLIST_FIRST}, KW_IDLIST_COUNT);
     return count > 0 ? count : 0;
 }
 
 void TIdWalk::Take(const void* idList) {
-    const auto* block = static_cast<const uint8_t*>(idList);
     index = 1;
     count = CountOf(idList);
     try {
@@ -22,8 +22,10 @@ void TIdWalk::Take(const void* idList) {
         Release();
         return;
     }
+    std::span<const uint8_t> block(static_cast<const uint8_t*>(idList),
+                                   KW_IDLIST_FIRST + 4 * ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
-        ids[i] = GetInt32(block, KW_IDLIST_FIRST + 4 * i);
+        ids[i] = read_int32(block, KW_IDLIST_FIRST + 4 * i);
     }
 }
 

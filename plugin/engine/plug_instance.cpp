@@ -1,6 +1,6 @@
 #include "engine/plug_instance.hpp"
 
-#include "host/services.hpp"
+#include "base/services.hpp"
 
 namespace keyword {
 

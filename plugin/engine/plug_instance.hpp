@@ -3,10 +3,10 @@
 // between calls: the host keeps the record's address under the caller's
 // handle, so many callers' instances live side by side.
 
+#include "base/host_handle.hpp"
 #include "engine/host_records.hpp"
 #include "engine/id_list.hpp"
 #include "engine/plug_state.hpp"
-#include "host/host_handle.hpp"
 
 #include <array>
 #include <cstdint>

@@ -5,6 +5,8 @@ namespace keyword {
 
 // Where an instance stands in its work. PLUGPROCESS runs the step of the
 // state; PLUGDATA decides by it what an answer is and where it goes.
+// STATES.md beside this file tells, for each state, what runs in it, what it
+// waits for and which states follow.
 enum TPlugState : int16_t {
     psIdle = 0,
     psNoConferences = 1,

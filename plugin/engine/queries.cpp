@@ -1,6 +1,7 @@
 #include "engine/queries.hpp"
 
-#include "host/services.hpp"
+#include "base/services.hpp"
+#include "text/short_string.hpp"
 
 #include <charconv>
 #include <cstring>
@@ -50,6 +51,10 @@ void QueryFile(THostHandle h, int32_t id) {
 
 void QueryBoardDLFlag(THostHandle h) {
     host::QueryTable(h, "Settings", "DLFlag", nullptr);
+}
+
+std::string BoardDLFlagFrom(const void* answer) {
+    return answer ? ShortString(static_cast<const char*>(answer)) : std::string();
 }
 
 } // namespace keyword

@@ -2,9 +2,10 @@
 // The table queries of the instance; the answer comes through PLUGDATA in the
 // state set when the query was made.
 
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
+#include <string>
 
 namespace keyword {
 
@@ -15,5 +16,9 @@ void QueryLibrary(THostHandle h, int32_t id);
 void QueryFilesOf(THostHandle h, int32_t libId);
 void QueryFile(THostHandle h, int32_t id);
 void QueryBoardDLFlag(THostHandle h);
+
+// The board's download flag from the answer to QueryBoardDLFlag: a short
+// string, empty when the board has none.
+std::string BoardDLFlagFrom(const void* answer);
 
 } // namespace keyword

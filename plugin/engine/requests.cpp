@@ -1,13 +1,14 @@
 #include "engine/requests.hpp"
 
-#include "host/host_request.hpp"
-#include "host/services.hpp"
+#include "base/services.hpp"
+
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 
 void SendCodeOnly(THostHandle h, uint8_t code) {
-    THostRequest request;
-    request.SetCode(code);
+    RequestRecord request;
+    request.set_code(code);
     host::FileRequest(h, request);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Requests that carry nothing but their code.
 
-#include "host/host_handle.hpp"
+#include "base/host_handle.hpp"
 
 #include <cstdint>
 

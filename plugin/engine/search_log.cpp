@@ -1,8 +1,8 @@
 #include "engine/search_log.hpp"
 
-#include "host/activity_log.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
+#include "base/activity_log.hpp"
+#include "base/services.hpp"
+#include "text/short_string.hpp"
 
 #include <string>
 
@@ -18,7 +18,7 @@ void LogKeywordSearch(THostHandle h, const TPlugInstance& in, std::string_view e
     }
     AppendShort(entry, std::to_string(in.FoundCount));
     AppendShort(entry, in.FoundCount == 1 ? " file." : " files.");
-    WriteLog(h, entry);
+    WriteLog(h, in.LogFileName, entry);
 }
 
 } // namespace keyword

@@ -1,20 +1,39 @@
 // The search walk: the selected conferences, their libraries and their files,
-// one query per record, and a report for every file that matches.
-#include "engine/file_names.hpp"
+// one query per record, and a report for every file that matches. Each level
+// asks for a list, then for one record after the other; a record the board no
+// longer has, or one the caller may not see, is passed over.
+#include "base/services.hpp"
 #include "engine/flows.hpp"
+#include "engine/host_rules.hpp"
 #include "engine/queries.hpp"
 #include "engine/requests.hpp"
 #include "engine/search_log.hpp"
-#include "host/host_request.hpp"
-#include "host/services.hpp"
-#include "host/short_string.hpp"
-#include "rules/host_rules.hpp"
+#include "engine/search_match.hpp"
+#include "text/short_string.hpp"
 
 #include <algorithm>
 #include <keyword/keyword.h>
 
 namespace keyword {
 namespace {
+
+// Passes over the conference at hand and goes on with the next one.
+StepOutcome NextConference(TPlugInstance& in) {
+    ++in.Confs.index;
+    return GoOn(in, psNextSearchConf);
+}
+
+// Passes over the library at hand and goes on with the next one.
+StepOutcome NextLibrary(TPlugInstance& in) {
+    ++in.Libs.index;
+    return GoOn(in, psNextLibrary);
+}
+
+// Passes over the file at hand and goes on with the next one.
+StepOutcome NextFile(TPlugInstance& in) {
+    ++in.Files.index;
+    return GoOn(in, psNextFile);
+}
 
 bool Selected(const TPlugInstance& in, int32_t confId) {
     return in.AllConfs == 1 ||
@@ -36,48 +55,16 @@ bool OnCdRom(const TPlugInstance& in) {
     return in.CdDrives.find(static_cast<char>(drive)) != std::string::npos;
 }
 
-bool Matches(const TPlugInstance& in, const std::string& baseName) {
-    if (in.SearchType == KW_SEARCH_NEW_FILES) {
-        return in.FileRec.ULDate() >= in.NewSince;
-    }
-    const std::string& text = in.SearchText;
-    if (text.empty()) {
-        return false;
-    }
-    return baseName.find(text) != std::string::npos ||
-           ContainsUpperCased(in.FileRec.Title(), text) ||
-           (in.FileDesc && in.FileDesc->find(text) != std::string::npos);
-}
-
-void ReportMatch(THostHandle h, TPlugInstance& in, const std::string& baseName) {
-    THostRequest request;
-    if (in.ConfReported == 0) {
-        request.SetCode(KW_RQ_CONF_HEADING);
-        request.SetText(in.Conf.Name());
-        host::FileRequest(h, request);
-        in.ConfReported = 1;
-    }
-    if (in.LibReported == 0) {
-        request.SetCode(KW_RQ_LIB_HEADING);
-        request.SetText(in.Lib.Description());
-        host::FileRequest(h, request);
-        in.LibReported = 1;
-    }
-    const TFileRecord& file = in.FileRec;
-    request.SetCode(KW_RQ_FILE_FOUND);
-    request.SetId(file.ID());
-    request.SetText1(host::DateText(h, file.ULDate()));
-    request.SetText2(host::DateText(h, file.FileDate()));
-    request.SetNumber(file.Size());
-    request.SetFree(file.Free());
-    request.SetPrice(file.Price());
-    request.SetFileName(baseName);
-    request.SetText(file.Title());
-    ++in.FoundCount;
-    host::FileRequest(h, request);
-}
-
 } // namespace
+
+// The conferences' IDs, asked for by cmdStartSearch.
+StepOutcome TakeSearchConfs(THostHandle, TPlugInstance& in, const void* answer) {
+    if (!answer) {
+        return GoOn(in, psNoConferences);
+    }
+    in.Confs.Take(answer);
+    return GoOn(in, psNextSearchConf);
+}
 
 StepOutcome StepNoConferences(THostHandle h, TPlugInstance&) {
     SendCodeOnly(h, KW_RQ_SEARCH_STOPPED);
@@ -93,49 +80,70 @@ StepOutcome StepSearchDone(THostHandle h, TPlugInstance& in) {
     return Wait(0);
 }
 
+// Conferences: each selected one is asked for, and searched when open.
+
 StepOutcome StepNextSearchConf(THostHandle h, TPlugInstance& in) {
     auto id = in.Confs.Current();
     if (!id) {
-        in.State = psSearchDone;
-        return Continue(1);
+        return GoOn(in, psSearchDone);
     }
-    if (Selected(in, *id)) {
-        in.ConfReported = 0;
-        in.State = psAwaitSearchConf;
-        QueryConference(h, *id);
-        return Wait(0);
+    if (!Selected(in, *id)) {
+        return NextConference(in);
     }
-    ++in.Confs.index;
-    in.State = psNextSearchConf;
-    return Continue(1);
+    in.ConfReported = 0;
+    in.State = psAwaitSearchConf;
+    QueryConference(h, *id);
+    return Wait(0);
+}
+
+StepOutcome TakeSearchConf(THostHandle, TPlugInstance& in, const void* answer) {
+    if (!answer) {
+        return NextConference(in);
+    }
+    in.Conf.CopyFrom(answer);
+    return GoOn(in, psCheckSearchConf);
 }
 
 StepOutcome StepCheckSearchConf(THostHandle h, TPlugInstance& in) {
     if (!AccessOpen(h, in.Conf.AccessFlag(), in.BoardDLFlag)) {
-        ++in.Confs.index;
-        in.State = psNextSearchConf;
-        return Continue(1);
+        return NextConference(in);
     }
-    THostRequest request;
-    request.SetCode(KW_RQ_SEARCHING_CONF);
-    request.SetText(in.Conf.Name());
-    host::FileRequest(h, request);
+    host::FileRequest(h, RequestRecord().set_code(KW_RQ_SEARCHING_CONF).set_text(in.Conf.Name()));
     in.State = psAwaitLibraryList;
     QueryLibrariesOf(h, in.Conf.ID());
+    // Goes on without waiting: the next call, in psAwaitLibraryList, waits unless the
+    // answer came first.
     return Continue(1);
+}
+
+// Libraries: each of the conference's is asked for, and searched when open.
+
+StepOutcome TakeLibraryList(THostHandle, TPlugInstance& in, const void* answer) {
+    if (!answer) {
+        in.Libs.Release();
+        return NextConference(in);
+    }
+    in.Libs.Take(answer);
+    return GoOn(in, psNextLibrary);
 }
 
 StepOutcome StepNextLibrary(THostHandle h, TPlugInstance& in) {
     auto id = in.Libs.Current();
     if (!id) {
-        ++in.Confs.index;
-        in.State = psNextSearchConf;
-        return Continue(1);
+        return NextConference(in);
     }
     in.LibReported = 0;
     in.State = psAwaitLibrary;
     QueryLibrary(h, *id);
     return Wait(0);
+}
+
+StepOutcome TakeLibrary(THostHandle, TPlugInstance& in, const void* answer) {
+    if (!answer) {
+        return NextLibrary(in);
+    }
+    in.Lib.CopyFrom(answer);
+    return GoOn(in, psCheckLibrary);
 }
 
 StepOutcome StepCheckLibrary(THostHandle h, TPlugInstance& in) {
@@ -146,39 +154,55 @@ StepOutcome StepCheckLibrary(THostHandle h, TPlugInstance& in) {
     // the library already.
     bool access = AccessOpen(h, in.Lib.DLFlag(), in.BoardDLFlag);
     if (closedByDrive || !access) {
-        ++in.Libs.index;
-        in.State = psNextLibrary;
-        return Continue(1);
+        return NextLibrary(in);
     }
-    THostRequest request;
-    request.SetCode(KW_RQ_SEARCHING_LIB);
-    request.SetText(in.Lib.Description());
-    host::FileRequest(h, request);
+    host::FileRequest(h,
+                      RequestRecord().set_code(KW_RQ_SEARCHING_LIB).set_text(in.Lib.Description()));
     in.State = psAwaitFileList;
     QueryFilesOf(h, in.Lib.ID());
+    // Goes on without waiting: the next call, in psAwaitFileList, waits unless the
+    // answer came first.
     return Continue(1);
+}
+
+// Files: each of the library's is asked for and matched.
+
+StepOutcome TakeFileList(THostHandle, TPlugInstance& in, const void* answer) {
+    if (!answer) {
+        in.Files.Release();
+        return NextLibrary(in);
+    }
+    in.Files.Take(answer);
+    return GoOn(in, psNextFile);
 }
 
 StepOutcome StepNextFile(THostHandle h, TPlugInstance& in) {
     auto id = in.Files.Current();
     if (!id) {
-        ++in.Libs.index;
-        in.State = psNextLibrary;
-        return Continue(1);
+        return NextLibrary(in);
     }
     in.State = psAwaitFile;
     QueryFile(h, *id);
     return Wait(0);
 }
 
-StepOutcome StepMatchFile(THostHandle h, TPlugInstance& in) {
-    std::string baseName = BaseName(in.FileRec.Name());
-    if (Matches(in, baseName)) {
-        ReportMatch(h, in, baseName);
+StepOutcome TakeFile(THostHandle, TPlugInstance& in, const void* answer) {
+    if (!answer) {
+        return NextFile(in);
     }
-    ++in.Files.index;
-    in.State = psNextFile;
-    return Continue(1);
+    in.FileRec.CopyFrom(answer);
+    // One copy of each description, in storage the walk reuses file by file.
+    if (!in.FileDesc) {
+        in.FileDesc.emplace();
+    }
+    in.FileDesc->assign(DeliveredDescription(answer));
+    UpperAsciiInPlace(*in.FileDesc);
+    return GoOn(in, psMatchFile);
+}
+
+StepOutcome StepMatchFile(THostHandle h, TPlugInstance& in) {
+    ReportIfMatching(h, in);
+    return NextFile(in);
 }
 
 } // namespace keyword

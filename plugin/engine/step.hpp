@@ -1,9 +1,11 @@
 #pragma once
-// How a PLUGPROCESS step ends: it continues, so that the next call runs the
-// state it has set, or it waits for an answer or a command.
+// How a flow moves an instance on. A step (PLUGPROCESS) and the handling of an
+// answer (PLUGDATA) each end by going on, so that the next PLUGPROCESS runs the
+// state just set, or by waiting for an answer or a command. A command
+// (PLUGCOMMAND) hands the instance to a flow by setting the state to run next.
 
+#include "base/host_handle.hpp"
 #include "engine/plug_instance.hpp"
-#include "host/host_handle.hpp"
 
 #include <cstdint>
 
@@ -11,7 +13,7 @@ namespace keyword {
 
 struct StepOutcome {
     bool waits;
-    int16_t result;
+    int16_t result; // PLUGPROCESS's result; PLUGDATA gives 0 whatever it is
 };
 
 inline StepOutcome Continue(int16_t result) {
@@ -19,6 +21,24 @@ inline StepOutcome Continue(int16_t result) {
 }
 inline StepOutcome Wait(int16_t result) {
     return {true, result};
+}
+
+// Goes on in `state`: the next PLUGPROCESS runs its step.
+inline StepOutcome GoOn(TPlugInstance& in, TPlugState state) {
+    in.State = state;
+    return Continue(1);
+}
+
+// The step of a state, and the handling of the answer that a state waits for.
+using StepFn = StepOutcome (*)(THostHandle h, TPlugInstance& in);
+using AnswerFn = StepOutcome (*)(THostHandle h, TPlugInstance& in, const void* answer);
+
+// A command's way into a flow: the next PLUGPROCESS runs `state`, and the
+// command's result 1 asks the host to call it.
+inline int16_t RunFrom(TPlugInstance& in, TPlugState state) {
+    in.State = state;
+    in.Waiting = 0;
+    return 1;
 }
 
 } // namespace keyword

@@ -1,6 +1,8 @@
-#include "exchange/commands.hpp"
+#include "engine/flows.hpp"
+#include "exchange/dispatch.hpp"
 
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace keyword {
 
@@ -10,8 +12,8 @@ int16_t ExecuteCommand(THostHandle h, const void* block) {
         return 0;
     }
     TPlugInstance& in = *found;
-    THostRequest command = THostRequest::FromBlock(block);
-    switch (command.Code()) {
+    RequestRecord command = RequestRecord::copy_of(block);
+    switch (command.code()) {
     case KW_CMD_CLOSE:
         return Close(h, in);
     case KW_CMD_START_SEARCH:

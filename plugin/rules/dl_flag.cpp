@@ -1,5 +1,7 @@
 #include "rules/dl_flag.hpp"
 
+#include "text/short_string.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -9,23 +11,8 @@ namespace keyword::rules {
 
 namespace {
 
-constexpr std::size_t kShortTextMax = 255;
 constexpr std::string_view kTrue = "-1";
 constexpr std::string_view kFalse = "0";
-
-// A working text holds at most 255 characters; whatever goes beyond is lost.
-void AppendCut(std::string& text, std::string_view tail) {
-    const std::size_t room = kShortTextMax - std::min(text.size(), kShortTextMax);
-    text.append(tail.substr(0, room));
-}
-
-void UpperCaseAtoZ(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-}
 
 bool IsDelimiter(char c) {
     return c == ',' || c == '(' || c == ')';
@@ -65,13 +52,13 @@ std::string ReplaceTerms(std::string_view squeezed, const TermOracle& meetsTerm)
             term.push_back(c);
             continue;
         }
-        UpperCaseAtoZ(term);
+        UpperAsciiInPlace(term);
         if (IsOperatorToken(term)) {
-            AppendCut(result, term);
+            AppendShort(result, term);
         } else {
-            AppendCut(result, meetsTerm(term) ? kTrue : kFalse);
+            AppendShort(result, meetsTerm(term) ? kTrue : kFalse);
         }
-        AppendCut(result, std::string_view(&c, 1));
+        AppendShort(result, std::string_view(&c, 1));
         term.clear();
     }
     return result;
@@ -136,8 +123,8 @@ bool Reduce(std::string text) {
             return false;
         }
         std::string next(view.substr(0, tilde));
-        AppendCut(next, *value);
-        AppendCut(next, view.substr(close + 1));
+        AppendShort(next, *value);
+        AppendShort(next, view.substr(close + 1));
         text = std::move(next);
     }
     return ReadNumber(text) == Reading::MinusOne;
@@ -146,7 +133,7 @@ bool Reduce(std::string text) {
 } // namespace
 
 bool EvalDLFlag(std::string_view expression, const TermOracle& meetsTerm) {
-    expression = expression.substr(0, kShortTextMax);
+    expression = expression.substr(0, kShortStringMax);
     std::string squeezed;
     for (const char c : expression) {
         if (c != ' ') {

@@ -1,5 +1,5 @@
 #include "engine/plug_instance.hpp"
-#include "engine/process.hpp"
+#include "exchange/dispatch.hpp"
 #include "test_host.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "text/short_string.hpp"
+
 #include <gtest/gtest.h>
 #include <random>
-
-#include "host/short_string.hpp"
 
 namespace {
 

@@ -1,5 +1,4 @@
-#include "engine/plug_instance.hpp"
-#include "host/activity_log.hpp"
+#include "base/activity_log.hpp"
 #include "temp_folder.hpp"
 #include "test_host.hpp"
 
@@ -16,21 +15,22 @@ class ActivityLog : public testing::Test {
     void SetUp() override {
         TestHost::Get().Reset();
         TestHost::Get().now = 3 * KW_MINUTES_PER_DAY + 9 * 60 + 5;
-        TestHost::Get().CallerOf(handle).record = &instance;
     }
     void TearDown() override { TestHost::Get().Reset(); }
-    void Log(std::string_view entry) { keyword::WriteLog({handle.h1, handle.h2}, entry); }
+    void Log(std::string_view entry) {
+        keyword::WriteLog({handle.h1, handle.h2}, logFileName, entry);
+    }
 
     testhost::Handle handle{7, 8};
-    keyword::TPlugInstance instance;
+    std::string logFileName;
     TempFolder folder;
 };
 
 TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
-    instance.LogFileName = (folder.path() / "keyword.log").string();
+    logFileName = (folder.path() / "keyword.log").string();
     Log("FIRST LAST completed search for ZIP, found 2 files.");
     Log("second");
-    EXPECT_EQ(ReadWhole(instance.LogFileName),
+    EXPECT_EQ(ReadWhole(logFileName),
               "L3 09:05 FIRST LAST completed search for ZIP, found 2 files.\r\n"
               "L3 09:05 second\r\n");
 }
@@ -38,7 +38,7 @@ TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
 TEST_F(ActivityLog, AnEmptyNameOrAMissingFolderDropsTheEntry) {
     Log("nothing");
     EXPECT_TRUE(TestHost::Get().ServiceOrdinals().empty()); // not even the date is asked
-    instance.LogFileName = (folder.path() / "no" / "such" / "keyword.log").string();
+    logFileName = (folder.path() / "no" / "such" / "keyword.log").string();
     Log("dropped");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no"));
 }
@@ -62,7 +62,7 @@ TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
 namespace {
 
 TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
-    instance.LogFileName = (folder.path() / "shared.log").string();
+    logFileName = (folder.path() / "shared.log").string();
     constexpr int kProcesses = 32, kEntries = 1000;
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
@@ -82,7 +82,7 @@ TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    std::string log = ReadWhole(instance.LogFileName);
+    std::string log = ReadWhole(logFileName);
     std::vector<int> perProcess(kProcesses);
     size_t lines = 0;
     for (size_t at = 0, end; at < log.size(); at = end + 2, ++lines) {

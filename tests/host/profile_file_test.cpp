@@ -1,5 +1,5 @@
-#include "host/plugin_settings.hpp"
-#include "host/profile_file.hpp"
+#include "base/plugin_settings.hpp"
+#include "base/profile_file.hpp"
 #include "temp_folder.hpp"
 
 #include <cstdlib>

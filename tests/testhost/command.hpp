@@ -1,6 +1,8 @@
 #pragma once
 // Builds the 178-byte command records a host passes to PLUGCOMMAND, and reads
-// the fields of the requests the plug-in filed.
+// the fields of the requests the plug-in filed. It deliberately does not use
+// keyword/record_codec.hpp: the test host stays an independent reading of the
+// layout, so that a fault in the shared codec cannot hide in both sides.
 
 #include "test_host.hpp"
 

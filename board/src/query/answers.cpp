@@ -1,61 +1,61 @@
 #include "query/answers.hpp"
 
 #include "query/library_records.hpp"
-#include "wire/fields.hpp"
 
 #include <algorithm>
 #include <keyword/keyword.h>
+#include <keyword/record_codec.hpp>
 
 namespace board {
 
 AnswerBlock id_list_answer(const std::vector<int32_t>& ids) {
     AnswerBlock block(KW_IDLIST_FIRST + 4 * ids.size());
-    write_int32(block, KW_IDLIST_COUNT, static_cast<int32_t>(ids.size()));
+    keyword::write_int32(block, KW_IDLIST_COUNT, static_cast<int32_t>(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i) {
-        write_int32(block, KW_IDLIST_FIRST + 4 * i, ids[i]);
+        keyword::write_int32(block, KW_IDLIST_FIRST + 4 * i, ids[i]);
     }
     return block;
 }
 
 AnswerBlock conference_answer(const ConferenceRow& row) {
     AnswerBlock block(KW_CONF_SIZE);
-    write_int32(block, KW_CONF_ID, row.id);
-    write_text(block, KW_CONF_NAME, KW_CONF_NAME_LEN, row.name);
-    write_text(block, KW_CONF_ACCESS_FLAG, KW_CONF_ACCESS_FLAG_LEN, row.access_flag);
+    keyword::write_int32(block, KW_CONF_ID, row.id);
+    keyword::write_text(block, KW_CONF_NAME, KW_CONF_NAME_LEN, row.name);
+    keyword::write_text(block, KW_CONF_ACCESS_FLAG, KW_CONF_ACCESS_FLAG_LEN, row.access_flag);
     return block;
 }
 
 AnswerBlock library_answer(const LibraryRow& row) {
     AnswerBlock block(KW_LIB_SIZE);
-    write_int32(block, KW_LIB_ID, row.id);
-    write_int32(block, KW_LIB_CONF_ID, row.conf_id);
-    write_text(block, KW_LIB_DESCRIPTION, KW_LIB_DESCRIPTION_LEN, row.description);
-    write_text(block, KW_LIB_PATH, KW_LIB_PATH_LEN, row.path);
-    write_text(block, KW_LIB_DL_FLAG, KW_LIB_DL_FLAG_LEN, row.dl_flag);
+    keyword::write_int32(block, KW_LIB_ID, row.id);
+    keyword::write_int32(block, KW_LIB_CONF_ID, row.conf_id);
+    keyword::write_text(block, KW_LIB_DESCRIPTION, KW_LIB_DESCRIPTION_LEN, row.description);
+    keyword::write_text(block, KW_LIB_PATH, KW_LIB_PATH_LEN, row.path);
+    keyword::write_text(block, KW_LIB_DL_FLAG, KW_LIB_DL_FLAG_LEN, row.dl_flag);
     return block;
 }
 
 AnswerBlock file_answer(const FileView& row) {
     AnswerBlock block(KW_FILE_DESCRIPTION + row.description.size() + 1);
-    write_int32(block, KW_FILE_ID, row.id);
-    write_int32(block, KW_FILE_LIB_ID, row.lib_id);
+    keyword::write_int32(block, KW_FILE_ID, row.id);
+    keyword::write_int32(block, KW_FILE_LIB_ID, row.lib_id);
     // A 16-bit count: held at its top rather than wrapped round to a few.
     auto dl_count = static_cast<uint16_t>(std::clamp<int32_t>(row.dl_count, 0, UINT16_MAX));
-    write_int16(block, KW_FILE_DL_COUNT, static_cast<int16_t>(dl_count));
-    write_int32(block, KW_FILE_FILE_DATE, row.file_date);
-    write_int32(block, KW_FILE_UL_DATE, row.ul_date);
-    write_int32(block, KW_FILE_BYTES, row.size);
+    keyword::write_int16(block, KW_FILE_DL_COUNT, static_cast<int16_t>(dl_count));
+    keyword::write_int32(block, KW_FILE_FILE_DATE, row.file_date);
+    keyword::write_int32(block, KW_FILE_UL_DATE, row.ul_date);
+    keyword::write_int32(block, KW_FILE_BYTES, row.size);
     block[KW_FILE_FREE] = row.free ? 1 : 0;
-    write_int32(block, KW_FILE_PRICE, row.price);
-    write_text(block, KW_FILE_NAME, KW_FILE_NAME_LEN, row.name);
-    write_text(block, KW_FILE_TITLE, KW_FILE_TITLE_LEN, row.title);
-    write_text(block, KW_FILE_DESCRIPTION, row.description.size() + 1, row.description);
+    keyword::write_int32(block, KW_FILE_PRICE, row.price);
+    keyword::write_text(block, KW_FILE_NAME, KW_FILE_NAME_LEN, row.name);
+    keyword::write_text(block, KW_FILE_TITLE, KW_FILE_TITLE_LEN, row.title);
+    keyword::write_text(block, KW_FILE_DESCRIPTION, row.description.size() + 1, row.description);
     return block;
 }
 
 AnswerBlock text_answer(const std::string& text) {
     AnswerBlock block(text.size() + 1);
-    write_text(block, 0, block.size(), text);
+    keyword::write_text(block, 0, block.size(), text);
     return block;
 }
 

@@ -5,10 +5,10 @@
 #include "calendar/calendar.hpp"
 #include "calendar/money.hpp"
 #include "services/board_services.hpp"
-#include "wire/fields.hpp"
 
 #include <algorithm>
 #include <keyword/alchemw.h>
+#include <keyword/record_codec.hpp>
 #include <limits>
 #include <optional>
 
@@ -51,7 +51,7 @@ int32_t byte_allowance(uint16_t h1, uint16_t h2, size_t which) {
 void write_text_service(uint16_t h1, uint16_t h2, char* buf, uint16_t n,
                         std::string (board::BoardServices::*text)(LineHandle)) {
     board::BoardServices* s = active_services();
-    board::write_c_text(buf, n, s ? (s->*text)({h1, h2}) : std::string());
+    keyword::write_c_text(buf, n, s ? (s->*text)({h1, h2}) : std::string());
 }
 
 } // namespace
@@ -103,7 +103,7 @@ int16_t KW_CALL ALCHEMW_178(uint16_t h1, uint16_t h2, const char* term) {
 
 char* KW_CALL ALCHEMW_280(uint16_t, uint16_t, char* buf, uint16_t n) {
     auto* s = active_services();
-    board::write_c_text(buf, n, s ? s->system_name() : std::string());
+    keyword::write_c_text(buf, n, s ? s->system_name() : std::string());
     return buf;
 }
 
@@ -188,19 +188,19 @@ int32_t KW_CALL ALCHEMW_58(uint16_t a, uint16_t b, uint16_t c) {
 }
 
 void KW_CALL ALCHEMW_61(uint16_t, uint16_t, int32_t when, char* buf, uint16_t n) {
-    board::write_c_text(buf, n, board::iso_date_text(when));
+    keyword::write_c_text(buf, n, board::iso_date_text(when));
 }
 
 void KW_CALL ALCHEMW_63(uint16_t, uint16_t, int32_t when, char* buf, uint16_t n) {
-    board::write_c_text(buf, n, board::caller_date_text(when));
+    keyword::write_c_text(buf, n, board::caller_date_text(when));
 }
 
 void KW_CALL ALCHEMW_65(uint16_t, uint16_t, int32_t when, char* buf, uint16_t n) {
-    board::write_c_text(buf, n, board::time_text(when));
+    keyword::write_c_text(buf, n, board::time_text(when));
 }
 
 void KW_CALL ALCHEMW_59(uint16_t, uint16_t, char* buf, int32_t amount) {
-    board::write_c_text(buf, 255, board::money_text(amount));
+    keyword::write_c_text(buf, 255, board::money_text(amount));
 }
 
 void KW_CALL ALCHEMW_291(uint16_t h1, uint16_t h2, int32_t file_id) {

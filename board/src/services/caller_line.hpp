@@ -6,16 +6,18 @@
 #include "db/caller_rows.hpp"
 #include "query/answers.hpp"
 #include "query/library_records.hpp"
-#include "wire/request_record.hpp"
 
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <keyword/record_codec.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 struct LineHandle {
     uint16_t h1;

@@ -3,11 +3,13 @@
 
 #include "caller/caller_action.hpp"
 #include "db/board_rows.hpp"
-#include "wire/request_record.hpp"
 
+#include <keyword/record_codec.hpp>
 #include <vector>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 // The selection and the start of a search the caller has chosen.
 std::vector<RequestRecord> search_commands(const SearchChoice& choice);

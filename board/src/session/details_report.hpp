@@ -3,11 +3,13 @@
 // end), gathered until they are complete.
 
 #include "caller/board_reports.hpp"
-#include "wire/request_record.hpp"
 
 #include <cstdint>
+#include <keyword/record_codec.hpp>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 class DetailsReport {
   public:

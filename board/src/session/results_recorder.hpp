@@ -2,15 +2,16 @@
 // Gathers what a search reports (conference and library headings, files
 // found) and writes the caller's results file when the search is done.
 
-#include "wire/request_record.hpp"
-
 #include <cstdint>
 #include <filesystem>
+#include <keyword/record_codec.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 // The results file in a caller's folder.
 inline constexpr const char* results_file_leaf = "KEYWORD.KQR";

@@ -2,15 +2,16 @@
 // A "-T" call: the caller's tag file, relayed to the plug-in pair by pair,
 // each status it answers written back into the tag file.
 
-#include "wire/request_record.hpp"
-
 #include <cstdint>
 #include <files/tag_file.hpp>
 #include <filesystem>
+#include <keyword/record_codec.hpp>
 #include <optional>
 #include <vector>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 class TagRelay {
   public:

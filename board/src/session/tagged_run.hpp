@@ -7,14 +7,16 @@
 
 #include "caller/dialogue.hpp"
 #include "session/tag_relay.hpp"
-#include "wire/request_record.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <keyword/record_codec.hpp>
 #include <optional>
 #include <vector>
 
 namespace board {
+
+using keyword::RequestRecord;
 
 class TaggedRun {
   public:

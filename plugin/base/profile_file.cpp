@@ -1,0 +1,218 @@
+#include "base/profile_file.hpp"
+
+#include "text/short_string.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace keyword {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const char* blanks = " \t";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return UpperAscii(a) == UpperAscii(b);
+}
+
+// The name of a "[section]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') {
+        return std::nullopt;
+    }
+    return Trim(t.substr(1, t.size() - 2));
+}
+
+// The file's bytes, or nothing when it cannot be read to its end.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        content.append(buffer, got);
+    }
+    if (std::ferror(file.get())) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error)) {
+        unreadable_ = static_cast<bool>(error);
+        return;
+    }
+    std::optional<std::string> read = ReadWholeFile(path_);
+    if (!read) {
+        unreadable_ = true;
+        return;
+    }
+    const std::string& content = *read;
+    size_t pos = 0;
+    while (pos < content.size()) {
+        size_t lf = content.find('\n', pos);
+        Line line;
+        if (lf == std::string::npos) {
+            line.text = content.substr(pos);
+            pos = content.size();
+        } else {
+            size_t end = lf;
+            if (end > pos && content[end - 1] == '\r') {
+                --end;
+            }
+            line.text = content.substr(pos, end - pos);
+            line.end = content.substr(end, lf + 1 - end);
+            pos = lf + 1;
+        }
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::optional<size_t> ProfileFile::FindSection(std::string_view section) const {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        auto name = SectionName(lines_[i].text);
+        if (name && SameName(*name, section)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+size_t ProfileFile::SectionEnd(size_t header) const {
+    size_t i = header + 1;
+    while (i < lines_.size() && !SectionName(lines_[i].text)) {
+        ++i;
+    }
+    return i;
+}
+
+std::optional<size_t> ProfileFile::FindKey(size_t header, std::string_view key) const {
+    for (size_t i = header + 1; i < SectionEnd(header); ++i) {
+        std::string_view text = lines_[i].text;
+        size_t eq = text.find('=');
+        if (eq != std::string_view::npos && SameName(Trim(text.substr(0, eq)), key)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProfileFile::Read(std::string_view section, std::string_view key) const {
+    auto header = FindSection(section);
+    if (!header) {
+        return std::nullopt;
+    }
+    auto line = FindKey(*header, key);
+    if (!line) {
+        return std::nullopt;
+    }
+    std::string_view text = lines_[*line].text;
+    return ShortString(Trim(text.substr(text.find('=') + 1)));
+}
+
+std::string ProfileFile::NewLineEnd() const {
+    for (const Line& line : lines_) {
+        if (!line.end.empty()) {
+            return line.end;
+        }
+    }
+    return "\r\n";
+}
+
+void ProfileFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+    std::string text = std::string(key) + "=" + std::string(value);
+    std::string end = NewLineEnd();
+    changed_ = true;
+    auto header = FindSection(section);
+    if (!header) {
+        if (!lines_.empty() && lines_.back().end.empty()) {
+            lines_.back().end = end;
+        }
+        lines_.push_back({"[" + std::string(section) + "]", end});
+        lines_.push_back({text, end});
+        return;
+    }
+    if (auto line = FindKey(*header, key)) {
+        lines_[*line].text = text;
+        return;
+    }
+    // A new key goes after the section's last line that holds anything, so
+    // that the blank lines between sections stay where they were.
+    size_t at = SectionEnd(*header);
+    while (at > *header + 1 && Trim(lines_[at - 1].text).empty()) {
+        --at;
+    }
+    if (lines_[at - 1].end.empty()) {
+        lines_[at - 1].end = end;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{text, end});
+}
+
+bool ProfileFile::Save() const {
+    if (!changed_) {
+        return true;
+    }
+    if (unreadable_) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::path target = path_;
+    if (std::filesystem::is_symlink(path_, error)) {
+        target = std::filesystem::canonical(path_, error);
+        if (error) {
+            return false;
+        }
+    }
+    std::filesystem::path fresh = target;
+    fresh += ".new" + std::to_string(::getpid());
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        for (const Line& line : lines_) {
+            out << line.text << line.end;
+        }
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(fresh, ignored);
+            return false;
+        }
+    }
+    auto old = std::filesystem::status(target, error);
+    if (!error) {
+        std::filesystem::permissions(fresh, old.permissions(), error);
+    }
+    std::filesystem::rename(fresh, target, error);
+    if (error) {
+        std::filesystem::remove(fresh, error);
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path SettingsFilePath() {
+    const char* dir = std::getenv("VELMORA_PROFILE_DIR");
+    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : ".";
+    return folder / "Velmora.ini";
+}
+
+} // namespace keyword

@@ -1,0 +1,34 @@
+#include "base/services.hpp"
+#include "engine/state_table.hpp"
+#include "exchange/dispatch.hpp"
+
+namespace keyword {
+namespace {
+
+// The host's bracket around a delivery, closed on every way out, an
+// exhausted heap included.
+class DataBracket {
+  public:
+    explicit DataBracket(THostHandle h) : h_(h) { host::BeginData(h_); }
+    ~DataBracket() { host::EndData(h_); }
+    DataBracket(const DataBracket&) = delete;
+    DataBracket& operator=(const DataBracket&) = delete;
+
+  private:
+    THostHandle h_;
+};
+
+} // namespace
+
+int16_t DeliverData(THostHandle h, const void* answer) {
+    DataBracket bracket(h);
+    TPlugInstance* in = FindInstance(h);
+    AnswerFn take = in ? HandlersOf(in->State).answer : nullptr;
+    // A state that waits for no answer drops a late one and stays as it is.
+    if (take) {
+        in->Waiting = take(h, *in, answer).waits ? 1 : 0;
+    }
+    return 0;
+}
+
+} // namespace keyword
