@@ -2,9 +2,9 @@
 // A test of one caller's instance of the real plug-in on the sample board,
 // with a settings folder of its own.
 
-#include "../host/temp_folder.hpp"
 #include "sample_board.hpp"
 #include "session.hpp"
+#include "temp_folder.hpp"
 #include "trace.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ class BoardSessionTest : public testing::Test {
   protected:
     void SetUp() override {
         testhost::TestHost::Get().Reset();
-        setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1);
+        setenv("VELMORA_PROFILE_DIR", folder.path().c_str(), 1);
         testboard::SampleCaller(session.caller());
     }
     void TearDown() override {

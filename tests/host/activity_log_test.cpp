@@ -27,7 +27,7 @@ class ActivityLog : public testing::Test {
 };
 
 TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
-    logFileName = (folder.path / "keyword.log").string();
+    logFileName = (folder.path() / "keyword.log").string();
     Log("FIRST LAST completed search for ZIP, found 2 files.");
     Log("second");
     EXPECT_EQ(ReadWhole(logFileName),
@@ -38,9 +38,9 @@ TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
 TEST_F(ActivityLog, AnEmptyNameOrAMissingFolderDropsTheEntry) {
     Log("nothing");
     EXPECT_TRUE(TestHost::Get().ServiceOrdinals().empty()); // not even the date is asked
-    logFileName = (folder.path / "no" / "such" / "keyword.log").string();
+    logFileName = (folder.path() / "no" / "such" / "keyword.log").string();
     Log("dropped");
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "no"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no"));
 }
 
 TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
@@ -62,7 +62,7 @@ TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
 namespace {
 
 TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
-    logFileName = (folder.path / "shared.log").string();
+    logFileName = (folder.path() / "shared.log").string();
     constexpr int kProcesses = 32, kEntries = 1000;
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {

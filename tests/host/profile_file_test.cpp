@@ -9,9 +9,9 @@ namespace {
 
 class PluginSettingsFile : public testing::Test {
   protected:
-    void SetUp() override { setenv("VELMORA_PROFILE_DIR", folder.path.c_str(), 1); }
+    void SetUp() override { setenv("VELMORA_PROFILE_DIR", folder.path().c_str(), 1); }
     void TearDown() override { unsetenv("VELMORA_PROFILE_DIR"); }
-    std::filesystem::path Ini() const { return folder.path / "Velmora.ini"; }
+    std::filesystem::path Ini() const { return folder.path() / "Velmora.ini"; }
     TempFolder folder;
 };
 
@@ -70,10 +70,10 @@ TEST_F(PluginSettingsFile, AValueIsCutAt255Characters) {
 }
 
 TEST_F(PluginSettingsFile, AFileThatCannotBeWrittenStillGivesEmptyValues) {
-    setenv("VELMORA_PROFILE_DIR", (folder.path / "missing").c_str(), 1);
+    setenv("VELMORA_PROFILE_DIR", (folder.path() / "missing").c_str(), 1);
     keyword::PluginSettings settings = keyword::ReadPluginSettings();
     EXPECT_EQ(settings.cdDrives, "");
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
 } // namespace
@@ -81,7 +81,7 @@ TEST_F(PluginSettingsFile, AFileThatCannotBeWrittenStillGivesEmptyValues) {
 namespace {
 
 TEST_F(PluginSettingsFile, ALinkedFileIsWrittenThroughTheLinkWithItsPermissions) {
-    std::filesystem::path real = folder.path / "shared" / "board.ini";
+    std::filesystem::path real = folder.path() / "shared" / "board.ini";
     std::filesystem::create_directories(real.parent_path());
     WriteWhole(real, "[Other]\nx=1\n");
     std::filesystem::permissions(real, std::filesystem::perms::owner_read |
@@ -101,7 +101,7 @@ TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
     keyword::PluginSettings settings = keyword::ReadPluginSettings();
     EXPECT_EQ(settings.logFileName, "");
     EXPECT_TRUE(std::filesystem::is_directory(Ini()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1); // nothing written beside it
 }
