@@ -3,6 +3,8 @@
 #include "files/results_file.hpp"
 #include "files/tag_file.hpp"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +83,26 @@ inline const std::vector<Line> kSample = {
     {'L', "Old"},
     {'F', "ARJ239.EXE   220000  01-01-92  ARJ 2.39", 12},
     {'F', "PAK251.EXE   120000  02-02-92  PAK 2.51", 40},
+};
+
+// A folder of its own for one test, removed afterwards, with the results file and the tag file
+// that those results name.
+class Folder {
+  public:
+    std::filesystem::path Path() const { return QFile::encodeName(folder_.path()).toStdString(); }
+    std::filesystem::path ResultsFile() const { return Path() / "RESULTS.KQR"; }
+    std::filesystem::path TagFile() const { return Path() / "keyword.tag"; }
+
+    // Results whose tag folder is this folder.
+    void WriteResults(const std::vector<Line>& lines = kSample) const {
+        fixture::WriteResults(ResultsFile(), FolderLine(Path()), lines);
+    }
+    void WriteTags(const std::vector<offline::TagPair>& pairs) const {
+        fixture::WriteTags(TagFile(), pairs);
+    }
+
+  private:
+    QTemporaryDir folder_;
 };
 
 } // namespace fixture

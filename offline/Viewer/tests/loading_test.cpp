@@ -1,25 +1,12 @@
 // Opening results files: the tree, the expand setting, the tags read back, and the error box.
 #include "window_fixture.hpp"
 
-#include <QMessageBox>
-
-using Tags = std::vector<offline::TagPair>;
-
-class LoadingTest : public QObject {
+class LoadingTest : public WindowTestCase {
     Q_OBJECT
 
   private slots:
-    void init() {
-        window_ = std::make_unique<WindowFixture>();
-        QVERIFY(window_->Exposed());
-    }
-    void cleanup() {
-        QCOMPARE(lorimax::MessageBox::pendingAnswers(), 0);
-        window_.reset();
-    }
-
     void opensResultsAsAnExpandedTree() {
-        auto& w = *window_;
+        auto& w = Window();
         w.OpenWithTags({{12, 1}});
         QCOMPARE(w.Tree()->model()->rowCount(), 2);
         QCOMPARE(w.Text(1), QStringLiteral("Main"));
@@ -37,7 +24,7 @@ class LoadingTest : public QObject {
     }
 
     void withoutExpandOnlyTheConferencesShow() {
-        auto& w = *window_;
+        auto& w = Window();
         w.Action("ExpandResults1")->trigger();
         w.OpenWithTags({{12, 1}});
         QVERIFY(!w.Expanded(1));
@@ -50,7 +37,7 @@ class LoadingTest : public QObject {
     }
 
     void cancelOnlyBringsTheSaveStateUpToDate() {
-        auto& w = *window_;
+        auto& w = Window();
         w.Open();
         lorimax::FileOpenDialog::setNextFileName(QString());
         w.Button("BitBtn2")->click();
@@ -59,7 +46,7 @@ class LoadingTest : public QObject {
     }
 
     void fourLineResultsLeaveSavingDisabled() {
-        auto& w = *window_;
+        auto& w = Window();
         w.OpenWithTags({{7, 0}, {8, 1}}, {});
         QCOMPARE(w.Tree()->model()->rowCount(), 0);
         QCOMPARE(w.Label("pnl_count"), QStringLiteral("2 Files Tagged.  (0)"));
@@ -68,13 +55,13 @@ class LoadingTest : public QObject {
     }
 
     void noTagFileCountsNothing() {
-        auto& w = *window_;
+        auto& w = Window();
         w.Open();
         QCOMPARE(w.Label("pnl_count"), QStringLiteral("0 Files Tagged.  (0)"));
     }
 
     void tagFolderWithOrWithoutBackslash() {
-        auto& w = *window_;
+        auto& w = Window();
         fixture::WriteTags(w.TagFile(), {{40, 6}});
         for (const std::string& folder :
              {fixture::FolderLine(w.Folder()), fixture::FolderLine(w.Folder()) + "\\"}) {
@@ -96,15 +83,15 @@ class LoadingTest : public QObject {
     void unreadableFilesShowTheRunTimeText() {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        auto& w = *window_;
+        auto& w = Window();
         std::filesystem::create_directory(w.Folder() / "FOLDER.KQR");
-        lorimax::MessageBox::setNextAnswer(QMessageBox::Ok);
+        w.Answer({QMessageBox::Ok});
         w.OpenFile(w.Folder() / name.toStdString());
-        QCOMPARE(lorimax::MessageBox::takeShownTexts(), QStringList{text});
+        QCOMPARE(w.ShownTexts(), QStringList{text});
     }
 
     void badFileLineStopsTheLoadKeepingTheItemsRead() {
-        auto& w = *window_;
+        auto& w = Window();
         w.Open(); // saving enabled before
         fixture::WriteTags(w.TagFile(), {{7, 1}});
         fixture::WriteBytes(w.ResultsFile(), "h1\r\nh2\r\nsys\r\n" +
@@ -114,10 +101,9 @@ class LoadingTest : public QObject {
                                                  "Utils\r\n\x82"
                                                  "7\r\n one\r\n\x82"
                                                  "x12\r\n two\r\n");
-        lorimax::MessageBox::setNextAnswer(QMessageBox::Ok);
+        w.Answer({QMessageBox::Ok});
         w.OpenFile(w.ResultsFile());
-        QCOMPARE(lorimax::MessageBox::takeShownTexts(),
-                 QStringList{QStringLiteral("'x12' is not a valid integer value")});
+        QCOMPARE(w.ShownTexts(), QStringList{QStringLiteral("'x12' is not a valid integer value")});
         QCOMPARE(w.Text(3), QStringLiteral("one"));
         QVERIFY(!w.Item(4).isValid());
         QVERIFY(w.Expanded(1));
@@ -128,17 +114,17 @@ class LoadingTest : public QObject {
     }
 
     void unreadableTagFileStopsTheLoad() {
-        auto& w = *window_;
+        auto& w = Window();
         std::filesystem::create_directory(w.TagFile());
-        lorimax::MessageBox::setNextAnswer(QMessageBox::Ok);
+        w.Answer({QMessageBox::Ok});
         w.Open();
-        QCOMPARE(lorimax::MessageBox::takeShownTexts(), QStringList{QStringLiteral("I/O error 5")});
+        QCOMPARE(w.ShownTexts(), QStringList{QStringLiteral("I/O error 5")});
         QCOMPARE(w.Tree()->model()->rowCount(), 2);
         QVERIFY(!w.Button("cmd_save")->isEnabled());
     }
 
     void itemsOutOfOrderStayVisibleAndTaggable() {
-        auto& w = *window_;
+        auto& w = Window();
         w.Open({{'F', "orphan", 5},
                 {'C', "Main"},
                 {'F', "before library", 6},
@@ -157,9 +143,6 @@ class LoadingTest : public QObject {
         QCOMPARE(w.Text(8), QStringLiteral("File Currently Tagged for Download."));
         QCOMPARE(w.Form().Document().TagList(), (Tags{{5, 0}, {6, 0}}));
     }
-
-  private:
-    std::unique_ptr<WindowFixture> window_;
 };
 
 QTEST_MAIN(LoadingTest)

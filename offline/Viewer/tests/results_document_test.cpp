@@ -18,19 +18,8 @@ const std::string kComments =
 
 class ResultsDocumentTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("lorimax-doc-") +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        results_ = folder_ / "RESULTS.KQR";
-        tags_ = folder_ / "keyword.tag";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     ResultsDocument::LoadOutcome Load(const std::vector<fixture::Line>& lines = fixture::kSample) {
-        fixture::WriteResults(results_, fixture::FolderLine(folder_), lines);
+        files_.WriteResults(lines);
         return document_.LoadResults(results_);
     }
 
@@ -44,9 +33,10 @@ class ResultsDocumentTest : public testing::Test {
         return lines;
     }
 
-    std::filesystem::path folder_;
-    std::filesystem::path results_;
-    std::filesystem::path tags_;
+    fixture::Folder files_;
+    const std::filesystem::path folder_ = files_.Path();
+    const std::filesystem::path results_ = files_.ResultsFile();
+    const std::filesystem::path tags_ = files_.TagFile();
     ResultsDocument document_;
 };
 
@@ -149,7 +139,8 @@ bool HeldOpen(const std::filesystem::path& path) {
 }
 
 TEST_F(ResultsDocumentTest, StoppedLoadReleasesTheResultsFile) {
-    fixture::WriteBytes(results_, "h1\r\nh2\r\nsys\r\nC:\\DL\r\n\x82" "bad\r\n");
+    fixture::WriteBytes(results_, "h1\r\nh2\r\nsys\r\nC:\\DL\r\n\x82"
+                                  "bad\r\n");
     EXPECT_TRUE(document_.LoadResults(results_).error);
     EXPECT_FALSE(HeldOpen(results_));
 }

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <cstdio>
@@ -20,17 +19,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     lorimax::SetUpApplication();
-    QTemporaryDir folder;
-    const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
-    fixture::WriteResults(base / "ZIP.KQR", fixture::FolderLine(base), fixture::kSample);
-    fixture::WriteTags(base / "keyword.tag", {{12, 1}});
+    fixture::Folder folder;
+    folder.WriteResults();
+    folder.WriteTags({{12, 1}});
 
     lorimax::TMainForm form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         return 1;
     }
-    lorimax::FileOpenDialog::setNextFileName(folder.filePath(QStringLiteral("ZIP.KQR")));
+    lorimax::FileOpenDialog::setNextFileName(QString::fromStdString(folder.ResultsFile().string()));
     form.OpenResults1Click();
 
     auto* tree = form.findChild<QTreeView*>(QStringLiteral("Outline1"));
