@@ -4,6 +4,7 @@
 #include "files/tag_file.hpp"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <filesystem>
@@ -84,6 +85,12 @@ inline const std::vector<Line> kSample = {
     {'F', "ARJ239.EXE   220000  01-01-92  ARJ 2.39", 12},
     {'F', "PAK251.EXE   120000  02-02-92  PAK 2.51", 40},
 };
+
+// A caller's text that names a file in quotes.
+inline QString Quote(const char* before, const std::filesystem::path& file, const char* after) {
+    return QString::fromUtf8(before) + QLatin1Char('"') + QString::fromStdString(file.string()) +
+           QLatin1Char('"') + QString::fromUtf8(after);
+}
 
 // A folder of its own for one test, removed afterwards, with the results file and the tag file
 // that those results name.

@@ -73,23 +73,6 @@ class LoadingTest : public WindowTestCase {
         }
     }
 
-    void unreadableFilesShowTheRunTimeText_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("missing") << QStringLiteral("MISSING.KQR")
-                                 << QStringLiteral("File not found");
-        QTest::newRow("folder") << QStringLiteral("FOLDER.KQR") << QStringLiteral("I/O error 5");
-    }
-    void unreadableFilesShowTheRunTimeText() {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        auto& w = Window();
-        std::filesystem::create_directory(w.Folder() / "FOLDER.KQR");
-        w.Answer({QMessageBox::Ok});
-        w.OpenFile(w.Folder() / name.toStdString());
-        QCOMPARE(w.ShownTexts(), QStringList{text});
-    }
-
     void badFileLineStopsTheLoadKeepingTheItemsRead() {
         auto& w = Window();
         w.Open(); // saving enabled before
@@ -103,14 +86,17 @@ class LoadingTest : public WindowTestCase {
                                                  "x12\r\n two\r\n");
         w.Answer({QMessageBox::Ok});
         w.OpenFile(w.ResultsFile());
-        QCOMPARE(w.ShownTexts(), QStringList{QStringLiteral("'x12' is not a valid integer value")});
+        QCOMPARE(w.ShownTexts(),
+                 QStringList{fixture::Quote("Line 9 of the results file ", w.ResultsFile(),
+                                            " should hold a file's number but holds \"x12\"; "
+                                            "the files before that line are shown.")});
         QCOMPARE(w.Text(3), QStringLiteral("one"));
         QVERIFY(!w.Item(4).isValid());
         QVERIFY(w.Expanded(1));
         // The tag file of these results was never read: saving now would lose its tags.
         QVERIFY(!w.Button("cmd_save")->isEnabled());
         QVERIFY(!w.Action("SaveTagFile1")->isEnabled());
-        QCOMPARE(w.Label("pnl_count"), QStringLiteral("0 Files Tagged.  (0)"));
+        QCOMPARE(w.Label("pnl_count"), QString());
     }
 
     void unreadableTagFileStopsTheLoad() {
@@ -118,7 +104,10 @@ class LoadingTest : public WindowTestCase {
         std::filesystem::create_directory(w.TagFile());
         w.Answer({QMessageBox::Ok});
         w.Open();
-        QCOMPARE(w.ShownTexts(), QStringList{QStringLiteral("I/O error 5")});
+        QCOMPARE(w.ShownTexts(),
+                 QStringList{fixture::Quote("", w.TagFile(),
+                                            " is a folder, not a tag file. Saving is off so that "
+                                            "no tags are lost.")});
         QCOMPARE(w.Tree()->model()->rowCount(), 2);
         QVERIFY(!w.Button("cmd_save")->isEnabled());
     }

@@ -44,8 +44,8 @@ TEST_F(ResultsDocumentTest, LoadsTreeAndNames) {
     const auto outcome = Load();
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(document_.SystemName(), "Velmora BBS");
-    EXPECT_EQ(document_.TagFileName(), fixture::FolderLine(folder_) + "\\keyword.tag");
-    EXPECT_EQ(lorimax::LocalPath(document_.TagFileName()), tags_);
+    EXPECT_EQ(document_.TagFile(), tags_);
+    EXPECT_FALSE(document_.TagFileBesideResults());
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
     EXPECT_EQ(document_.CountText(), "0 Files Tagged.  (0)");
 }
@@ -121,7 +121,9 @@ TEST_F(ResultsDocumentTest, BadFileLineStopsTheLoadKeepingWhatCameBefore) {
                                       "7\r\n one\r\n\x82"
                                       "12 \r\n two\r\n");
     const auto outcome = document_.LoadResults(results_);
-    EXPECT_EQ(outcome.error, "'12 ' is not a valid integer value");
+    EXPECT_EQ(outcome.error, "Line 9 of the results file \"" + results_.string() +
+                                 "\" should hold a file's number but holds \"12 \"; the files "
+                                 "before that line are shown.");
     EXPECT_EQ(document_.Tree().ItemCount(), 3u);
     EXPECT_TRUE(document_.TagList().empty());
     EXPECT_FALSE(document_.Tree().Tag(0).Tagged);
@@ -145,11 +147,15 @@ TEST_F(ResultsDocumentTest, StoppedLoadReleasesTheResultsFile) {
     EXPECT_FALSE(HeldOpen(results_));
 }
 
-TEST_F(ResultsDocumentTest, FilesThatCannotBeReadGiveTheRunTimeText) {
-    EXPECT_EQ(document_.LoadResults(folder_ / "MISSING.KQR").error, "File not found");
-    EXPECT_EQ(document_.LoadResults(folder_).error, "I/O error 5");
+TEST_F(ResultsDocumentTest, FilesThatCannotBeReadAreNamed) {
+    EXPECT_EQ(document_.LoadResults(folder_ / "MISSING.KQR").error,
+              "The results file \"" + (folder_ / "MISSING.KQR").string() + "\" was not found.");
+    EXPECT_EQ(document_.LoadResults(folder_).error,
+              "\"" + folder_.string() + "\" is a folder, not a results file.");
     std::filesystem::create_directory(tags_);
-    EXPECT_EQ(Load().error, "I/O error 5");
+    EXPECT_EQ(Load().error, "\"" + tags_.string() +
+                                "\" is a folder, not a tag file. Saving is off so that no tags "
+                                "are lost.");
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
 }
 
@@ -167,7 +173,7 @@ TEST_F(ResultsDocumentTest, TagFolderWithOrWithoutBackslashNamesTheSameFile) {
          {fixture::FolderLine(folder_), fixture::FolderLine(folder_) + "\\"}) {
         fixture::WriteResults(results_, folderLine, fixture::kSample);
         document_.LoadResults(results_);
-        EXPECT_EQ(document_.TagFileName(), fixture::FolderLine(folder_) + "\\keyword.tag");
+        EXPECT_EQ(document_.TagFile(), tags_);
         EXPECT_EQ(document_.CountText(), "1 File Tagged.  (1)");
     }
 }
