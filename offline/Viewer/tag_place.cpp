@@ -3,6 +3,7 @@
 #include "files/results_file.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +25,26 @@ std::filesystem::path LocalFolder(std::string_view folderLine) {
     return std::filesystem::path(local);
 }
 
+bool Within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    const auto ends = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return ends.first == outer.end();
+}
+
+// A folder of the caller's own, in their home folder: one that a results file from elsewhere
+// cannot turn into a place where the caller never keeps tags, such as a system folder.
 bool CallersFolder(const std::filesystem::path& folder) {
+    const char* home = std::getenv("HOME");
     struct stat facts {};
-    return folder.is_absolute() && ::stat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) &&
-           facts.st_uid == ::geteuid();
+    if (home == nullptr || *home == '\0' || !folder.is_absolute() ||
+        ::stat(folder.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) ||
+        facts.st_uid != ::geteuid()) {
+        return false;
+    }
+    std::error_code folderUnknown;
+    std::error_code homeUnknown;
+    const auto real = std::filesystem::canonical(folder, folderUnknown);
+    const auto realHome = std::filesystem::canonical(home, homeUnknown);
+    return !folderUnknown && !homeUnknown && Within(real, realHome);
 }
 
 } // namespace
@@ -41,10 +58,9 @@ std::optional<TagPlace> TagPlaceFor(std::string_view folderLine,
     }
     const std::filesystem::path folder = LocalFolder(folderLine);
     if (CallersFolder(folder)) {
-        return TagPlace{folder / offline::kTagFileLeaf, false};
+        return TagPlace{(folder / offline::kTagFileLeaf).lexically_normal(), false};
     }
-    return TagPlace{std::filesystem::absolute(resultsFile).parent_path() / offline::kTagFileLeaf,
-                    true};
+    return TagPlace{resultsFile.parent_path() / offline::kTagFileLeaf, true};
 }
 
 } // namespace lorimax

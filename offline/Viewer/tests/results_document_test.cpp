@@ -45,7 +45,7 @@ TEST_F(ResultsDocumentTest, LoadsTreeAndNames) {
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(document_.SystemName(), "Velmora BBS");
     EXPECT_EQ(document_.TagFile(), tags_);
-    EXPECT_FALSE(document_.TagFileBesideResults());
+    EXPECT_TRUE(document_.TagFileBesideResults()); // a folder outside the home folder
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
     EXPECT_EQ(document_.CountText(), "0 Files Tagged.  (0)");
 }

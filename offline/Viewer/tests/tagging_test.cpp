@@ -171,10 +171,9 @@ class TaggingTest : public WindowTestCase {
         w.Button("cmd_tag")->click();
         w.Answer({QMessageBox::No, QMessageBox::No, QMessageBox::Ok});
         w.Button("cmd_save")->click();
-        QCOMPARE(w.ShownTexts(),
-                 (QStringList{kPrompt, kDelete,
-                              fixture::Quote("The tags could not be saved to ", w.TagFile(),
-                                             " (I/O error 21).")}));
+        QCOMPARE(w.ShownTexts(), (QStringList{kPrompt, kDelete,
+                                              fixture::Quote("The tags could not be saved to ",
+                                                             w.TagFile(), " (I/O error 21).")}));
         QCOMPARE(fixture::ReadBytes(w.TagFile()), before);
         QCOMPARE(w.Form().Document().TagList(), (Tags{{7, 1}, {12, 0}}));
     }
