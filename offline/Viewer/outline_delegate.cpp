@@ -34,22 +34,23 @@ QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem& option,
 void OutlineDelegate::initStyleOption(QStyleOptionViewItem* option,
                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->icon = IconFor(index);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+}
+
+QIcon OutlineDelegate::IconFor(const QModelIndex& index) const {
     switch (static_cast<Level>(index.data(ResultsModel::LevelRole).toInt())) {
     case Level::Conference:
     case Level::Library:
-        option->icon = folder_;
-        break;
+        return folder_;
     case Level::File:
-        option->icon = index.data(ResultsModel::TaggedRole).toBool() ? taggedFile_ : file_;
-        break;
-    case Level::StatusLine: {
-        const int status = index.data(ResultsModel::StatusRole).toInt();
-        const bool known = status >= 0 && static_cast<std::size_t>(status) < kOutcomes - 1;
-        option->icon = outcomes_[known ? static_cast<std::size_t>(status) : kOutcomes - 1];
+        return index.data(ResultsModel::TaggedRole).toBool() ? taggedFile_ : file_;
+    case Level::StatusLine:
         break;
     }
-    }
-    option->features |= QStyleOptionViewItem::HasDecoration;
+    const int status = index.data(ResultsModel::StatusRole).toInt();
+    const bool known = status >= 0 && static_cast<std::size_t>(status) < kOutcomes - 1;
+    return outcomes_[known ? static_cast<std::size_t>(status) : kOutcomes - 1];
 }
 
 bool OutlineDelegate::TextIsCut(const QStyleOptionViewItem& option,

@@ -23,6 +23,8 @@ class OutlineDelegate : public QStyledItemDelegate {
 
     // Whether the row of that item, drawn with that option, shows less than its whole text.
     bool TextIsCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The picture before the item's text.
+    QIcon IconFor(const QModelIndex& index) const;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
