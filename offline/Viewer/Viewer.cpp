@@ -43,7 +43,7 @@ constexpr int kStatusLeft = 4;
 constexpr int kCountGap = 3;
 constexpr int kRightGap = 6;
 constexpr int kCountWidth = 135;
-// The widest count text of the count panel's own width at the start.
+// A count text as long as that of a large tag file; the window opens wide enough for it.
 const QString kWideCountText = QStringLiteral("100000 Files Tagged.  (100000)");
 constexpr std::int32_t kLastStatusCode = 7;
 
@@ -74,7 +74,7 @@ QString DroppedResults(const QMimeData* data) {
     return file.endsWith(QStringLiteral(".KQR"), Qt::CaseInsensitive) ? file : QString();
 }
 
-QString Text(const std::string& utf8) {
+QString FromUtf8(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
@@ -263,7 +263,8 @@ void TMainForm::OpenResults1Click() {
         OpenResultsFile(OpenDialog->FileName());
         return;
     }
-    EnableSaving(model_.rowCount() > 0);
+    // Results whose tags were not all read stay unsaveable after a cancel too.
+    EnableSaving(loadedWhole_ && model_.rowCount() > 0);
 }
 
 bool TMainForm::OpenResultsFile(const QString& fileName) {
@@ -273,9 +274,10 @@ bool TMainForm::OpenResultsFile(const QString& fileName) {
     OpenDialog->RememberFolderOf(fileName);
     const auto outcome = document_.LoadResults(QFile::encodeName(fileName).toStdString());
     ShowOpenedItems(outcome);
-    ShowNewResults(!outcome.error);
+    loadedWhole_ = !outcome.error;
+    ShowNewResults(loadedWhole_);
     if (outcome.error) {
-        MessageBox::ShowError(this, Text(*outcome.error));
+        MessageBox::ShowError(this, FromUtf8(*outcome.error));
         // The tags of these results were not all read: a save now would lose the rest.
         EnableSaving(false);
         return true;
@@ -367,7 +369,7 @@ void TMainForm::ScrollToStatusLine(std::uint32_t file) {
 }
 
 void TMainForm::ShowCountText() {
-    pnl_count->Show(Text(document_.CountText()));
+    pnl_count->Show(FromUtf8(document_.CountText()));
     LayOutStatusPanels();
 }
 
@@ -403,10 +405,10 @@ bool TMainForm::SaveTags() {
         flags += offline::kTagFlagDeleteWhenAllDownloaded;
     }
     if (const auto error = document_.SaveTags(flags)) {
-        MessageBox::ShowError(this, Text(*error));
+        MessageBox::ShowError(this, FromUtf8(*error));
         return false;
     }
-    pnl_status->Show(Text(SavedText(document_.TagFile(), document_.TagFileBesideResults())));
+    pnl_status->Show(FromUtf8(SavedText(document_.TagFile(), document_.TagFileBesideResults())));
     return true;
 }
 

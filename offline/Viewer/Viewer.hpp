@@ -69,6 +69,8 @@ class TMainForm : public QMainWindow {
 
     ResultsDocument document_;
     ResultsModel model_;
+    // The last load read the results and their tags to the end.
+    bool loadedWhole_ = true;
 
     QMenu* File1 = nullptr;
     QAction* OpenResults1 = nullptr;

@@ -97,6 +97,10 @@ class LoadingTest : public WindowTestCase {
         QVERIFY(!w.Button("cmd_save")->isEnabled());
         QVERIFY(!w.Action("SaveTagFile1")->isEnabled());
         QCOMPARE(w.Label("pnl_count"), QString());
+        // Nor does a cancel of the next open make them saveable.
+        lorimax::FileOpenDialog::setNextFileName(QString());
+        w.Button("BitBtn2")->click();
+        QVERIFY(!w.Button("cmd_save")->isEnabled());
     }
 
     // The board's results lose their end or their carriage returns on the way to the caller.
