@@ -1,32 +1,18 @@
 #pragma once
-// What the board's benchmarks share: a scratch folder, a clock, the plug-in,
-// callers and their results files.
+// What the board's benchmarks share: a clock, the plug-in, callers and their
+// results files. Their scratch folder is the tests' TempFolder.
 
 #include "caller/script.hpp"
-#include "plugin/plugin_library.hpp"
 #include "site/board_site.hpp"
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <plugin_loader/plugin_library.hpp>
 #include <string>
 #include <vector>
 
 namespace board::bench {
-
-// A folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 using SteadyClock = std::chrono::steady_clock;
 

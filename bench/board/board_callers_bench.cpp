@@ -14,13 +14,12 @@
 #include "session/board_run.hpp"
 #include "site/board_builder.hpp"
 #include "site/sample_board.hpp"
+#include "temp_folder.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,8 @@ struct Caller {
 // Runs the callers, `together` of them at a time on one board run each.
 // With `heap_peak` the heap in use is sampled after every round of calls and
 // its peak above the heap before the calls is kept there.
-double run_calls(BoardSite& site, const PluginLibrary& plugin, const std::vector<Caller>& callers,
-                 size_t together, size_t* heap_peak = nullptr) {
+double run_calls(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
+                 const std::vector<Caller>& callers, size_t together, size_t* heap_peak = nullptr) {
     SteadyClock::time_point start = SteadyClock::now();
     for (size_t first = 0; first < callers.size(); first += together) {
         size_t last = std::min(callers.size(), first + together);
@@ -64,7 +63,7 @@ double run_calls(BoardSite& site, const PluginLibrary& plugin, const std::vector
 }
 
 // The peak heap of one instance among `n` callers side by side.
-double heap_per_instance(BoardSite& site, const PluginLibrary& plugin,
+double heap_per_instance(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                          const std::vector<Caller>& callers, size_t n, size_t together) {
     std::vector<Caller> some(callers.begin(), callers.begin() + static_cast<long>(n));
     size_t peak = 0;
@@ -75,10 +74,7 @@ double heap_per_instance(BoardSite& site, const PluginLibrary& plugin,
 std::vector<std::string> results_files(BoardSite& site, const std::vector<Caller>& callers) {
     std::vector<std::string> all;
     for (const Caller& c : callers) {
-        std::ifstream in(results_file_of(site, c.login), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        all.push_back(text.str());
+        all.push_back(ReadWhole(results_file_of(site, c.login)));
     }
     return all;
 }
@@ -89,7 +85,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "board_callers_bench: 1 to 60000 callers\n");
         return 1;
     }
-    ScratchFolder scratch;
+    TempFolder scratch;
     BoardPaths paths(scratch.path() / "board");
     create_board(paths, sample_plan());
     fill_sample_board(paths);
@@ -100,7 +96,7 @@ int run(int argc, char** argv) {
         add_bench_caller(site, c.login);
         callers.push_back(std::move(c));
     }
-    PluginLibrary plugin(plugin_file());
+    plugin_loader::PluginLibrary plugin(plugin_file());
 
     double alone = best_of(3, [&] { run_calls(site, plugin, callers, 1); });
     std::vector<std::string> alone_results = results_files(site, callers);

@@ -14,6 +14,7 @@
 #include "session/board_run.hpp"
 #include "site/board_builder.hpp"
 #include "site/generated_board.hpp"
+#include "temp_folder.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,8 @@ struct Figures {
     std::vector<int32_t> found;
 };
 
-Figures walk(const BoardPaths& paths, const PluginLibrary& plugin, const std::string& text) {
+Figures walk(const BoardPaths& paths, const plugin_loader::PluginLibrary& plugin,
+             const std::string& text) {
     Figures figures;
     figures.seconds = best_of(3, [&] {
         BoardSite site(paths.root, bench_clock());
@@ -86,7 +88,7 @@ int run(int argc, char** argv) {
                      static_cast<long long>(most_files_per_library));
         return 1;
     }
-    ScratchFolder scratch;
+    TempFolder scratch;
     BoardPaths paths(scratch.path() / "board");
     SteadyClock::time_point start = SteadyClock::now();
     create_board(paths, {});
@@ -96,7 +98,7 @@ int run(int argc, char** argv) {
         BoardSite site(paths.root, bench_clock());
         add_bench_caller(site, "bench");
     }
-    PluginLibrary plugin(plugin_file());
+    plugin_loader::PluginLibrary plugin(plugin_file());
 
     Figures walked = walk(paths, plugin, text);
     std::sort(walked.found.begin(), walked.found.end());

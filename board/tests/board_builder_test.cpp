@@ -1,7 +1,7 @@
+#include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "temp_folder.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace board {
@@ -12,8 +12,8 @@ TEST(BoardBuilder, ABoardWhoseFoldersCannotBeMadeIsNotMade) {
         TempFolder folder;
         BoardPaths paths(folder.path() / "board");
         std::filesystem::create_directories(paths.root);
-        std::ofstream(paths.root / taken) << "a file where a folder belongs";
-        EXPECT_THROW(create_board(paths, BoardPlan{}), BoardBuildError) << taken;
+        WriteWhole(paths.root / taken, "a file where a folder belongs");
+        EXPECT_THROW(create_board(paths, BoardPlan{}), BoardError) << taken;
     }
 }
 

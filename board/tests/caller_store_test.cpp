@@ -1,6 +1,7 @@
 #include "db/board_store.hpp"
 #include "db/caller_store.hpp"
 #include "db/schema.hpp"
+#include "errors/board_error.hpp"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(CallerStoreTest, ALoginIsTakenOnce) {
     c.login = "same";
     c.folder = "/tmp";
     callers->add(c);
-    EXPECT_THROW(callers->add(c), DatabaseError);
+    EXPECT_THROW(callers->add(c), BoardError);
     ASSERT_TRUE(callers->find("same"));
     EXPECT_FALSE(callers->find("SAME"));
 }

@@ -1,11 +1,9 @@
 // kwboard as its users run it: exit codes and messages.
 
-#include "plugin/plugin_library.hpp"
 #include "temp_folder.hpp"
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -35,7 +33,7 @@ class Cli : public ::testing::Test {
     std::string script(const std::string& text) {
         std::filesystem::path file =
             folder.path() / ("script" + std::to_string(++scripts) + ".txt");
-        std::ofstream(file) << text;
+        WriteWhole(file, text);
         return file.string();
     }
     std::string plugin = std::string("--plugin ") + KWBOARD_PLUGIN_FILE;

@@ -1,7 +1,7 @@
 #include "db/database.hpp"
+#include "errors/board_error.hpp"
 #include "temp_folder.hpp"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace board {
@@ -10,8 +10,8 @@ namespace {
 TEST(Database, AFileThatIsNoDatabaseIsRefusedWithNothingLeftOpen) {
     TempFolder folder;
     std::filesystem::path file = folder.path() / "board.db";
-    std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
-    EXPECT_THROW(Database(file, Database::Mode::open_existing), DatabaseError);
+    WriteWhole(file, std::string(4096, 'x'));
+    EXPECT_THROW(Database(file, Database::Mode::open_existing), BoardError);
 }
 
 } // namespace

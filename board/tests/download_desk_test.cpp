@@ -6,9 +6,7 @@
 #include "temp_folder.hpp"
 
 #include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/resource.h>
 
 namespace board {
@@ -16,14 +14,7 @@ namespace {
 
 void write_file(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string text_of(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    WriteWhole(file, bytes);
 }
 
 class DownloadDeskTest : public ::testing::Test {
@@ -79,10 +70,10 @@ TEST_F(DownloadDeskTest, AFileIsTakenFromItsOwnLibrarysFolderOnly) {
     };
     for (const Case& c : cases) {
         add_file(c.id, 10, c.name, 8);
-        EXPECT_EQ(DownloadDesk(*site).hand_over(caller, c.id).copied, c.copied) << c.name;
+        EXPECT_EQ(DownloadDesk(*site).hand_over(caller, c.id).copied(), c.copied) << c.name;
     }
     EXPECT_EQ(downloaded(), std::vector<std::string>{"OWN.TXT"});
-    EXPECT_EQ(text_of(downloads() / "OWN.TXT"), "own file");
+    EXPECT_EQ(ReadWhole(downloads() / "OWN.TXT"), "own file");
     EXPECT_EQ(site->callers().account(caller.id).files_downloaded, 1);
 }
 
@@ -117,9 +108,9 @@ TEST_F(DownloadDeskTest, ACopyThatFailsHalfWayLeavesTheEarlierCopyWhole) {
         FileSizeLimit limit(1 << 20);
         outcome = DownloadDesk(*site).hand_over(caller, 200);
     }
-    EXPECT_FALSE(outcome.copied) << outcome.message;
+    EXPECT_FALSE(outcome.copied()) << outcome.error;
     EXPECT_EQ(downloaded(), std::vector<std::string>{"BIG.ZIP"});
-    EXPECT_EQ(text_of(downloads() / "BIG.ZIP").substr(0, 40), "the copy of an earlier call");
+    EXPECT_EQ(ReadWhole(downloads() / "BIG.ZIP").substr(0, 40), "the copy of an earlier call");
     EXPECT_EQ(site->callers().account(caller.id).files_downloaded, 0);
 }
 

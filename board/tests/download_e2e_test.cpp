@@ -192,12 +192,12 @@ TEST_F(DownloadTest, TheCallerMayPutOffATaggedRun) {
     FileRow f = file_where(std::string(open_paid) + " AND Price = 0");
     std::vector<offline::TagPair> tags = {{f.id, 0}};
     ASSERT_FALSE(offline::SaveTagFile(tag_file("alice"), offline::kTagFlagPromptAtLogon, tags));
-    std::string before = file_text(tag_file("alice"));
+    std::string before = ReadWhole(tag_file("alice"));
     std::string transcript = call("alice", "answer no\n", "-T");
     EXPECT_NE(transcript.find("Do you want to download your tagged files now? no"),
               std::string::npos)
         << transcript;
-    EXPECT_EQ(file_text(tag_file("alice")), before);
+    EXPECT_EQ(ReadWhole(tag_file("alice")), before);
     EXPECT_EQ(downloads_of("alice"), 0);
 }
 

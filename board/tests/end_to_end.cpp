@@ -4,22 +4,14 @@
 #include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
 #include "caller/terminal_dialogue.hpp"
-#include "plugin/plugin_library.hpp"
 #include "session/board_run.hpp"
 #include "site/sample_board.hpp"
 
-#include <fstream>
 #include <memory>
+#include <plugin_loader/plugin_library.hpp>
 #include <sstream>
 
 namespace board {
-
-std::string file_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 EndToEnd::EndToEnd() : paths(folder.path() / "board") {
     create_board(paths, sample_plan());
@@ -33,7 +25,7 @@ BoardSite EndToEnd::open_site() {
 std::vector<CallOutcome> EndToEnd::run(const std::vector<ScriptedCall>& calls,
                                        const std::string& now) {
     BoardSite site(paths.root, Clock(*parse_date_time(now)));
-    PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+    plugin_loader::PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
     BoardRun board(site, plugin);
     std::vector<std::unique_ptr<std::ostringstream>> screens;
     std::vector<std::unique_ptr<ScriptDialogue>> dialogues;
@@ -65,7 +57,7 @@ std::string EndToEnd::call(const std::string& login, const std::string& script,
 
 std::string EndToEnd::call_at_terminal(const std::string& login, const std::string& keystrokes) {
     BoardSite site(paths.root, Clock(*parse_date_time("1996-04-07 20:19")));
-    PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+    plugin_loader::PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
     BoardRun board(site, plugin);
     std::istringstream keyboard(keystrokes);
     std::ostringstream screen;
@@ -83,7 +75,7 @@ std::string EndToEnd::caller_folder(const std::string& login) {
 }
 
 std::string EndToEnd::results_of(const std::string& login) {
-    return file_text(std::filesystem::path(caller_folder(login)) / "KEYWORD.KQR");
+    return ReadWhole(std::filesystem::path(caller_folder(login)) / "KEYWORD.KQR");
 }
 
 } // namespace board

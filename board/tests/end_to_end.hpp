@@ -47,6 +47,4 @@ class EndToEnd : public ::testing::Test {
     BoardPaths paths;
 };
 
-std::string file_text(const std::filesystem::path& file);
-
 } // namespace board

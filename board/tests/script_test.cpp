@@ -1,4 +1,5 @@
 #include "caller/script.hpp"
+#include "errors/board_error.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -74,7 +75,7 @@ TEST(Script, BadLinesAreNamedByNumber) {
         try {
             parse(text);
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const ScriptError& e) {
+        } catch (const BoardError& e) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }

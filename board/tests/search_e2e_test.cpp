@@ -42,11 +42,11 @@ std::vector<int32_t> files_in(const std::string& results) {
 
 TEST_F(EndToEnd, ScriptedSearchGivesTheExpectedResultsFile) {
     call("alice", "choose all\nsearch modem\nquit\n");
-    std::string expected = file_text(KWBOARD_TEST_DATA "/alice_modem_search.KQR");
+    std::string expected = ReadWhole(KWBOARD_TEST_DATA "/alice_modem_search.KQR");
     std::string folder = caller_folder("alice");
     expected.replace(expected.find("@CALLER_FOLDER@"), 15, folder);
     EXPECT_EQ(results_of("alice"), expected);
-    EXPECT_EQ(file_text(paths.activity_log),
+    EXPECT_EQ(ReadWhole(paths.activity_log),
               "1996-04-07 20:19 ALICE ARCHER completed search for MODEM, found 27 files.\r\n");
 }
 
@@ -100,7 +100,7 @@ TEST_F(EndToEnd, NewFilesSearchFindsTheUploadsOfTheLastDays) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(std::set<int32_t>(found.begin(), found.end()), expected);
     EXPECT_EQ(found.size(), expected.size());
-    EXPECT_EQ(file_text(paths.activity_log),
+    EXPECT_EQ(ReadWhole(paths.activity_log),
               "1996-04-07 20:19 ALICE ARCHER Searching for New Files uploaded in last 100 "
               "day(s).\r\n");
 }
@@ -114,7 +114,7 @@ TEST_F(EndToEnd, ACallerHaltsSearchesAtAnyPointAndSearchesOnAfterwards) {
     EXPECT_FALSE(
         std::filesystem::exists(std::filesystem::path(caller_folder("alice")) / "KEYWORD.KQR"));
     call("alice", "halt after 0\nsearch zip\nhalt off\nsearch modem\nquit\n");
-    EXPECT_EQ(file_text(paths.activity_log),
+    EXPECT_EQ(ReadWhole(paths.activity_log),
               "1996-04-07 20:19 ALICE ARCHER halted search for MODEM after 2 files.\r\n"
               "1996-04-07 20:19 ALICE ARCHER halted search for MODEM after 0 files.\r\n"
               "1996-04-07 20:19 ALICE ARCHER halted search for ZIP after 0 files.\r\n"

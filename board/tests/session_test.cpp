@@ -2,6 +2,7 @@
 // the boundary from the plug-in's side.
 
 #include "caller/script_dialogue.hpp"
+#include "errors/board_error.hpp"
 #include "services/board_services.hpp"
 #include "session/caller_session.hpp"
 #include "site/board_builder.hpp"
@@ -23,6 +24,7 @@ struct StandIn {
     bool in_call = false;
     bool reentered = false;
     int query_call = -1;
+    bool query_returned = false;
     int answer_call = -1;
     int32_t answered_count = -1;
     bool destroyed = false;
@@ -66,6 +68,7 @@ int16_t process(uint16_t h1, uint16_t h2) {
     if (plug.mode == StandIn::Mode::query_then_start && plug.query_call < 0) {
         plug.query_call = plug.calls;
         ALCHEMW_255(h1, h2, "Conference", "ID", nullptr);
+        plug.query_returned = true;
     }
     return 0;
 }
@@ -135,7 +138,7 @@ class SessionTest : public ::testing::Test {
     BoardPaths paths;
     std::optional<BoardSite> site;
     std::optional<BoardServices> services;
-    PluginEntryPoints entry;
+    plugin_loader::EntryPoints entry;
     std::ostringstream screen;
     std::optional<ScriptDialogue> dialogue;
     std::optional<CallerSession> session;
@@ -162,6 +165,20 @@ TEST_F(SessionTest, APlugInThatGoesQuietIsLetGo) {
     ASSERT_FALSE(s.faults().empty());
     EXPECT_NE(s.faults().front().find("went quiet"), std::string::npos);
     EXPECT_NE(screen.str().find("stopped answering"), std::string::npos);
+}
+
+TEST_F(SessionTest, AServiceThatFailsStopsTheRunWithoutUnwindingThroughThePlugIn) {
+    site->database().execute("ALTER TABLE Conference RENAME TO Gone");
+    try {
+        call("quit\n");
+        ADD_FAILURE() << "the run went on";
+    } catch (const BoardError& e) {
+        EXPECT_NE(std::string(e.what()).find("Conference"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(plug.query_returned);
+    EXPECT_FALSE(plug.in_call);
+    session.reset();
+    EXPECT_TRUE(plug.destroyed);
 }
 
 TEST_F(SessionTest, AnEndWithoutRqEndIsAFault) {

@@ -132,10 +132,7 @@ std::optional<std::string> text_if_there(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWhole(file);
 }
 
 std::string integrity_of(Database& db) {
@@ -168,7 +165,7 @@ class Soak : public ::testing::Test {
             if (p.tagged) {
                 EXPECT_FALSE(offline::SaveTagFile(folder / "keyword.tag", p.tag_flags, p.tags));
             }
-            std::ofstream(script_file(p)) << p.script;
+            WriteWhole(script_file(p), p.script);
         }
     }
 
@@ -196,7 +193,7 @@ class Soak : public ::testing::Test {
     // Each caller alone, one after another, in this process.
     void run_alone() {
         BoardSite site = open_site();
-        PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+        plugin_loader::PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
         for (const Plan& p : plans) {
             std::istringstream script(p.script);
             std::ostringstream screen;

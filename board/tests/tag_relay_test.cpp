@@ -24,16 +24,13 @@ class TagRelayTest : public ::testing::Test {
 
 TEST_F(TagRelayTest, NoTagFileIsNoRun) {
     TagRelay relay(file());
-    std::string error;
-    EXPECT_FALSE(relay.load(error));
-    EXPECT_TRUE(error.empty());
+    EXPECT_FALSE(relay.load());
 }
 
 TEST_F(TagRelayTest, RelaysEveryPairInOrderAndKeepsTheAnswers) {
     write_tags(1, {{7, 0}, {12, 1}, {7, 5}});
     TagRelay relay(file());
-    std::string error;
-    ASSERT_TRUE(relay.load(error));
+    ASSERT_TRUE(relay.load());
     EXPECT_EQ(relay.flags(), 1);
     EXPECT_EQ(relay.waiting(), 2u);
 
@@ -54,7 +51,7 @@ TEST_F(TagRelayTest, RelaysEveryPairInOrderAndKeepsTheAnswers) {
     EXPECT_TRUE(relay.answer(7, 6));
     EXPECT_FALSE(relay.next_command());
 
-    ASSERT_FALSE(relay.save());
+    ASSERT_NO_THROW(relay.save());
     offline::TagFile back = saved();
     EXPECT_EQ(back.flags, 1);
     EXPECT_EQ(back.pairs, (std::vector<offline::TagPair>{{7, 1}, {12, 1}, {7, 6}}));
@@ -72,8 +69,7 @@ TEST_F(TagRelayTest, DeletedOnlyWhenAskedAndAllDownloaded) {
          {Case{2, 1, true}, Case{3, 1, true}, Case{1, 1, false}, Case{2, 4, false}}) {
         write_tags(c.flags, {{5, 1}, {6, 0}});
         TagRelay relay(file());
-        std::string error;
-        ASSERT_TRUE(relay.load(error));
+        ASSERT_TRUE(relay.load());
         relay.next_command();
         relay.answer(5, 1);
         relay.next_command();

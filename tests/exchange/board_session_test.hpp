@@ -2,10 +2,10 @@
 // A test of one caller's instance of the real plug-in on the sample board,
 // with a settings folder of its own.
 
-#include "../host/temp_folder.hpp"
 #include "environment.hpp"
 #include "sample_board.hpp"
 #include "session.hpp"
+#include "temp_folder.hpp"
 #include "trace.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ class BoardSessionTest : public testing::Test {
   protected:
     void SetUp() override {
         testhost::TestHost::Get().Reset();
-        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path.string());
+        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path().string());
         testboard::SampleCaller(session.caller());
     }
     void TearDown() override {

@@ -16,12 +16,12 @@ class SearchSession : public BoardSessionTest {
   protected:
     void SetUp() override {
         BoardSessionTest::SetUp();
-        WriteWhole(folder.path / "Velmora.ini",
+        WriteWhole(folder.path() / "Velmora.ini",
                    "[File Keyword Quarrix]\nCD Drives=DE\nLog File=" + LogPath() + "\n");
         session.Create();
     }
 
-    std::string LogPath() const { return (folder.path / "activity.log").string(); }
+    std::string LogPath() const { return (folder.path() / "activity.log").string(); }
     Lines LogLines() const {
         Lines lines;
         std::string log = ReadWhole(LogPath()), line;

@@ -26,7 +26,7 @@ class ActivityLog : public testing::Test {
 };
 
 TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
-    logFileName = (folder.path / "keyword.log").string();
+    logFileName = (folder.path() / "keyword.log").string();
     Log("FIRST LAST completed search for ZIP, found 2 files.");
     Log("second");
     EXPECT_EQ(ReadWhole(logFileName),
@@ -37,9 +37,9 @@ TEST_F(ActivityLog, AMissingFileIsCreatedAndEntriesAreAppendedWithDateAndTime) {
 TEST_F(ActivityLog, AnEmptyNameOrAMissingFolderDropsTheEntry) {
     Log("nothing");
     EXPECT_TRUE(TestHost::Get().ServiceOrdinals().empty()); // not even the date is asked
-    logFileName = (folder.path / "no" / "such" / "keyword.log").string();
+    logFileName = (folder.path() / "no" / "such" / "keyword.log").string();
     Log("dropped");
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "no"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no"));
 }
 
 TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
@@ -87,7 +87,7 @@ TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
         }
         return;
     }
-    logFileName = (folder.path / "shared.log").string();
+    logFileName = (folder.path() / "shared.log").string();
     ASSERT_TRUE(
         RunCopies("ActivityLog.ProcessesSharingOneLogWriteWholeLines", kProcesses, logFileName));
     std::string log = ReadWhole(logFileName);

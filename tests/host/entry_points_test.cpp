@@ -8,19 +8,22 @@
 namespace {
 
 using testhost::Handle;
-using testhost::PluginLibrary;
 using testhost::Session;
 using testhost::TestHost;
 
-const PluginLibrary& Plugin() {
-    return PluginLibrary::Get();
+const plugin_loader::EntryPoints& Plugin() {
+    return testhost::LoadedPlugin().entry();
+}
+
+void* Export(const char* name) {
+    return testhost::LoadedPlugin().symbol(name);
 }
 
 class EntryPoints : public testing::Test {
   protected:
     void SetUp() override {
         TestHost::Get().Reset();
-        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path.string());
+        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path().string());
     }
     void TearDown() override {
         testhost::UnsetEnvironment("VELMORA_PROFILE_DIR");
@@ -47,7 +50,7 @@ TEST_F(EntryPoints, TypeNamesThePluginAndCreatesAZeroedInstanceInItsStartState) 
     EXPECT_FALSE(record->FileDesc);
     EXPECT_TRUE(record->ShowDesc.empty());
     EXPECT_EQ(TestHost::Get().ServiceOrdinals(), std::vector<int>{280});
-    EXPECT_EQ(ReadWhole(folder.path / "Velmora.ini"),
+    EXPECT_EQ(ReadWhole(folder.path() / "Velmora.ini"),
               "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=\r\n");
     Plugin().destroy(h.h1, h.h2);
 }
@@ -60,7 +63,7 @@ TEST_F(EntryPoints, NextDllNamesThePackageOnceThenNothing) {
     for (int i = 0; i < 6; ++i) {
         char one[32] = "junk", two[32] = "junk";
         Handle h = session.handle();
-        EXPECT_EQ(Plugin().nextDll(h.h1, h.h2, one, 0, two, 0), results[i]);
+        EXPECT_EQ(Plugin().next_package_file(h.h1, h.h2, one, 0, two, 0), results[i]);
         EXPECT_STREQ(one, expected[i]);
         EXPECT_STREQ(two, expected[i]);
     }
@@ -90,8 +93,7 @@ TEST_F(EntryPoints, DllVerifyChecksTheIdentity) {
         std::strcpy(description, c.description);
         std::strcpy(stamp, c.stamp);
         std::strcpy(product, c.product);
-        EXPECT_EQ(Plugin().dllVerify(0, 0, 0, 0, 0, 0, maker, description, stamp, product),
-                  c.result);
+        EXPECT_EQ(Plugin().verify(0, 0, 0, 0, 0, 0, maker, description, stamp, product), c.result);
         if (c.writesBack) {
             EXPECT_STREQ(maker, "Velmora Media");
             EXPECT_STREQ(description, "Keyword Quarrix User Plug-In");
@@ -107,22 +109,21 @@ TEST_F(EntryPoints, TheSmallEntryPointsAnswerAsFixed) {
     char text[64];
     EXPECT_EQ(Plugin().unique(0, 0, 0, 0, text), 1);
     EXPECT_STREQ(text, "You already have the Keyword Quarrix Loaded.");
-    EXPECT_EQ(Plugin().dllSize(0, 0), 350896);
+    EXPECT_EQ(Plugin().package_size(0, 0), 350896);
 
     using Three = int16_t (*)(uint16_t, uint16_t, uint16_t);
     using Five = int16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
     using Seven = int16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
-    EXPECT_EQ(reinterpret_cast<Three>(Plugin().Symbol("PLUGDIALOG"))(1, 2, 3), 0);
-    EXPECT_EQ(reinterpret_cast<Three>(Plugin().Symbol("PLUGBUTTON"))(1, 2, 3), 0);
-    EXPECT_EQ(reinterpret_cast<Five>(Plugin().Symbol("PLUGMOUSE"))(1, 2, 3, 4, 5), 0);
-    EXPECT_EQ(reinterpret_cast<Five>(Plugin().Symbol("PLUGBROADCAST"))(1, 2, 3, 4, 5), 1);
-    EXPECT_EQ(reinterpret_cast<Seven>(Plugin().Symbol("PLUGRECEIVE"))(1, 2, 3, 4, 5, 6, 7), 1);
-    reinterpret_cast<void (*)(uint16_t, uint16_t, uint16_t)>(Plugin().Symbol("PLUGACTIVATE"))(1, 2,
-                                                                                              3);
-    reinterpret_cast<void (*)(uint16_t, uint16_t, uint16_t, uint16_t)>(
-        Plugin().Symbol("PLUGRESIZE"))(1, 2, 3, 4);
+    EXPECT_EQ(reinterpret_cast<Three>(Export("PLUGDIALOG"))(1, 2, 3), 0);
+    EXPECT_EQ(reinterpret_cast<Three>(Export("PLUGBUTTON"))(1, 2, 3), 0);
+    EXPECT_EQ(reinterpret_cast<Five>(Export("PLUGMOUSE"))(1, 2, 3, 4, 5), 0);
+    EXPECT_EQ(reinterpret_cast<Five>(Export("PLUGBROADCAST"))(1, 2, 3, 4, 5), 1);
+    EXPECT_EQ(reinterpret_cast<Seven>(Export("PLUGRECEIVE"))(1, 2, 3, 4, 5, 6, 7), 1);
+    reinterpret_cast<void (*)(uint16_t, uint16_t, uint16_t)>(Export("PLUGACTIVATE"))(1, 2, 3);
+    reinterpret_cast<void (*)(uint16_t, uint16_t, uint16_t, uint16_t)>(Export("PLUGRESIZE"))(1, 2,
+                                                                                             3, 4);
     reinterpret_cast<void (*)(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t)>(
-        Plugin().Symbol("PLUGPAINT"))(1, 2, 3, 4, 5, 6);
+        Export("PLUGPAINT"))(1, 2, 3, 4, 5, 6);
     EXPECT_TRUE(TestHost::Get().events.empty()); // none of them needs an instance
 }
 
@@ -131,7 +132,7 @@ TEST_F(EntryPoints, ACallForAHandleWithoutARecordDoesNothing) {
     char one[16] = "keep", two[16] = "keep";
     testhost::Command exit(KW_CMD_EXIT);
     EXPECT_EQ(Plugin().process(h.h1, h.h2), 0);
-    EXPECT_EQ(Plugin().nextDll(h.h1, h.h2, one, 0, two, 0), 0);
+    EXPECT_EQ(Plugin().next_package_file(h.h1, h.h2, one, 0, two, 0), 0);
     EXPECT_STREQ(one, "keep");
     EXPECT_EQ(Plugin().command(h.h1, h.h2, exit.Bytes(), 0), 0);
     EXPECT_EQ(Plugin().data(h.h1, h.h2, 0, nullptr), 0);
@@ -145,9 +146,9 @@ TEST_F(EntryPoints, TwoInstancesUnderTwoHandlesKeepTheirOwnRecords) {
     first.Create();
     second.Create();
     char one[16], two[16];
-    Plugin().nextDll(1, 1, one, 0, two, 0);
-    Plugin().nextDll(1, 1, one, 0, two, 0);
-    Plugin().nextDll(2, 1, one, 0, two, 0);
+    Plugin().next_package_file(1, 1, one, 0, two, 0);
+    Plugin().next_package_file(1, 1, one, 0, two, 0);
+    Plugin().next_package_file(2, 1, one, 0, two, 0);
     EXPECT_STREQ(one, "VEZOVAR.DLL");
     EXPECT_NE(&first.Record(), &second.Record());
     EXPECT_EQ(first.Record().PackageReported, (std::array<uint8_t, 4>{1, 1, 0, 0}));

@@ -47,10 +47,10 @@ TEST_F(PluginSettingsFile, AValueIsCutAt255Characters) {
 }
 
 TEST_F(PluginSettingsFile, AFileThatCannotBeWrittenStillGivesEmptyValues) {
-    testhost::SetEnvironment("VELMORA_PROFILE_DIR", (folder.path / "missing").string());
+    testhost::SetEnvironment("VELMORA_PROFILE_DIR", (folder.path() / "missing").string());
     keyword::PluginSettings settings = keyword::ReadPluginSettings();
     EXPECT_EQ(settings.cdDrives, "");
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
 TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -58,7 +58,7 @@ TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
     keyword::PluginSettings settings = keyword::ReadPluginSettings();
     EXPECT_EQ(settings.logFileName, "");
     EXPECT_TRUE(std::filesystem::is_directory(Ini()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1); // nothing written beside it
 }
@@ -67,7 +67,7 @@ TEST_F(PluginSettingsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
 TEST_F(PluginSettingsFile, WithoutTheVariableTheWorkingFolderHoldsTheFile) {
     testhost::UnsetEnvironment("VELMORA_PROFILE_DIR");
     std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path);
+    std::filesystem::current_path(folder.path());
     keyword::ReadPluginSettings();
     std::filesystem::current_path(before);
     EXPECT_EQ(ReadWhole(Ini()), "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=\r\n");

@@ -34,7 +34,7 @@ TEST_F(PluginSettingsFile, OtherSectionsCommentsAndLinesStayByteForByte) {
 }
 
 TEST_F(PluginSettingsFile, ALinkedFileIsWrittenThroughTheLinkWithItsPermissions) {
-    std::filesystem::path real = folder.path / "shared" / "board.ini";
+    std::filesystem::path real = folder.path() / "shared" / "board.ini";
     std::filesystem::create_directories(real.parent_path());
     WriteWhole(real, "[Other]\nx=1\n");
     std::filesystem::permissions(real, std::filesystem::perms::owner_read |

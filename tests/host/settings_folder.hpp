@@ -9,8 +9,10 @@
 
 class PluginSettingsFile : public testing::Test {
   protected:
-    void SetUp() override { testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path.string()); }
+    void SetUp() override {
+        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path().string());
+    }
     void TearDown() override { testhost::UnsetEnvironment("VELMORA_PROFILE_DIR"); }
-    std::filesystem::path Ini() const { return folder.path / "Velmora.ini"; }
+    std::filesystem::path Ini() const { return folder.path() / "Velmora.ini"; }
     TempFolder folder;
 };

@@ -8,26 +8,26 @@ Session::Session(Handle handle, const FixtureBoard* board) : handle_(handle), bo
 
 Session::~Session() {
     if (created_) {
-        PluginLibrary::Get().destroy(handle_.h1, handle_.h2);
+        LoadedPlugin().entry().destroy(handle_.h1, handle_.h2);
     }
 }
 
 int16_t Session::Create() {
     char name[14];
     created_ = true;
-    return PluginLibrary::Get().type(handle_.h1, handle_.h2, name);
+    return LoadedPlugin().entry().type(handle_.h1, handle_.h2, name);
 }
 
 int16_t Session::Process() {
-    return PluginLibrary::Get().process(handle_.h1, handle_.h2);
+    return LoadedPlugin().entry().process(handle_.h1, handle_.h2);
 }
 
 int16_t Session::Send(const Command& command) {
-    return PluginLibrary::Get().command(handle_.h1, handle_.h2, command.Bytes(), 0);
+    return LoadedPlugin().entry().command(handle_.h1, handle_.h2, command.Bytes(), 0);
 }
 
 void Session::Deliver(const Answer& answer) {
-    PluginLibrary::Get().data(handle_.h1, handle_.h2, 0, answer ? answer->data() : nullptr);
+    LoadedPlugin().entry().data(handle_.h1, handle_.h2, 0, answer ? answer->data() : nullptr);
 }
 
 bool Session::AnswerPending() {

@@ -1,6 +1,7 @@
 #include "caller/script.hpp"
 
 #include "caller/typed_text.hpp"
+#include "errors/board_error.hpp"
 
 namespace board {
 namespace {
@@ -19,7 +20,7 @@ LineWords split(const std::string& line) {
 }
 
 [[noreturn]] void fail(size_t line, const std::string& why) {
-    throw ScriptError("script line " + std::to_string(line) + ": " + why);
+    throw BoardError("script line " + std::to_string(line) + ": " + why);
 }
 
 int32_t number(size_t line, const std::string& text, const char* what) {

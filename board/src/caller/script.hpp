@@ -15,16 +15,10 @@
 #include "caller/caller_action.hpp"
 
 #include <istream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace board {
-
-class ScriptError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct ScriptStep {
     size_t line = 0;
@@ -33,7 +27,7 @@ struct ScriptStep {
     CallerAction action; // for any other step
 };
 
-// Throws ScriptError naming the line of the first bad one.
+// Throws BoardError naming the line of the first bad one.
 std::vector<ScriptStep> read_script(std::istream& in);
 
 } // namespace board

@@ -17,11 +17,12 @@ class ScriptDialogue : public Dialogue {
     CallerAction next_action() override;
     SearchChoice choose(const SearchChoice& wished,
                         const std::vector<ConferenceOffer>& offered) override;
+
+  private:
     // The script's next line when it is an answer; yes when it is not.
     bool confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_; }
 
-  private:
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;
     std::ostream& screen_;

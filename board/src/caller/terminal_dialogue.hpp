@@ -16,10 +16,10 @@ class TerminalDialogue : public Dialogue {
     CallerAction next_action() override;
     SearchChoice choose(const SearchChoice& wished,
                         const std::vector<ConferenceOffer>& offered) override;
-    bool confirm(const std::string& question) override;
-    std::ostream& screen() override { return screen_; }
 
   private:
+    bool confirm(const std::string& question) override;
+    std::ostream& screen() override { return screen_; }
     // The next typed line, trimmed; nothing once the input has ended.
     std::optional<std::string> ask(const std::string& prompt);
     std::optional<int32_t> ask_number(const std::string& prompt);

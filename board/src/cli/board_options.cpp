@@ -2,6 +2,7 @@
 
 #include "calendar/calendar.hpp"
 #include "cli/commands.hpp"
+#include "errors/board_error.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,7 @@ Clock clock_of(const std::string& now) {
     }
     auto when = parse_date_time(now);
     if (!when) {
-        throw CommandError("--now takes \"YYYY-MM-DD HH:MM\", not \"" + now + "\"");
+        throw BoardError("--now takes \"YYYY-MM-DD HH:MM\", not \"" + now + "\"");
     }
     return Clock(*when);
 }

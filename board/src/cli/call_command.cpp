@@ -3,7 +3,7 @@
 #include "caller/terminal_dialogue.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
-#include "plugin/plugin_library.hpp"
+#include "errors/board_error.hpp"
 #include "session/board_run.hpp"
 #include "site/board_site.hpp"
 
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <plugin_loader/plugin_library.hpp>
 #include <sstream>
 
 namespace board {
@@ -30,30 +31,40 @@ struct CallOptions {
 std::vector<ScriptStep> script_of(const std::string& file) {
     std::ifstream in(file);
     if (!in) {
-        throw CommandError("cannot read the script " + file);
+        throw BoardError("cannot read the script " + file);
     }
     try {
         return read_script(in);
-    } catch (const ScriptError& e) {
-        throw CommandError(file + ": " + e.what());
+    } catch (const BoardError& e) {
+        // The script's own words name the line; the sysop needs the file too.
+        throw BoardError(file + ": " + e.what());
+    }
+}
+
+// The plug-in loader is shared with the test host and has its own error.
+plugin_loader::PluginLibrary load_plugin(const std::string& file) {
+    try {
+        return plugin_loader::PluginLibrary(file);
+    } catch (const plugin_loader::LoadError& e) {
+        throw BoardError(e.what());
     }
 }
 
 void run_calls(const CallOptions& o) {
     if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
-        throw CommandError("give one --script for each --caller (or one caller and no script "
-                           "to call in person)");
+        throw BoardError("give one --script for each --caller (or one caller and no script "
+                         "to call in person)");
     }
     std::vector<std::vector<ScriptStep>> scripts;
     for (const std::string& file : o.scripts) {
         scripts.push_back(script_of(file));
     }
     BoardSite site(o.folder, clock_of(o.now));
-    PluginLibrary plugin(plugin_path(o.plugin));
+    plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o.plugin));
     BoardRun run(site, plugin);
     for (const std::string& login : o.tagged_callers) {
         if (std::find(o.callers.begin(), o.callers.end(), login) == o.callers.end()) {
-            throw CommandError("--tagged-caller " + login + " is not one of the --caller logins");
+            throw BoardError("--tagged-caller " + login + " is not one of the --caller logins");
         }
     }
     std::string parameter = o.tagged ? "-T" : o.new_files ? "-N" : "";
@@ -89,7 +100,7 @@ void run_calls(const CallOptions& o) {
         std::cerr << "kwboard: the plug-in called " << stray << "\n";
     }
     if (abandoned) {
-        throw CommandError("a call ended because the plug-in stopped answering", 2);
+        throw BoardError("a call ended because the plug-in stopped answering", 2);
     }
 }
 

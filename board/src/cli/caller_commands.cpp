@@ -1,6 +1,7 @@
 #include "calendar/calendar.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
 
@@ -17,7 +18,7 @@ void show_caller(const std::string& folder, const std::string& login) {
     BoardSite site(folder, Clock());
     auto caller = site.callers().find(login);
     if (!caller) {
-        throw CommandError("no caller \"" + login + "\" on this board");
+        throw BoardError("no caller \"" + login + "\" on this board");
     }
     const Account& a = caller->account;
     std::cout << caller->login << ": " << caller->first_name << " " << caller->second_name << "\n"

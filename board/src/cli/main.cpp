@@ -1,6 +1,7 @@
 // kwboard: the reference board host of the keyword search.
 
 #include "cli/commands.hpp"
+#include "errors/board_error.hpp"
 
 #include <iostream>
 
@@ -20,10 +21,12 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
-    } catch (const board::CommandError& e) {
+    } catch (const board::BoardError& e) {
         std::cerr << "kwboard: " << e.what() << "\n";
         return e.exit_code();
     } catch (const std::exception& e) {
+        // The standard library's own failures (a folder that cannot be
+        // listed, memory) end the same way.
         std::cerr << "kwboard: " << e.what() << "\n";
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "cli/commands.hpp"
+#include "errors/board_error.hpp"
 #include "session/results_recorder.hpp"
 #include "site/board_site.hpp"
 
@@ -22,7 +23,7 @@ CallerFiles files_of(const std::string& folder, const std::string& login) {
     BoardSite site(folder, Clock());
     auto caller = site.callers().find(login);
     if (!caller) {
-        throw CommandError("no caller \"" + login + "\" on this board");
+        throw BoardError("no caller \"" + login + "\" on this board");
     }
     std::filesystem::path home(caller->folder);
     return {home / results_file_leaf, home / offline::kTagFileLeaf};
@@ -31,12 +32,12 @@ CallerFiles files_of(const std::string& folder, const std::string& login) {
 offline::ResultsFile read_results(const std::filesystem::path& file) {
     std::ifstream in;
     if (auto error = offline::OpenForReading(file, in)) {
-        throw CommandError(file.string() + ": " + *error);
+        throw BoardError(file.string() + ": " + *error);
     }
     offline::ResultsFile results = offline::ReadResultsFile(in);
     if (results.error) {
-        throw CommandError(file.string() + " line " + std::to_string(results.error->line) + ": " +
-                           results.error->message);
+        throw BoardError(file.string() + " line " + std::to_string(results.error->line) + ": " +
+                         results.error->message);
     }
     return results;
 }
@@ -49,11 +50,11 @@ offline::TagFile read_tags(const std::filesystem::path& file) {
     }
     std::ifstream in;
     if (auto failure = offline::OpenForReading(file, in)) {
-        throw CommandError(file.string() + ": " + *failure);
+        throw BoardError(file.string() + ": " + *failure);
     }
     offline::TagFile tags = offline::ReadTagFile(in);
     if (tags.failed) {
-        throw CommandError(file.string() + ": " + offline::StreamFailureText());
+        throw BoardError(file.string() + ": " + offline::StreamFailureText());
     }
     return tags;
 }
@@ -98,7 +99,7 @@ void tag_files(const std::string& folder, const std::string& login, const std::v
             return i.kind == offline::ItemKind::File && i.fileId == id;
         });
         if (!listed) {
-            throw CommandError("file " + std::to_string(id) + " is not in the results");
+            throw BoardError("file " + std::to_string(id) + " is not in the results");
         }
         bool tagged = std::any_of(tags.pairs.begin(), tags.pairs.end(),
                                   [id](const offline::TagPair& p) { return p.id == id; });
@@ -109,7 +110,7 @@ void tag_files(const std::string& folder, const std::string& login, const std::v
     int32_t flags = (prompt ? offline::kTagFlagPromptAtLogon : 0) |
                     (delete_when_done ? offline::kTagFlagDeleteWhenAllDownloaded : 0);
     if (auto error = offline::SaveTagFile(files.tags, flags, tags.pairs)) {
-        throw CommandError(files.tags.string() + ": " + *error);
+        throw BoardError(files.tags.string() + ": " + *error);
     }
     std::cout << tags.pairs.size() << " file" << (tags.pairs.size() == 1 ? "" : "s")
               << " tagged in " << files.tags.string() << "\n";

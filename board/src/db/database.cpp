@@ -16,14 +16,14 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                 (mode == Mode::create ? SQLITE_OPEN_CREATE : 0);
     if (mode == Mode::open_existing && !std::filesystem::exists(file)) {
-        throw DatabaseError("no board database at " + file.string());
+        throw BoardError("no board database at " + file.string());
     }
     int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = message_of(db_, ("cannot open " + file.string()).c_str());
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DatabaseError(message);
+        throw BoardError(message);
     }
     sqlite3_busy_timeout(db_, 5000);
     // A file that is no database is found out here, and the destructor of a
@@ -47,7 +47,7 @@ void Database::execute(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = std::string(sql) + ": " + (error ? error : "failed");
         sqlite3_free(error);
-        throw DatabaseError(message);
+        throw BoardError(message);
     }
 }
 
@@ -77,7 +77,7 @@ Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.s
 
 void Statement::check(int rc, const char* what) const {
     if (rc != SQLITE_OK) {
-        throw DatabaseError(message_of(db_->handle(), what));
+        throw BoardError(message_of(db_->handle(), what));
     }
 }
 
@@ -101,7 +101,7 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) {
         return false;
     }
-    throw DatabaseError(message_of(db_->handle(), sqlite3_sql(stmt_)));
+    throw BoardError(message_of(db_->handle(), sqlite3_sql(stmt_)));
 }
 
 void Statement::run() {

@@ -1,13 +1,15 @@
 #pragma once
 // The board's SQLite database: one connection in WAL mode, statements that
 // are always prepared with bound values, and transactions that roll back
-// unless committed.
+// unless committed. Every failure of SQLite is a BoardError naming the
+// statement.
+
+#include "errors/board_error.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,11 +17,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace board {
-
-class DatabaseError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class Statement;
 

@@ -20,6 +20,20 @@ std::optional<std::string> copy_of(const char* text) {
 
 BoardServices* active = nullptr;
 
+// Runs a service's work for a line; a failure is held on the line and the
+// plug-in gets the neutral value.
+template <typename Result, typename Work>
+Result held_on(CallerLine& line, Result neutral, Work work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        if (!line.failure) {
+            line.failure = std::current_exception();
+        }
+        return neutral;
+    }
+}
+
 } // namespace
 
 void set_active_services(BoardServices* services) {
@@ -83,15 +97,18 @@ void BoardServices::query(LineHandle h, const char* table, const char* fields, c
         return;
     }
     ++l->queries_made;
-    std::optional<AnswerBlock> answer;
-    if (auto parsed = parse_query(table, fields, filter)) {
-        answer = answer_query(board_, *parsed, l->held_records);
-    } else {
-        l->held_records.drop();
-        l->refused_queries.push_back(
-            {copy_of(table).value_or(""), copy_of(fields), copy_of(filter)});
-    }
-    l->answers.push_back(std::move(answer));
+    held_on(*l, 0, [&] {
+        std::optional<AnswerBlock> answer;
+        if (auto parsed = parse_query(table, fields, filter)) {
+            answer = answer_query(board_, *parsed, l->held_records);
+        } else {
+            l->held_records.drop();
+            l->refused_queries.push_back(
+                {copy_of(table).value_or(""), copy_of(fields), copy_of(filter)});
+        }
+        l->answers.push_back(std::move(answer));
+        return 0;
+    });
 }
 
 void BoardServices::data_started(LineHandle h) {
@@ -117,7 +134,9 @@ bool BoardServices::meets_term(LineHandle h, const char* term) {
     if (l == nullptr || term == nullptr) {
         return false;
     }
-    return callers_.meets(l->caller.id, std::string(term, strnlen(term, 256)));
+    return held_on(*l, false, [&] {
+        return callers_.meets(l->caller.id, std::string(term, strnlen(term, 256)));
+    });
 }
 
 std::string BoardServices::line_text(LineHandle h) {
@@ -142,7 +161,7 @@ std::string BoardServices::second_name(LineHandle h) {
 
 Account BoardServices::account(LineHandle h) {
     CallerLine* l = line(h, "account");
-    return l ? callers_.account(l->caller.id) : Account{};
+    return l ? held_on(*l, Account{}, [&] { return callers_.account(l->caller.id); }) : Account{};
 }
 
 int32_t BoardServices::last_call(LineHandle h) {

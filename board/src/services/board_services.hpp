@@ -1,6 +1,8 @@
 #pragma once
 // The board's side of the service library: every ALCHEMW service that the
-// plug-in calls, for the caller line of the handle it passes.
+// plug-in calls, for the caller line of the handle it passes. Nothing here
+// throws into the plug-in: a service that fails gives the plug-in a neutral
+// value and holds the failure on the caller's line (CallerLine::failure).
 
 #include "calendar/clock.hpp"
 #include "db/board_store.hpp"

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <keyword/record_codec.hpp>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ struct CallerLine {
     int data_bracket = 0;                           // 239 opens, 240 closes
     size_t brackets_opened = 0;                     // calls of 239 so far
     std::vector<std::string> faults;                // the plug-in broke a rule
+    // A failure of the board inside a service: never unwound through the
+    // plug-in, it is thrown again once the entry-point call has returned.
+    std::exception_ptr failure;
 };
 
 } // namespace board

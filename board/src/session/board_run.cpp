@@ -1,12 +1,13 @@
 #include "session/board_run.hpp"
 
+#include "errors/board_error.hpp"
+
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace board {
 
-BoardRun::BoardRun(BoardSite& site, const PluginLibrary& plugin)
+BoardRun::BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin)
     : site_(site), plugin_(plugin), services_(site.board(), site.callers(), site.clock()),
       // A plug-in may pass over a conference or a library per call without
       // asking anything; more calls than that in silence is a plug-in stuck.
@@ -25,7 +26,7 @@ CallerSession& BoardRun::add_caller(const std::string& login, const std::string&
                                     Dialogue& dialogue) {
     auto caller = site_.callers().find(login);
     if (!caller) {
-        throw std::invalid_argument("no caller \"" + login + "\" on this board");
+        throw BoardError("no caller \"" + login + "\" on this board");
     }
     auto line = static_cast<uint16_t>(sessions_.size() + 1);
     // Both words differ from line to line, so a plug-in that looks at only

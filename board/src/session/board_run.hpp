@@ -3,12 +3,12 @@
 // line given one entry-point call in turn until every call has ended.
 
 #include "caller/dialogue.hpp"
-#include "plugin/plugin_library.hpp"
 #include "services/board_services.hpp"
 #include "session/caller_session.hpp"
 #include "site/board_site.hpp"
 
 #include <memory>
+#include <plugin_loader/plugin_library.hpp>
 #include <string>
 #include <vector>
 
@@ -18,12 +18,12 @@ class BoardRun {
   public:
     // Points the plug-in at the board's settings file (VELMORA_PROFILE_DIR)
     // and routes the service library to this board while it lives.
-    BoardRun(BoardSite& site, const PluginLibrary& plugin);
+    BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin);
     ~BoardRun();
     BoardRun(const BoardRun&) = delete;
     BoardRun& operator=(const BoardRun&) = delete;
 
-    // A caller on a new line; throws std::invalid_argument for an unknown login.
+    // A caller on a new line; throws BoardError for an unknown login.
     CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
                               Dialogue& dialogue);
 
@@ -38,7 +38,7 @@ class BoardRun {
 
   private:
     BoardSite& site_;
-    const PluginLibrary& plugin_;
+    const plugin_loader::PluginLibrary& plugin_;
     BoardServices services_;
     size_t quiet_limit_;
     std::vector<std::unique_ptr<CallerSession>> sessions_;

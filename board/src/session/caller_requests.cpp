@@ -1,28 +1,28 @@
 // The board's side of a caller's call between entry-point calls: what it
-// does with each request the plug-in filed.
+// does with each request the plug-in filed, and which phase follows.
 
 #include "calendar/calendar.hpp"
+#include "errors/board_error.hpp"
 #include "session/caller_session.hpp"
 #include "session/commands.hpp"
 #include "session/search_wording.hpp"
 
-#include <files/tag_status.hpp>
 #include <keyword/keyword.h>
 
 namespace board {
 namespace {
 
-// The text a caller reads for a download the plug-in refused.
-std::string_view refusal_text(uint8_t code) {
+// The tag status whose words tell the caller why a download was refused.
+int16_t refusal_status(uint8_t code) {
     switch (code) {
     case KW_RQ_NO_BYTES_LEFT:
-        return offline::TagStatusText(KW_TAG_NO_BYTES);
+        return KW_TAG_NO_BYTES;
     case KW_RQ_FILES_RATIO:
-        return offline::TagStatusText(KW_TAG_FILES_RATIO);
+        return KW_TAG_FILES_RATIO;
     case KW_RQ_BYTES_RATIO:
-        return offline::TagStatusText(KW_TAG_BYTES_RATIO);
+        return KW_TAG_BYTES_RATIO;
     default:
-        return offline::TagStatusText(KW_TAG_NO_CREDIT);
+        return KW_TAG_NO_CREDIT;
     }
 }
 
@@ -35,36 +35,31 @@ void CallerSession::on_request(const RequestRecord& r) {
     }
     switch (r.code()) {
     case KW_RQ_START_PLAIN:
-        caller_turn_ = true;
+        enter(Phase::choosing);
         break;
-    case KW_RQ_START_NEW:
-        screen() << "Looking for the files that are new since your last call.\n";
-        wished_search_ = SearchChoice{};
-        wished_search_->new_days = since_last_call;
-        commands_.push_back(RequestRecord::command(KW_CMD_PREPARE_SEARCH));
+    case KW_RQ_START_NEW: {
+        dialogue_.looking_for_new_files();
+        SearchChoice wished;
+        wished.new_days = since_last_call;
+        list_conferences_for(wished);
         break;
+    }
     case KW_RQ_SEARCH_HEADER:
         offers_.clear();
-        screen() << r.text() << ": " << r.number() << " day(s) since your last call.\n";
+        dialogue_.search_header(r.text(), r.number());
         break;
     case KW_RQ_CONF_ENTRY:
         offers_.push_back({r.id(), r.text()});
         break;
     case KW_RQ_CONF_LIST_END:
-        if (wished_search_) {
-            SearchChoice choice = dialogue_.choose(*wished_search_, offers_);
-            wished_search_.reset();
-            halt_after_ = choice.halt_after;
-            results_.start(search_wording(choice, line_.caller.last_call));
-            for (const RequestRecord& command : search_commands(choice)) {
-                commands_.push_back(command);
-            }
+        if (phase_ == Phase::listing) {
+            start_search();
         } else {
-            caller_turn_ = true;
+            enter(Phase::choosing);
         }
         break;
     case KW_RQ_SEARCH_STARTED:
-        screen() << "Searching...\n";
+        dialogue_.searching();
         halt_when_due();
         break;
     case KW_RQ_SEARCHING_CONF:
@@ -72,32 +67,25 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_CONF_HEADING:
         results_.conference_heading(r);
-        screen() << r.text() << "\n";
+        dialogue_.conference_heading(r.text());
         break;
     case KW_RQ_LIB_HEADING:
         results_.library_heading(r);
-        screen() << "  " << r.text() << "\n";
+        dialogue_.library_heading(r.text());
         break;
     case KW_RQ_FILE_FOUND:
-        screen() << "    " << r.id() << "  " << results_.file_found(r) << "\n";
+        dialogue_.file_found(r.id(), results_.file_found(r));
         halt_when_due();
         break;
-    case KW_RQ_SEARCH_DONE: {
+    case KW_RQ_SEARCH_DONE:
         halt_after_.reset();
-        int32_t now = site_.clock().now();
-        auto error = results_.save(results_file(), services_.system_name(), line_.caller.folder,
-                                   caller_date_text(now) + " " + time_text(now));
-        screen() << results_.found() << " file" << (results_.found() == 1 ? "" : "s") << " found. "
-                 << (error ? "The results file could not be written: " + *error
-                           : "Results file: " + results_file().string())
-                 << "\n";
-        caller_turn_ = true;
+        save_results();
+        enter(Phase::choosing);
         break;
-    }
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
-        screen() << "The search was stopped.\n";
-        caller_turn_ = true;
+        dialogue_.search_stopped();
+        enter(Phase::choosing);
         break;
     case KW_RQ_DETAILS_MAIN:
         details_.main_part(r);
@@ -112,45 +100,88 @@ void CallerSession::on_request(const RequestRecord& r) {
         if (details_.host_value() != details_asked_) {
             fault("rqDetailsMain did not return the board's value of cmdShowFile");
         }
-        details_.show(screen(), r.id());
-        details_.clear();
-        caller_turn_ = true;
+        dialogue_.details(details_.finish(r.id()));
+        enter(Phase::choosing);
         break;
     case KW_RQ_DOWNLOADING:
-        screen() << r.text() << "\n";
-        caller_turn_ = true;
+        dialogue_.downloading(r.text());
+        enter(Phase::choosing);
         break;
     case KW_RQ_NO_BYTES_LEFT:
     case KW_RQ_FILES_RATIO:
     case KW_RQ_BYTES_RATIO:
     case KW_RQ_NO_CREDIT:
-        screen() << refusal_text(r.code()) << "\n";
-        caller_turn_ = true;
+        dialogue_.download_refused(refusal_status(r.code()));
+        enter(Phase::choosing);
         break;
     case KW_RQ_START_TAGGED:
-    case KW_RQ_SETTINGS_LOADED:
-    case KW_RQ_NEXT_TAGGED:
-    case KW_RQ_TAGGED_STATUS:
-    case KW_RQ_NOT_DOWNLOADED:
-        if (auto broken = tagged_.on_request(r, not_sent_)) {
-            fault(*broken);
+        if (tagged_.start()) {
+            send(RequestRecord::command(KW_CMD_LOAD_DOWNLOAD_SETTINGS));
+            enter(Phase::tagged_run);
+        } else {
+            leave(KW_CMD_EXIT);
         }
         break;
+    case KW_RQ_SETTINGS_LOADED:
+    case KW_RQ_NEXT_TAGGED:
+        if (auto command = tagged_.next_command()) {
+            send(*command);
+        } else {
+            fault("the plug-in asked for a tagged file outside a tagged run");
+        }
+        break;
+    case KW_RQ_TAGGED_STATUS:
+        if (!tagged_.answered(r.id(), r.value(), not_sent_)) {
+            fault("rqTaggedStatus for file " + std::to_string(r.id()) +
+                  ", which is not the tagged file last relayed");
+        }
+        break;
+    case KW_RQ_NOT_DOWNLOADED:
+        // The run stops here; it stays the phase until the plug-in ends the
+        // call, so that a plug-in gone quiet is told to exit again.
+        dialogue_.not_downloaded(r.text());
+        send(RequestRecord::command(KW_CMD_EXIT));
+        break;
     case KW_RQ_END:
-        ended_by_plugin_ = true;
+        enter(Phase::ending);
         break;
     default:
         fault("request code " + std::to_string(r.code()) + " is none of the plug-in's");
     }
 }
 
-void CallerSession::halt_when_due() {
-    if (halt_after_ && results_.found() >= static_cast<size_t>(*halt_after_)) {
-        screen() << "> halt after " << results_.found() << " file"
-                 << (results_.found() == 1 ? "" : "s") << "\n";
-        halt_after_.reset();
-        halt_due_ = true;
+// The conference list is complete: the caller chooses, and the search starts.
+void CallerSession::start_search() {
+    SearchChoice choice = dialogue_.choose(wished_search_, offers_);
+    halt_after_ = choice.halt_after;
+    results_.start(search_wording(choice, line_.caller.last_call));
+    for (const RequestRecord& command : search_commands(choice)) {
+        send(command);
     }
+    enter(Phase::searching);
+}
+
+// Halts the search once it has found the files the caller wanted.
+void CallerSession::halt_when_due() {
+    if (phase_ == Phase::searching && halt_after_ &&
+        results_.found() >= static_cast<size_t>(*halt_after_)) {
+        dialogue_.halting(results_.found());
+        halt_after_.reset();
+        enter(Phase::halting);
+    }
+}
+
+void CallerSession::save_results() {
+    int32_t now = site_.clock().now();
+    try {
+        results_.save(results_file(), services_.system_name(), line_.caller.folder,
+                      caller_date_text(now) + " " + time_text(now));
+    } catch (const BoardError& e) {
+        // The caller is told and the call goes on; the old results stay.
+        dialogue_.results_not_saved(results_.found(), e.what());
+        return;
+    }
+    dialogue_.results_saved(results_.found(), results_file());
 }
 
 } // namespace board

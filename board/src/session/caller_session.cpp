@@ -3,6 +3,8 @@
 
 #include "session/caller_session.hpp"
 
+#include "plugin/plugin_package.hpp"
+
 #include <array>
 #include <cstring>
 #include <files/results_file.hpp>
@@ -18,10 +20,10 @@ std::filesystem::path tag_file_of(const CallerRow& caller) {
 
 } // namespace
 
-CallerSession::CallerSession(BoardSite& site, const PluginEntryPoints& plugin,
+CallerSession::CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
                              BoardServices& services, SessionSetup setup, Dialogue& dialogue)
     : site_(site), plugin_(plugin), services_(services), dialogue_(dialogue), desk_(site),
-      quiet_limit_(setup.quiet_limit), tagged_(tag_file_of(setup.caller), dialogue, commands_) {
+      quiet_limit_(setup.quiet_limit), tagged_(tag_file_of(setup.caller), dialogue) {
     line_.handle = setup.handle;
     line_.caller = std::move(setup.caller);
     line_.start_parameter = std::move(setup.start_parameter);
@@ -29,7 +31,7 @@ CallerSession::CallerSession(BoardSite& site, const PluginEntryPoints& plugin,
 }
 
 CallerSession::~CallerSession() {
-    if (instance_alive_) {
+    if (instance_alive()) {
         plugin_.destroy(line_.handle.h1, line_.handle.h2);
     }
     services_.detach(line_);
@@ -49,11 +51,35 @@ std::filesystem::path CallerSession::tag_file() const {
     return tag_file_of(line_.caller);
 }
 
-void CallerSession::start() {
+void CallerSession::enter(Phase next) {
+    if (phase_ == Phase::ended || (phase_ == Phase::ending && next != Phase::ended)) {
+        return;
+    }
+    phase_ = next;
+}
+
+void CallerSession::tick() {
+    switch (phase_) {
+    case Phase::ended:
+        return;
+    case Phase::connecting:
+        connect();
+        return;
+    case Phase::choosing:
+        take_turn();
+        break;
+    default:
+        break;
+    }
+    call_plugin();
+}
+
+void CallerSession::connect() {
     std::array<char, 14> name;
     name.fill('\x7f');
     int16_t type = plugin_.type(line_.handle.h1, line_.handle.h2, name.data());
-    instance_alive_ = true;
+    enter(Phase::starting);
+    throw_held_failure();
     if (type != 3) {
         fault("PLUGTYPE gave " + std::to_string(type) + ", not 3");
     }
@@ -66,35 +92,24 @@ void CallerSession::start() {
     if (list_package(plugin_, line_.handle.h1, line_.handle.h2) != expected_package()) {
         fault("PLUGNEXTDLL did not name the four package files in order");
     }
-    screen() << "Connected as " << line_.caller.first_name << " " << line_.caller.second_name
-             << " to " << services_.system_name() << ".\n";
+    dialogue_.connected(line_.caller.first_name, line_.caller.second_name, services_.system_name());
     after_call(std::nullopt);
 }
 
-void CallerSession::tick() {
-    if (finished_) {
-        return;
-    }
-    if (!started_) {
-        started_ = true;
-        start();
-        return;
-    }
-    if (caller_turn_) {
-        caller_turn_ = false;
-        take_turn();
-    }
+// One entry-point call, in this order: the caller's halt, an answer due, a
+// command due, else a step of the plug-in's own.
+void CallerSession::call_plugin() {
     const uint16_t h1 = line_.handle.h1;
     const uint16_t h2 = line_.handle.h2;
     std::optional<int16_t> result;
-    bool give_turn = false;
+    bool sent_forward = false;
+    bool quiet = false;
     size_t queries_before = line_.queries_made;
-    if (halt_due_) {
+    if (phase_ == Phase::halting) {
         // A caller's halt does not wait for the answers still due; the
         // plug-in drops those that land after it.
-        halt_due_ = false;
+        enter(Phase::searching);
         result = plugin_.command(h1, h2, RequestRecord::command(KW_CMD_HALT_SEARCH).bytes(), 0);
-        quiet_calls_ = 0;
     } else if (!line_.answers.empty()) {
         std::optional<AnswerBlock> answer = std::move(line_.answers.front());
         line_.answers.pop_front();
@@ -104,32 +119,36 @@ void CallerSession::tick() {
             fault("PLUGDATA did not open and close its call with services 239 and 240");
             line_.data_bracket = 0;
         }
-        quiet_calls_ = 0;
     } else if (!commands_.empty()) {
         RequestRecord command = commands_.front();
         commands_.pop_front();
         result = plugin_.command(h1, h2, command.bytes(), 0);
-        give_turn = command.code() == KW_CMD_FORWARD_FILE;
-        quiet_calls_ = 0;
+        sent_forward = command.code() == KW_CMD_FORWARD_FILE;
     } else {
         plugin_.process(h1, h2);
-        bool quiet = line_.filed.empty() && line_.queries_made == queries_before &&
-                     line_.taken_for_download.empty() && line_.forwarded.empty();
-        quiet_calls_ = quiet ? quiet_calls_ + 1 : 0;
+        quiet = line_.filed.empty() && line_.queries_made == queries_before &&
+                line_.taken_for_download.empty() && line_.forwarded.empty();
     }
+    throw_held_failure();
+    quiet_calls_ = quiet ? quiet_calls_ + 1 : 0;
     after_call(result);
-    if (give_turn) {
-        caller_turn_ = true;
+    if (sent_forward && phase_ == Phase::forwarding) {
+        enter(Phase::choosing);
     }
-    if (!finished_ && quiet_calls_ >= quiet_limit_) {
+    if (phase_ != Phase::ended && quiet_calls_ >= quiet_limit_) {
         quiet_calls_ = 0;
         went_quiet();
     }
 }
 
+void CallerSession::throw_held_failure() {
+    if (line_.failure) {
+        std::rethrow_exception(std::exchange(line_.failure, nullptr));
+    }
+}
+
 void CallerSession::after_call(std::optional<int16_t> command_result) {
-    std::vector<RequestRecord> filed = std::move(line_.filed);
-    line_.filed.clear();
+    std::vector<RequestRecord> filed = std::exchange(line_.filed, {});
     if (!filed.empty()) {
         quiet_spells_ = 0;
     }
@@ -143,26 +162,31 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
     }
     // The files taken in the call are handed over first, so that the status
     // of a tagged file the board could not send says so.
-    std::vector<DownloadOutcome> handed_over;
-    not_sent_.clear();
-    for (int32_t id : std::exchange(line_.taken_for_download, {})) {
-        handed_over.push_back(desk_.hand_over(line_.caller, id));
-        if (!handed_over.back().copied) {
-            not_sent_.push_back(id);
-        }
-    }
+    std::vector<DownloadOutcome> handed_over = hand_over_taken();
     for (const RequestRecord& r : filed) {
         on_request(r);
     }
     for (const DownloadOutcome& outcome : handed_over) {
-        screen() << outcome.message << "\n";
+        dialogue_.handed_over(outcome);
     }
     for (int32_t id : std::exchange(line_.forwarded, {})) {
-        screen() << "File " << id << " is forwarded to the sysop.\n";
+        dialogue_.forwarded(id);
     }
-    if (ended_by_plugin_) {
+    if (phase_ == Phase::ending) {
         end_call();
     }
+}
+
+std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
+    std::vector<DownloadOutcome> handed_over;
+    not_sent_.clear();
+    for (int32_t id : std::exchange(line_.taken_for_download, {})) {
+        handed_over.push_back(desk_.hand_over(line_.caller, id));
+        if (!handed_over.back().copied()) {
+            not_sent_.push_back(id);
+        }
+    }
+    return handed_over;
 }
 
 void CallerSession::went_quiet() {
@@ -170,28 +194,27 @@ void CallerSession::went_quiet() {
     fault("the plug-in went quiet in a wait (" + std::to_string(quiet_limit_) +
           " calls without a request or a query)");
     if (quiet_spells_ >= 2) {
-        screen() << "The keyword search stopped answering; the call ends.\n";
+        dialogue_.stopped_answering();
         abandoned_ = true;
         end_call();
         return;
     }
-    if (tagged_.running()) {
-        commands_.push_back(RequestRecord::command(KW_CMD_EXIT));
+    if (phase_ == Phase::tagged_run) {
+        send(RequestRecord::command(KW_CMD_EXIT));
     } else {
-        caller_turn_ = true;
+        enter(Phase::choosing);
     }
 }
 
 void CallerSession::end_call() {
-    if (instance_alive_) {
+    if (instance_alive()) {
         plugin_.destroy(line_.handle.h1, line_.handle.h2);
-        instance_alive_ = false;
     }
+    enter(Phase::ended);
     line_.filed.clear();
     tagged_.end();
     site_.callers().set_last_call(line_.caller.id, site_.clock().now());
-    screen() << "Goodbye.\n";
-    finished_ = true;
+    dialogue_.goodbye();
 }
 
 } // namespace board

@@ -2,11 +2,13 @@
 // One caller's call, the board's side of it: the plug-in instance on the
 // caller's line, driven one entry-point call at a time. Answers and commands
 // go to the plug-in in later calls, never inside the call that asked; after
-// every call the board acts on what the plug-in handed over.
+// every call the board acts on what the plug-in handed over. Where the call
+// stands is its phase (session/caller_phase.hpp); what the caller reads is
+// said by the dialogue.
 
 #include "caller/dialogue.hpp"
-#include "plugin/plugin_library.hpp"
 #include "services/board_services.hpp"
+#include "session/caller_phase.hpp"
 #include "session/details_report.hpp"
 #include "session/download_desk.hpp"
 #include "session/results_recorder.hpp"
@@ -15,6 +17,7 @@
 
 #include <deque>
 #include <optional>
+#include <plugin_loader/plugin_library.hpp>
 #include <string>
 #include <vector>
 
@@ -31,15 +34,16 @@ struct SessionSetup {
 
 class CallerSession {
   public:
-    CallerSession(BoardSite& site, const PluginEntryPoints& plugin, BoardServices& services,
-                  SessionSetup setup, Dialogue& dialogue);
+    CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
+                  BoardServices& services, SessionSetup setup, Dialogue& dialogue);
     ~CallerSession();
     CallerSession(const CallerSession&) = delete;
     CallerSession& operator=(const CallerSession&) = delete;
 
-    // One entry-point call for this caller, and the board's work after it.
+    // The line's turn: one entry-point call for this caller, and the board's
+    // work after it.
     void tick();
-    bool finished() const { return finished_; }
+    bool finished() const { return phase_ == Phase::ended; }
     // True when the board gave up on a plug-in that went quiet.
     bool abandoned() const { return abandoned_; }
 
@@ -50,40 +54,53 @@ class CallerSession {
     std::filesystem::path tag_file() const;
 
   private:
-    void start();
+    // The one place the phase changes. The end is final: once the plug-in
+    // has filed rqEnd, what else it filed is still acted on, but the call
+    // ends.
+    void enter(Phase next);
+
+    // caller_session.cpp: the call's life and the line's turn.
+    void connect();
+    void call_plugin();
+    // Throws again the failure a service held during the last entry-point
+    // call: it stops the run like any other.
+    void throw_held_failure();
     void after_call(std::optional<int16_t> command_result);
-    // caller_requests.cpp: what the board does with a request.
-    void on_request(const RequestRecord& r);
-    // Halts the search once it has found the files the caller wanted.
-    void halt_when_due();
-    // caller_turn.cpp: the caller's next wish as commands.
-    void take_turn();
+    std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();
     void end_call();
-    std::ostream& screen() { return dialogue_.screen(); }
+    bool instance_alive() const { return phase_ != Phase::connecting && phase_ != Phase::ended; }
+
+    // caller_requests.cpp: what the board does with a request.
+    void on_request(const RequestRecord& r);
+    void start_search();
+    void halt_when_due();
+    void save_results();
+
+    // caller_turn.cpp: the caller's next wish as commands.
+    void take_turn();
+    void list_conferences_for(const SearchChoice& wished);
+    void leave(uint8_t command_code);
+
+    void send(const RequestRecord& command) { commands_.push_back(command); }
     void fault(std::string text) { faults_.push_back(std::move(text)); }
 
     BoardSite& site_;
-    const PluginEntryPoints& plugin_;
+    const plugin_loader::EntryPoints& plugin_;
     BoardServices& services_;
     Dialogue& dialogue_;
     DownloadDesk desk_;
     CallerLine line_;
     size_t quiet_limit_;
 
-    bool started_ = false;
-    bool finished_ = false;
+    Phase phase_ = Phase::connecting;
     bool abandoned_ = false;
-    bool instance_alive_ = false;
-    bool ended_by_plugin_ = false;
-    bool caller_turn_ = false;
     size_t quiet_calls_ = 0;
     size_t quiet_spells_ = 0;
     std::deque<RequestRecord> commands_;
 
-    std::optional<SearchChoice> wished_search_;
-    std::optional<int32_t> halt_after_; // of the search that runs
-    bool halt_due_ = false;
+    SearchChoice wished_search_;        // listing: what the caller wants searched
+    std::optional<int32_t> halt_after_; // searching: the caller's count of files
     std::vector<ConferenceOffer> offers_;
     ResultsRecorder results_;
     DetailsReport details_;

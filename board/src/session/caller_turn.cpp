@@ -12,8 +12,7 @@ void CallerSession::take_turn() {
     CallerAction action = dialogue_.next_action();
     switch (action.kind) {
     case CallerAction::Kind::search:
-        wished_search_ = action.search;
-        commands_.push_back(RequestRecord::command(KW_CMD_PREPARE_SEARCH));
+        list_conferences_for(action.search);
         break;
     case CallerAction::Kind::show:
     case CallerAction::Kind::download: {
@@ -21,26 +20,41 @@ void CallerSession::take_turn() {
         // word, so the board asks only for files it has.
         auto file = site_.board().file(action.file_id);
         if (!file) {
-            screen() << "The board has no file " << action.file_id << ".\n";
-            caller_turn_ = true;
+            dialogue_.no_such_file(action.file_id);
+            enter(Phase::choosing);
         } else if (action.kind == CallerAction::Kind::show) {
             details_asked_ += 1;
-            commands_.push_back(show_command(file->id, details_asked_));
+            send(show_command(file->id, details_asked_));
+            enter(Phase::showing);
         } else {
-            commands_.push_back(download_command(*file));
+            send(download_command(*file));
+            enter(Phase::downloading);
         }
         break;
     }
     case CallerAction::Kind::forward:
-        commands_.push_back(RequestRecord::command(KW_CMD_FORWARD_FILE).set_id(action.file_id));
+        send(RequestRecord::command(KW_CMD_FORWARD_FILE).set_id(action.file_id));
+        enter(Phase::forwarding);
         break;
     case CallerAction::Kind::quit:
-        commands_.push_back(RequestRecord::command(KW_CMD_EXIT));
+        leave(KW_CMD_EXIT);
         break;
     case CallerAction::Kind::close:
-        commands_.push_back(RequestRecord::command(KW_CMD_CLOSE));
+        leave(KW_CMD_CLOSE);
         break;
     }
+}
+
+// The conferences are offered first; the caller's choice among them follows.
+void CallerSession::list_conferences_for(const SearchChoice& wished) {
+    wished_search_ = wished;
+    send(RequestRecord::command(KW_CMD_PREPARE_SEARCH));
+    enter(Phase::listing);
+}
+
+void CallerSession::leave(uint8_t command_code) {
+    send(RequestRecord::command(command_code));
+    enter(Phase::leaving);
 }
 
 } // namespace board

@@ -1,32 +1,30 @@
 #include "session/details_report.hpp"
 
+#include <utility>
+
 namespace board {
 
 void DetailsReport::main_part(const RequestRecord& r) {
-    dl_count_ = static_cast<uint16_t>(r.value());
-    uploaded_ = r.text1();
-    price_text_ = r.text2();
-    size_ = r.number();
-    file_name_ = r.file_name();
-    title_ = r.text();
+    details_.dl_count = static_cast<uint16_t>(r.value());
+    details_.uploaded = r.text1();
+    details_.price_text = r.text2();
+    details_.size = r.number();
+    details_.file_name = r.file_name();
+    details_.title = r.text();
     host_value_ = r.extra();
 }
 
 void DetailsReport::dates(const RequestRecord& r) {
-    file_date_ = r.text1();
-    file_time_ = r.text2();
-    free_ = r.free() != 0;
+    details_.file_date = r.text1();
+    details_.file_time = r.text2();
+    details_.free = r.free() != 0;
 }
 
-void DetailsReport::show(std::ostream& screen, int32_t file_id) const {
-    screen << "File " << file_id << ": " << file_name_ << "  " << title_ << "\n"
-           << "  " << size_ << " bytes, dated " << file_date_ << " " << file_time_ << ", uploaded "
-           << uploaded_ << "\n"
-           << "  Price " << price_text_ << (free_ ? " (free download)" : "") << ", downloaded "
-           << dl_count_ << " time" << (dl_count_ == 1 ? "" : "s") << "\n";
-    if (!description_.empty()) {
-        screen << "  " << description_ << "\n";
-    }
+FileDetails DetailsReport::finish(int32_t file_id) {
+    FileDetails done = std::exchange(details_, {});
+    done.file_id = file_id;
+    host_value_ = 0;
+    return done;
 }
 
 } // namespace board

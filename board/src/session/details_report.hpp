@@ -1,10 +1,11 @@
 #pragma once
 // A file's details as the plug-in reports them (main, dates, text pieces,
-// end), shown to the caller once complete.
+// end), gathered until they are complete.
 
+#include "caller/board_reports.hpp"
+
+#include <cstdint>
 #include <keyword/record_codec.hpp>
-#include <ostream>
-#include <string>
 
 namespace board {
 
@@ -14,17 +15,17 @@ class DetailsReport {
   public:
     void main_part(const RequestRecord& r);
     void dates(const RequestRecord& r);
-    void text_piece(const RequestRecord& r) { description_ += r.text(); }
-    void show(std::ostream& screen, int32_t file_id) const;
+    void text_piece(const RequestRecord& r) { details_.description += r.text(); }
 
+    // The board's value of cmdShowFile, as rqDetailsMain returned it.
     int32_t host_value() const { return host_value_; }
-    void clear() { *this = DetailsReport(); }
+    // rqDetailsEnd: the details of the file it names; the report starts
+    // afresh.
+    FileDetails finish(int32_t file_id);
 
   private:
-    std::string file_name_, title_, uploaded_, price_text_, file_date_, file_time_;
-    std::string description_;
-    int32_t size_ = 0, dl_count_ = 0, host_value_ = 0;
-    bool free_ = false;
+    FileDetails details_;
+    int32_t host_value_ = 0;
 };
 
 } // namespace board

@@ -42,9 +42,11 @@ std::filesystem::path download_folder(const CallerRow& caller) {
 }
 
 DownloadOutcome DownloadDesk::hand_over(const CallerRow& caller, int32_t file_id) {
+    DownloadOutcome outcome;
+    outcome.file_id = file_id;
     auto file = site_.board().file(file_id);
     if (!file) {
-        return {false, "The board has no file " + std::to_string(file_id) + " to send."};
+        return outcome;
     }
     auto library = site_.board().library(file->lib_id);
     auto base = dos_base_name(file->name);
@@ -52,23 +54,22 @@ DownloadOutcome DownloadDesk::hand_over(const CallerRow& caller, int32_t file_id
     if (library && base) {
         source = source_of(site_.paths(), *library, *base);
     }
+    outcome.file_name = base ? *base : file->name;
+    outcome.size = file->size;
+    outcome.kind = DownloadOutcome::Kind::missing;
     DownloadRecord record{caller.id, *file, site_.clock().now(), false};
-    std::string message;
     std::error_code error;
     if (source && std::filesystem::is_regular_file(*source, error)) {
-        std::filesystem::path target = download_folder(caller);
-        std::filesystem::create_directories(target, error);
-        target /= *base;
-        record.copied = !error && copy_whole(*source, target, error);
-        message = record.copied ? "Sent " + *base + " (" + std::to_string(file->size) +
-                                      " bytes) to " + target.string() + "."
-                                : "Could not copy " + *base + ": " + error.message() + ".";
-    } else {
-        message = "The file " + (base ? *base : file->name) +
-                  " is missing from its library's folder; nothing was sent or charged.";
+        outcome.target = download_folder(caller);
+        std::filesystem::create_directories(outcome.target, error);
+        outcome.target /= *base;
+        record.copied = !error && copy_whole(*source, outcome.target, error);
+        outcome.kind =
+            record.copied ? DownloadOutcome::Kind::sent : DownloadOutcome::Kind::copy_failed;
+        outcome.error = record.copied ? "" : error.message();
     }
     site_.callers().record_download(record);
-    return {record.copied, message};
+    return outcome;
 }
 
 } // namespace board

@@ -2,19 +2,14 @@
 // Hands a file to a caller: copies it from its library's folder into the
 // caller's download folder, records the download and charges the account.
 
+#include "caller/board_reports.hpp"
 #include "db/caller_rows.hpp"
 #include "site/board_site.hpp"
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 namespace board {
-
-struct DownloadOutcome {
-    bool copied = false;
-    std::string message; // for the caller's screen
-};
 
 class DownloadDesk {
   public:

@@ -1,5 +1,7 @@
 #include "session/results_recorder.hpp"
 
+#include "errors/board_error.hpp"
+
 #include <cstdio>
 #include <files/results_file.hpp>
 #include <fstream>
@@ -36,16 +38,14 @@ const std::string& ResultsRecorder::file_found(const RequestRecord& r) {
     return lines_.back().text;
 }
 
-std::optional<std::string> ResultsRecorder::save(const std::filesystem::path& file,
-                                                 const std::string& system_name,
-                                                 const std::string& tag_folder,
-                                                 const std::string& when) const {
+void ResultsRecorder::save(const std::filesystem::path& file, const std::string& system_name,
+                           const std::string& tag_folder, const std::string& when) const {
     std::filesystem::path fresh = file;
     fresh += ".new";
     {
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
         if (!out) {
-            return "cannot write " + fresh.string();
+            throw BoardError("cannot write " + fresh.string());
         }
         offline::ResultsWriter writer(out, "Keyword Quarrix search results, " + when, wording_,
                                       system_name, tag_folder);
@@ -64,15 +64,14 @@ std::optional<std::string> ResultsRecorder::save(const std::filesystem::path& fi
         }
         out.flush();
         if (!writer.Good()) {
-            return "cannot write " + fresh.string();
+            throw BoardError("cannot write " + fresh.string());
         }
     }
     std::error_code error;
     std::filesystem::rename(fresh, file, error);
     if (error) {
-        return "cannot replace " + file.string() + ": " + error.message();
+        throw BoardError("cannot replace " + file.string() + ": " + error.message());
     }
-    return std::nullopt;
 }
 
 } // namespace board

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <keyword/record_codec.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +39,9 @@ class ResultsRecorder {
     size_t found() const { return found_; }
 
     // Writes the results beside the old file and puts them in its place once
-    // complete. Returns the error text on failure.
-    std::optional<std::string> save(const std::filesystem::path& file,
-                                    const std::string& system_name, const std::string& tag_folder,
-                                    const std::string& when) const;
+    // complete. Throws BoardError with the reason when it cannot.
+    void save(const std::filesystem::path& file, const std::string& system_name,
+              const std::string& tag_folder, const std::string& when) const;
 
   private:
     // Each line as it goes into the file: one text, so that a caller with

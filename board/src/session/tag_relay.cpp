@@ -1,5 +1,7 @@
 #include "session/tag_relay.hpp"
 
+#include "errors/board_error.hpp"
+
 #include <algorithm>
 #include <files/io_error.hpp>
 #include <fstream>
@@ -9,19 +11,17 @@ namespace board {
 
 TagRelay::TagRelay(std::filesystem::path tag_file) : file_(std::move(tag_file)) {}
 
-bool TagRelay::load(std::string& error) {
+bool TagRelay::load() {
     std::ifstream in;
     if (!std::filesystem::exists(file_)) {
         return false;
     }
     if (auto failure = offline::OpenForReading(file_, in)) {
-        error = *failure;
-        return false;
+        throw BoardError(*failure);
     }
     offline::TagFile tags = offline::ReadTagFile(in);
     if (tags.failed) {
-        error = offline::StreamFailureText();
-        return false;
+        throw BoardError(offline::StreamFailureText());
     }
     flags_ = tags.flags.value_or(0);
     pairs_ = std::move(tags.pairs);
@@ -49,8 +49,10 @@ bool TagRelay::answer(int32_t file_id, int16_t status) {
     return true;
 }
 
-std::optional<std::string> TagRelay::save() const {
-    return offline::SaveTagFile(file_, flags_, pairs_);
+void TagRelay::save() const {
+    if (auto error = offline::SaveTagFile(file_, flags_, pairs_)) {
+        throw BoardError(*error);
+    }
 }
 
 bool TagRelay::delete_if_done() const {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <keyword/record_codec.hpp>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace board {
@@ -18,9 +17,9 @@ class TagRelay {
   public:
     explicit TagRelay(std::filesystem::path tag_file);
 
-    // Reads the tag file; false when the caller has none. Throws nothing:
-    // a file that cannot be read gives its error text.
-    bool load(std::string& error);
+    // Reads the tag file; false when the caller has none. Throws BoardError
+    // with the reason when it is there but cannot be read.
+    bool load();
 
     int32_t flags() const { return flags_; }
     const std::vector<offline::TagPair>& pairs() const { return pairs_; }
@@ -32,8 +31,9 @@ class TagRelay {
     // the pair last relayed.
     bool answer(int32_t file_id, int16_t status);
 
-    // Writes the statuses back; returns the error text on failure.
-    std::optional<std::string> save() const;
+    // Writes the statuses back; throws BoardError with the reason when the
+    // tag file cannot be replaced.
+    void save() const;
     // At the end of the call: deletes the tag file when the caller asked for
     // that and every file was downloaded. True when it was deleted.
     bool delete_if_done() const;

@@ -9,11 +9,9 @@
 #include "session/tag_relay.hpp"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <keyword/record_codec.hpp>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace board {
@@ -22,33 +20,28 @@ using keyword::RequestRecord;
 
 class TaggedRun {
   public:
-    // Commands for the plug-in go to the back of `commands`.
-    TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue,
-              std::deque<RequestRecord>& commands);
+    TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue);
 
-    // Acts on a request of the run: rqStartTagged, rqSettingsLoaded,
-    // rqNextTagged, rqTaggedStatus or rqNotDownloaded. `not_sent` are the
-    // files taken in the same call that the board could not send: they are
-    // not downloaded, whatever the plug-in says. Returns the rule of the
-    // boundary the plug-in broke, if it broke one.
-    std::optional<std::string> on_request(const RequestRecord& r,
-                                          const std::vector<int32_t>& not_sent);
+    // rqStartTagged: reads the tag file and tells the caller what is tagged.
+    // False when there is no run: no tag file, one that cannot be read, or
+    // a caller who puts the run off.
+    bool start();
+    // rqSettingsLoaded, rqNextTagged: cmdTaggedFile for the next pair, or
+    // cmdTaggedDone after the last. Nothing outside a run.
+    std::optional<RequestRecord> next_command();
+    // rqTaggedStatus: writes the status back and tells the caller. A file in
+    // `not_sent`, taken in the same call but not sent by the board, is not
+    // downloaded, whatever the plug-in says. False when the file is not the
+    // one last relayed.
+    bool answered(int32_t file_id, int16_t status, const std::vector<int32_t>& not_sent);
 
-    // True from the start of a run until the call ends.
-    bool running() const { return relay_.has_value(); }
     // The end of the call: deletes the tag file when it is due.
     void end();
 
   private:
-    void start();
-    std::optional<std::string> relay_next();
-    std::optional<std::string> answered(int32_t file_id, int16_t status);
-    std::ostream& screen() { return dialogue_.screen(); }
-
     std::filesystem::path tag_file_;
     Dialogue& dialogue_;
-    std::deque<RequestRecord>& commands_;
-    std::optional<TagRelay> relay_;
+    std::optional<TagRelay> relay_; // from the start of a run until the call ends
 };
 
 } // namespace board

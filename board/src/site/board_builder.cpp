@@ -2,6 +2,7 @@
 
 #include "db/database.hpp"
 #include "db/schema.hpp"
+#include "errors/board_error.hpp"
 
 #include <fstream>
 
@@ -14,7 +15,7 @@ void write_settings_file(const BoardPaths& paths, const BoardPlan& plan) {
         << "CD Drives=" << plan.cd_drives << "\n"
         << "Log File=" << paths.activity_log.string() << "\n";
     if (!ini.flush()) {
-        throw BoardBuildError("cannot write " + paths.settings.string());
+        throw BoardError("cannot write " + paths.settings.string());
     }
 }
 
@@ -22,14 +23,14 @@ void write_settings_file(const BoardPaths& paths, const BoardPlan& plan) {
 
 void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     if (std::filesystem::exists(paths.database)) {
-        throw BoardBuildError("a board exists already at " + paths.root.string());
+        throw BoardError("a board exists already at " + paths.root.string());
     }
     for (const std::filesystem::path& folder : {paths.root, paths.drives, paths.callers}) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            throw BoardBuildError("cannot make the board's folder " + folder.string() + ": " +
-                                  error.message());
+            throw BoardError("cannot make the board's folder " + folder.string() + ": " +
+                             error.message());
         }
     }
     Database db(paths.database, Database::Mode::create);
@@ -40,11 +41,11 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
 
 int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller) {
     if (!is_valid_login(caller.login)) {
-        throw BoardBuildError("a login has 1 to 20 letters, digits, \"-\" or \"_\": \"" +
-                              caller.login + "\"");
+        throw BoardError("a login has 1 to 20 letters, digits, \"-\" or \"_\": \"" + caller.login +
+                         "\"");
     }
     if (callers.find(caller.login)) {
-        throw BoardBuildError("the board has a caller \"" + caller.login + "\" already");
+        throw BoardError("the board has a caller \"" + caller.login + "\" already");
     }
     if (caller.folder.empty()) {
         caller.folder = std::filesystem::absolute(paths.callers / caller.login).string();
@@ -52,8 +53,8 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
     std::error_code error;
     std::filesystem::create_directories(caller.folder, error);
     if (error) {
-        throw BoardBuildError("cannot make the caller's folder " + caller.folder + ": " +
-                              error.message());
+        throw BoardError("cannot make the caller's folder " + caller.folder + ": " +
+                         error.message());
     }
     return callers.add(caller);
 }

@@ -8,15 +8,9 @@
 #include "site/board_paths.hpp"
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace board {
-
-class BoardBuildError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // What a new board is made with: its name, default download flag and
 // CD-ROM drives.
@@ -28,11 +22,11 @@ struct BoardPlan {
 
 // Makes the folder, the tables and the settings file "Velmora.ini" with the
 // plug-in's section ("CD Drives", "Log File" naming the board's activity
-// log). Throws BoardBuildError when a board is there already.
+// log). Throws BoardError when a board is there already.
 void create_board(const BoardPaths& paths, const BoardPlan& plan);
 
 // Adds a caller, with a folder of its own under the board's callers/ unless
-// one is given. Throws BoardBuildError for a bad or taken login.
+// one is given. Throws BoardError for a bad or taken login.
 int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller);
 
 } // namespace board

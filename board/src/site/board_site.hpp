@@ -13,7 +13,7 @@ namespace board {
 
 class BoardSite {
   public:
-    // Opens an existing board; throws DatabaseError when there is none.
+    // Opens an existing board; throws BoardError when there is none.
     BoardSite(const std::filesystem::path& root, Clock clock);
 
     const BoardPaths& paths() const { return paths_; }

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar.hpp"
 #include "db/database.hpp"
+#include "errors/board_error.hpp"
 #include "site/file_catalogue.hpp"
 
 #include <array>
@@ -101,7 +102,7 @@ void write_file_body(const std::filesystem::path& path, const FileRow& f) {
         written += n;
     }
     if (!out.flush()) {
-        throw BoardBuildError("cannot write " + path.string());
+        throw BoardError("cannot write " + path.string());
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 class ResultsModelTest : public QObject {
@@ -14,10 +13,9 @@ class ResultsModelTest : public QObject {
 
   private slots:
     void followsLoadsAndTags() {
-        QTemporaryDir folder;
-        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
-        fixture::WriteResults(base / "R.KQR", fixture::FolderLine(base), fixture::kSample);
-        fixture::WriteTags(base / "keyword.tag", {{12, 1}, {12, 2}});
+        fixture::Folder folder;
+        folder.WriteResults();
+        folder.WriteTags({{12, 1}, {12, 2}});
 
         lorimax::ResultsDocument document;
         lorimax::ResultsModel model(document.Tree());
@@ -25,7 +23,7 @@ class ResultsModelTest : public QObject {
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
 
-        document.LoadResults(base / "R.KQR");
+        document.LoadResults(folder.ResultsFile());
         QCOMPARE(resets.count(), 1);
         QCOMPARE(model.rowCount(), 2);
         const QModelIndex arj = model.IndexOfNumber(4);
@@ -53,16 +51,17 @@ class ResultsModelTest : public QObject {
         QCOMPARE(model.NumberOf(QModelIndex()), std::size_t{0});
     }
 
-    void showsEightBitTextByteForByte() {
-        QTemporaryDir folder;
-        const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
-        fixture::WriteResults(base / "R.KQR", fixture::FolderLine(base),
-                              {{'C', "Caf\xE9 \xB0"}, {'L', "L"}, {'F', "\x80\xFF", 1}});
+    void showsEightBitTextAsTheCallersPcDid() {
+        fixture::Folder folder;
+        folder.WriteResults(
+            {{'C', "Caf\xE9 \xB0"}, {'L', "\x93quoted\x94 \x96 \x81"}, {'F', "\x80\xFF", 1}});
         lorimax::ResultsDocument document;
         lorimax::ResultsModel model(document.Tree());
-        document.LoadResults(base / "R.KQR");
+        document.LoadResults(folder.ResultsFile());
         QCOMPARE(model.IndexOfNumber(1).data().toString(), QString::fromLatin1("Caf\xE9 \xB0"));
-        QCOMPARE(model.IndexOfNumber(3).data().toString().toLatin1(), QByteArray("\x80\xFF"));
+        QCOMPARE(model.IndexOfNumber(2).data().toString(),
+                 QStringLiteral(u"\u201Cquoted\u201D \u2013 \u0081"));
+        QCOMPARE(model.IndexOfNumber(3).data().toString(), QStringLiteral(u"\u20AC\u00FF"));
     }
 };
 

@@ -6,15 +6,20 @@
 #include "fixture_files.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
+
+using Tags = std::vector<offline::TagPair>;
 
 // A fresh main window and a folder of its own for each test: results files are written there,
 // the dialogs are answered through their hooks, and the tree is clicked with the mouse.
@@ -24,14 +29,14 @@ class WindowFixture {
         lorimax::SetUpApplication();
         form_->show();
     }
-    // For each test's init(): QVERIFY(window->Exposed()).
     bool Exposed() { return QTest::qWaitForWindowExposed(form_.get()); }
     ~WindowFixture() { lorimax::MessageBox::takeShownTexts(); }
 
     lorimax::TMainForm& Form() { return *form_; }
-    std::filesystem::path Folder() const { return QFile::encodeName(folder_.path()).toStdString(); }
-    std::filesystem::path ResultsFile() const { return Folder() / "RESULTS.KQR"; }
-    std::filesystem::path TagFile() const { return Folder() / "keyword.tag"; }
+    const fixture::Folder& Files() const { return folder_; }
+    std::filesystem::path Folder() const { return folder_.Path(); }
+    std::filesystem::path ResultsFile() const { return folder_.ResultsFile(); }
+    std::filesystem::path TagFile() const { return folder_.TagFile(); }
 
     template <typename T> T* Find(const char* name) {
         return form_->findChild<T*>(QString::fromLatin1(name));
@@ -43,20 +48,53 @@ class WindowFixture {
 
     // Writes the results (and a tag file when tags are given) and opens them with "Open KQR".
     void Open(const std::vector<fixture::Line>& lines = fixture::kSample,
-              const std::vector<offline::TagPair>* tags = nullptr) {
-        fixture::WriteResults(ResultsFile(), fixture::FolderLine(Folder()), lines);
+              const Tags* tags = nullptr) {
+        folder_.WriteResults(lines);
         if (tags != nullptr) {
-            fixture::WriteTags(TagFile(), *tags);
+            folder_.WriteTags(*tags);
         }
         OpenFile(ResultsFile());
     }
-    void OpenWithTags(const std::vector<offline::TagPair>& tags,
+    void OpenWithTags(const Tags& tags,
                       const std::vector<fixture::Line>& lines = fixture::kSample) {
         Open(lines, &tags);
     }
     void OpenFile(const std::filesystem::path& path) {
         lorimax::FileOpenDialog::setNextFileName(QString::fromStdString(path.string()));
         Button("BitBtn2")->click();
+    }
+
+    // The next boxes take these answers without showing; ShownTexts() gives what they said.
+    static void Answer(std::initializer_list<QMessageBox::StandardButton> answers) {
+        for (const auto answer : answers) {
+            lorimax::MessageBox::setNextAnswer(answer);
+        }
+    }
+    static QStringList ShownTexts() { return lorimax::MessageBox::takeShownTexts(); }
+    // The next box really shown gets this key, as from the caller's keyboard.
+    static void PressOnNextBox(Qt::Key key) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, key] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                QTest::keyClick(box, key);
+            }
+        });
+        timer->start();
+    }
+    // Tags the file of that number with the button.
+    void Tag(std::size_t number) {
+        Click(number);
+        Button("cmd_tag")->click();
+    }
+
+    // "Save Tag" with the answers to its two questions; the texts of the boxes shown.
+    QStringList Save(QMessageBox::StandardButton prompt, QMessageBox::StandardButton remove) {
+        Answer({prompt, remove});
+        Button("cmd_save")->click();
+        return ShownTexts();
     }
 
     QModelIndex Item(std::size_t number) { return form_->Model().IndexOfNumber(number); }
@@ -78,6 +116,28 @@ class WindowFixture {
     }
 
   private:
-    QTemporaryDir folder_;
+    fixture::Folder folder_;
     std::unique_ptr<lorimax::TMainForm> form_;
+};
+
+// A Qt test case on a fresh window for each test; every answer queued for a box must have
+// been taken by the end of the test.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        window_ = std::make_unique<WindowFixture>();
+        QVERIFY(window_->Exposed());
+    }
+    void cleanup() {
+        QCOMPARE(lorimax::MessageBox::pendingAnswers(), 0);
+        window_.reset();
+    }
+
+  protected:
+    WindowFixture& Window() { return *window_; }
+
+  private:
+    std::unique_ptr<WindowFixture> window_;
 };

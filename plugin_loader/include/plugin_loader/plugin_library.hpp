@@ -1,20 +1,23 @@
 #pragma once
-// The plug-in library, loaded by path, its entry points resolved by name.
+// The plug-in library, loaded by path the way a board loads it: its entry
+// points resolved by name and the identity handshake answered as it must be.
+// The library stays loaded while the object lives.
 
+#include <cstdint>
 #include <filesystem>
 #include <keyword/keyword.h>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
-namespace board {
+namespace plugin_loader {
 
-class PluginError : public std::runtime_error {
+// The library does not load, lacks an entry point or answers the handshake
+// wrongly; the message says which.
+class LoadError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-struct PluginEntryPoints {
+struct EntryPoints {
     KW_PLUGTYPE_FN type = nullptr;
     KW_PLUGPROCESS_FN process = nullptr;
     KW_PLUGDESTROY_FN destroy = nullptr;
@@ -28,26 +31,22 @@ struct PluginEntryPoints {
 
 class PluginLibrary {
   public:
-    // Loads the library and checks its identity; throws PluginError when it
-    // does not load, lacks an entry point or answers the handshake wrongly.
+    // Loads the library and checks its identity; throws LoadError.
     explicit PluginLibrary(const std::filesystem::path& file);
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-    const PluginEntryPoints& entry() const { return entry_; }
+    const EntryPoints& entry() const { return entry_; }
     int32_t package_size() const { return package_size_; }
+    // Any other export by name, such as the entry points that do nothing;
+    // null when the library has none of that name.
+    void* symbol(const char* name) const;
 
   private:
     void* library_ = nullptr;
-    PluginEntryPoints entry_;
+    EntryPoints entry_;
     int32_t package_size_ = 0;
 };
 
-// The package files that PLUGNEXTDLL names for an instance, in order.
-std::vector<std::string> list_package(const PluginEntryPoints& entry, uint16_t h1, uint16_t h2);
-
-// The package the board expects the plug-in to name.
-const std::vector<std::string>& expected_package();
-
-} // namespace board
+} // namespace plugin_loader

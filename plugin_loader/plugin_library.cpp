@@ -1,25 +1,26 @@
-#include "plugin/plugin_library.hpp"
+#include "shared_library.hpp"
 
 #include <array>
 #include <cstring>
-#include <dlfcn.h>
+#include <plugin_loader/plugin_library.hpp>
+#include <string>
 
-namespace board {
+namespace plugin_loader {
 namespace {
 
 constexpr std::array<const char*, 4> identity = {"Velmora Media", "Keyword Quarrix User Plug-In",
                                                  "04/07/96 @ 20:19 V2.0", "File Keyword Quarrix"};
 
 template <typename Fn> void resolve(void* library, const char* name, Fn& fn) {
-    void* symbol = dlsym(library, name);
+    void* symbol = library_export(library, name);
     if (symbol == nullptr) {
-        throw PluginError(std::string("the plug-in has no entry point ") + name);
+        throw LoadError(std::string("the plug-in has no entry point ") + name);
     }
     fn = reinterpret_cast<Fn>(symbol);
 }
 
 // The identity handshake: the four expected texts must come back as they were.
-void check_identity(const PluginEntryPoints& entry) {
+void check_identity(const EntryPoints& entry) {
     std::array<std::array<char, 64>, 4> texts{};
     for (size_t i = 0; i < texts.size(); ++i) {
         std::strncpy(texts[i].data(), identity[i], texts[i].size() - 1);
@@ -27,12 +28,12 @@ void check_identity(const PluginEntryPoints& entry) {
     int16_t result = entry.verify(0, 0, 0, 0, 0, 0, texts[0].data(), texts[1].data(),
                                   texts[2].data(), texts[3].data());
     if (result != 0) {
-        throw PluginError("the plug-in failed the identity handshake (PLUGDLLVERIFY gave " +
-                          std::to_string(result) + ")");
+        throw LoadError("the plug-in failed the identity handshake (PLUGDLLVERIFY gave " +
+                        std::to_string(result) + ")");
     }
     for (size_t i = 0; i < texts.size(); ++i) {
         if (std::strcmp(texts[i].data(), identity[i]) != 0) {
-            throw PluginError("the plug-in changed its identity texts in the handshake");
+            throw LoadError("the plug-in changed its identity texts in the handshake");
         }
     }
 }
@@ -40,11 +41,10 @@ void check_identity(const PluginEntryPoints& entry) {
 } // namespace
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
-    library_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    library_ = open_library(file, why);
     if (library_ == nullptr) {
-        const char* why = dlerror();
-        throw PluginError("cannot load the plug-in " + file.string() + ": " +
-                          (why ? why : "unknown error"));
+        throw LoadError("cannot load the plug-in " + file.string() + ": " + why);
     }
     try {
         resolve(library_, "PLUGTYPE", entry_.type);
@@ -59,35 +59,17 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
         check_identity(entry_);
         package_size_ = entry_.package_size(0, 0);
     } catch (...) {
-        dlclose(library_);
+        close_library(library_);
         throw;
     }
 }
 
 PluginLibrary::~PluginLibrary() {
-    dlclose(library_);
+    close_library(library_);
 }
 
-std::vector<std::string> list_package(const PluginEntryPoints& entry, uint16_t h1, uint16_t h2) {
-    std::vector<std::string> names;
-    // The plug-in stops after its four files; the bound keeps a faulty one
-    // from holding the line.
-    for (int i = 0; i < 16; ++i) {
-        std::array<char, 64> first{};
-        std::array<char, 64> second{};
-        if (entry.next_package_file(h1, h2, first.data(), 0, second.data(), 0) == 0) {
-            break;
-        }
-        first.back() = 0;
-        names.emplace_back(first.data());
-    }
-    return names;
+void* PluginLibrary::symbol(const char* name) const {
+    return library_export(library_, name);
 }
 
-const std::vector<std::string>& expected_package() {
-    static const std::vector<std::string> names = {"VEZOVAR.DLL", "VEZOVAR.HLP", "LORIMAX.EXE",
-                                                   "LORIMAX.HLP"};
-    return names;
-}
-
-} // namespace board
+} // namespace plugin_loader

@@ -1,0 +1,56 @@
+#pragma once
+// Where a caller's call stands between two entry-point calls: what the board
+// does at the line's next turn, what it waits for, and which phases follow.
+// A call is in one phase at a time; CallerSession::enter is the only place
+// that changes it, and once the call is ending nothing leads back.
+//
+// In every phase before ending, a plug-in that stays quiet for the session's
+// limit of calls gives the caller the turn (choosing; in a tagged run, which
+// has no menu, cmdExit); a second quiet spell ends the call.
+
+namespace board {
+
+enum class Phase {
+    // Runs PLUGTYPE and the package list. Then: starting.
+    connecting,
+    // Runs the plug-in's steps and delivers its answers; waits for its start
+    // request. Then: choosing (rqStartPlain), listing (rqStartNew),
+    // tagged_run or leaving (rqStartTagged).
+    starting,
+    // Asks the caller for a wish and hands it to the plug-in. Then:
+    // listing, showing, downloading, forwarding, leaving; choosing again for
+    // a file the board does not have.
+    choosing,
+    // Sends cmdPrepareSearch; waits for rqConfListEnd, then lets the caller
+    // choose among the conferences offered. Then: searching.
+    listing,
+    // Sends the selection and cmdStartSearch; waits for rqSearchDone or
+    // rqSearchStopped. Then: choosing; halting once the files the caller
+    // wanted are found.
+    searching,
+    // Sends cmdHaltSearch, ahead of the answers still due. Then: searching,
+    // which waits for rqSearchStopped.
+    halting,
+    // Sends cmdShowFile; waits for rqDetailsEnd. Then: choosing.
+    showing,
+    // Sends cmdDownloadFile; waits for rqDownloading or a refusal. Then:
+    // choosing.
+    downloading,
+    // Sends cmdForwardFile, which the plug-in does not answer. Then:
+    // choosing, after the call that sent it.
+    forwarding,
+    // Relays the tag file pair by pair; waits for rqNextTagged and
+    // rqTaggedStatus, and after rqNotDownloaded or cmdTaggedDone for rqEnd.
+    // Then: ending.
+    tagged_run,
+    // Sends cmdExit or cmdClose; waits for rqEnd. Then: ending.
+    leaving,
+    // rqEnd was filed: the rest of that call's work is done, then the call
+    // ends. Then: ended.
+    ending,
+    // The instance is destroyed and the caller's last call recorded; the
+    // line's turns do nothing.
+    ended,
+};
+
+} // namespace board
