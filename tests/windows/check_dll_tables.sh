@@ -75,3 +75,4 @@ echo "VEZOVAR.DLL exports, by ordinal:"
 sort -k2 -n <<<"$export_names" | awk '{ printf "  @%-3s %s\n", $2, $1 }'
 echo "imports from ALCHEMW.DLL: $(grep -vc name <<<"$actual_imports") services by ordinal, $(grep name <<<"$actual_imports" | awk '{ print $2 }' | paste -sd' ') by name"
 echo "needs beside it: $(awk '$2 == "dll" { print $1 }' <<<"$imports" | sort | paste -sd' ')"
+if [ "$stdcall" = 1 ]; then echo "every export a __stdcall function"; fi
