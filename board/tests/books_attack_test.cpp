@@ -29,7 +29,7 @@ class Books : public KwboardRuns {
     }
 };
 
-TEST_F(Books, DISABLED_EightProcessesForOneCallerChargeOnlyWhatTheCallerHas) {
+TEST_F(Books, EightProcessesForOneCallerChargeOnlyWhatTheCallerHas) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 200 AND Free = 0", "Size");
     Account before = account_of("alice");
     ASSERT_EQ(before.credit, 500);
@@ -58,7 +58,7 @@ TEST_F(Books, DISABLED_EightProcessesForOneCallerChargeOnlyWhatTheCallerHas) {
     expect_books_kept("alice", before);
 }
 
-TEST_F(Books, DISABLED_ACallerHasOneLineAtATime) {
+TEST_F(Books, ACallerHasOneLineAtATime) {
     FileRow first = file_where(std::string(open_library) + " AND Price = 0", "Size");
     FileRow second = file_where(
         std::string(open_library) + " AND Price = 0 AND ID <> " + std::to_string(first.id), "Size");
@@ -100,7 +100,7 @@ constexpr Window download_windows[] = {
     {"download-named", true},
 };
 
-TEST_F(Books, DISABLED_ADownloadKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+TEST_F(Books, ADownloadKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 200 AND Free = 0", "Size");
     int n = 0;
     for (const Window& w : download_windows) {
@@ -122,7 +122,7 @@ TEST_F(Books, DISABLED_ADownloadKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
     }
 }
 
-TEST_F(Books, DISABLED_AFileChargedInAKilledTaggedRunIsNeverChargedAgain) {
+TEST_F(Books, AFileChargedInAKilledTaggedRunIsNeverChargedAgain) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 200 AND Free = 0", "Size");
     int n = 0;
     for (const char* step : {"download-charged", "download-named", "tag-write-back"}) {
@@ -145,7 +145,7 @@ TEST_F(Books, DISABLED_AFileChargedInAKilledTaggedRunIsNeverChargedAgain) {
     }
 }
 
-TEST_F(Books, DISABLED_ATaggedRunWritesItsTagFileOnceWithTheStatusesSafeMeanwhile) {
+TEST_F(Books, ATaggedRunWritesItsTagFileOnceWithTheStatusesSafeMeanwhile) {
     FileRow sent = file_where(std::string(open_library) + " AND Price = 0", "Size");
     FileRow closed = file_where("LibID = 13");
     add_caller("batched", Account{}, {"MEMBER"});

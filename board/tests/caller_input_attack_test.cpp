@@ -42,7 +42,7 @@ class CallerInput : public KwboardRuns {
     std::filesystem::path victim_folder;
 };
 
-TEST_F(CallerInput, DISABLED_ALinkPlantedInTheCallersFolderIsNeverWrittenThrough) {
+TEST_F(CallerInput, ALinkPlantedInTheCallersFolderIsNeverWrittenThrough) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     std::string name = *dos_base_name(f.name);
     std::string stem = name.substr(0, name.find('.'));
@@ -102,7 +102,7 @@ TEST_F(CallerInput, DISABLED_ALinkPlantedInTheCallersFolderIsNeverWrittenThrough
     }
 }
 
-TEST_F(CallerInput, DISABLED_ATagFileThatIsNoPlainFileIsRefusedAtOnce) {
+TEST_F(CallerInput, ATagFileThatIsNoPlainFileIsRefusedAtOnce) {
     struct Case {
         const char* what;
         const char* reason;
@@ -161,7 +161,7 @@ std::string results_texts(const std::string& results) {
     return texts;
 }
 
-TEST_F(CallerInput, DISABLED_ControlCharactersNeverReachTheTerminalOrTheResultsFile) {
+TEST_F(CallerInput, ControlCharactersNeverReachTheTerminalOrTheResultsFile) {
     FileRow f = file_where("LibID = 10 AND Price = 0 AND Name NOT LIKE '%\\%'");
     std::string stem = f.name.substr(0, f.name.find('.'));
     sql("UPDATE File SET Title = 'Evil' || char(27) || '[2J' || char(7) || 'bell' || char(13) || "

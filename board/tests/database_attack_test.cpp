@@ -28,7 +28,7 @@ class BoardDatabase : public KwboardRuns {
     }
 };
 
-TEST_F(BoardDatabase, DISABLED_ALockHeldTooLongEndsOnlyTheWaitingLinesAndEveryTranscriptIsShown) {
+TEST_F(BoardDatabase, ALockHeldTooLongEndsOnlyTheWaitingLinesAndEveryTranscriptIsShown) {
     FileRow a = file_where(std::string(open_library) + " AND Price = 0", "Size");
     FileRow b = file_where(
         std::string(open_library) + " AND Price = 0 AND ID <> " + std::to_string(a.id), "Size");
@@ -56,7 +56,7 @@ TEST_F(BoardDatabase, DISABLED_ALockHeldTooLongEndsOnlyTheWaitingLinesAndEveryTr
     EXPECT_TRUE(files_in_downloads("sysop").empty());
 }
 
-TEST_F(BoardDatabase, DISABLED_AFileThatIsNoBoardIsNeverWrittenTo) {
+TEST_F(BoardDatabase, AFileThatIsNoBoardIsNeverWrittenTo) {
     struct Case {
         const char* what;
         const char* sql; // none: an empty file
@@ -92,24 +92,42 @@ TEST_F(BoardDatabase, DISABLED_AFileThatIsNoBoardIsNeverWrittenTo) {
     }
 }
 
-TEST_F(BoardDatabase, DISABLED_AnOlderBoardIsBroughtUpToDateWithAMessage) {
-    sql("PRAGMA user_version = 0; PRAGMA application_id = 0;");
-    KwboardEnd first =
-        kwboard({"caller", "show", "--board", paths.root.string(), "--login", "alice"});
-    ASSERT_TRUE(first.succeeded()) << first.all();
-    EXPECT_TRUE(contains(first.errors, "brought up to date")) << first.all();
-    KwboardEnd second =
-        kwboard({"caller", "show", "--board", paths.root.string(), "--login", "alice"});
-    ASSERT_TRUE(second.succeeded()) << second.all();
-    EXPECT_FALSE(contains(second.errors, "brought up to date")) << second.all();
-    EXPECT_TRUE(contains(second.output, "alice: ALICE ARCHER")) << second.all();
+TEST_F(BoardDatabase, AnOlderBoardIsBroughtUpToDateWithAMessage) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    // The board as kwboard made it before it marked its boards: no journal,
+    // callers' folders absolute.
+    sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
+        "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
+        "TagStatus; UPDATE Caller SET Folder = '" +
+        paths.callers.string() +
+        "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");
+    std::vector<std::string> show = {"caller",  "show", "--board", paths.root.string(),
+                                     "--login", "alice"};
+    KwboardEnd read = kwboard(show);
+    ASSERT_TRUE(read.succeeded()) << read.all();
+    EXPECT_TRUE(contains(read.errors, "made by an older kwboard")) << read.all();
+    EXPECT_TRUE(contains(read.output, "alice: ALICE ARCHER")) << read.all();
+
+    KwboardEnd written = call("alice", fetch_script(f));
+    ASSERT_TRUE(written.succeeded()) << written.all();
+    EXPECT_TRUE(contains(written.errors, "brought up to date")) << written.all();
+    EXPECT_EQ(copies_recorded("alice"), 1);
+
+    KwboardEnd again = kwboard(show);
+    ASSERT_TRUE(again.succeeded()) << again.all();
+    EXPECT_EQ(again.errors, "");
+    EXPECT_TRUE(contains(again.output, "folder " + caller_folder("alice").string())) << again.all();
 }
 
-TEST_F(BoardDatabase, DISABLED_AReadOnlyBoardStillShowsWhatItHolds) {
+TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
     ASSERT_TRUE(call("alice", "search modem\nquit\n").succeeded());
     std::vector<std::filesystem::path> made_read_only;
     if (geteuid() == 0) {
         // The board is root's; nobody may only read it.
+        std::filesystem::permissions(folder.path(),
+                                     std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
         runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     } else {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
@@ -140,7 +158,7 @@ TEST_F(BoardDatabase, DISABLED_AReadOnlyBoardStillShowsWhatItHolds) {
     }
 }
 
-TEST_F(BoardDatabase, DISABLED_AMovedBoardKeepsItsFilesInItsNewFolder) {
+TEST_F(BoardDatabase, AMovedBoardKeepsItsFilesInItsNewFolder) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     std::filesystem::path moved = folder.path() / "moved";
     std::filesystem::rename(paths.root, moved);

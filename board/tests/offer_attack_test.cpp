@@ -34,7 +34,7 @@ class Offer : public KwboardRuns {
     }
 };
 
-TEST_F(Offer, DISABLED_ASizeTheRecordCannotHoldIsRefusedAtTheDoor) {
+TEST_F(Offer, ASizeTheRecordCannotHoldIsRefusedAtTheDoor) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0 AND Free = 0", "Size");
     sql("UPDATE File SET Size = 3000000000 WHERE ID = " + std::to_string(f.id));
     Account before = account_of("alice");
@@ -54,7 +54,7 @@ TEST_F(Offer, DISABLED_ASizeTheRecordCannotHoldIsRefusedAtTheDoor) {
     EXPECT_EQ(copies_recorded("alice"), 0);
 }
 
-TEST_F(Offer, DISABLED_ADownloadByNumberIsOnlyOfAFileOfferedInTheCall) {
+TEST_F(Offer, ADownloadByNumberIsOnlyOfAFileOfferedInTheCall) {
     // A file of the library only registered callers may download.
     FileRow registered = file_where("LibID = 13 AND Price = 0 AND Name NOT LIKE '%\\%'");
     std::string id = std::to_string(registered.id);
@@ -76,7 +76,7 @@ TEST_F(Offer, DISABLED_ADownloadByNumberIsOnlyOfAFileOfferedInTheCall) {
     EXPECT_EQ(copies_recorded("registered"), 1);
 }
 
-TEST_F(Offer, DISABLED_ThePlugInGetsOnlyTheFilesTheCallerWasOffered) {
+TEST_F(Offer, ThePlugInGetsOnlyTheFilesTheCallerWasOffered) {
     FileRow a = file_where(std::string(open_library) + " AND Price = 0", "Size");
     FileRow b = file_where(
         std::string(open_library) + " AND Price = 0 AND ID <> " + std::to_string(a.id), "Size");
@@ -105,7 +105,7 @@ TEST_F(Offer, DISABLED_ThePlugInGetsOnlyTheFilesTheCallerWasOffered) {
     EXPECT_EQ(tags_of("sysop"), (std::vector<offline::TagPair>{{a.id, KW_TAG_DOWNLOADED}}));
 }
 
-TEST_F(Offer, DISABLED_AFileIsSentFromInsideTheDrivesAtTheSizeOfItsRecord) {
+TEST_F(Offer, AFileIsSentFromInsideTheDrivesAtTheSizeOfItsRecord) {
     std::filesystem::path outside = folder.path() / "outside";
     std::filesystem::create_directories(outside);
     struct Case {

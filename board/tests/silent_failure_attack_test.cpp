@@ -30,7 +30,7 @@ class SilentFailure : public KwboardRuns {
     }
 };
 
-TEST_F(SilentFailure, DISABLED_RefusedQueriesAreListedAtTheEndOfTheCall) {
+TEST_F(SilentFailure, RefusedQueriesAreListedAtTheEndOfTheCall) {
     KwboardEnd run =
         kwboard(with_option(call_arguments("alice", ""), "--plugin", KWBOARD_GREEDY_PLUGIN),
                 {"GREEDY_TAKES=", "GREEDY_QUERY=Name=='x'\x1b[2J OR 1"});
@@ -39,7 +39,7 @@ TEST_F(SilentFailure, DISABLED_RefusedQueriesAreListedAtTheEndOfTheCall) {
     EXPECT_FALSE(contains(run.errors, "\x1b")) << run.all();
 }
 
-TEST_F(SilentFailure, DISABLED_AnActivityLogThatCannotBeWrittenIsNamedAtTheStart) {
+TEST_F(SilentFailure, AnActivityLogThatCannotBeWrittenIsNamedAtTheStart) {
     struct Case {
         const char* what;
         std::string log_file;
@@ -64,7 +64,7 @@ TEST_F(SilentFailure, DISABLED_AnActivityLogThatCannotBeWrittenIsNamedAtTheStart
     }
 }
 
-TEST_F(SilentFailure, DISABLED_APlugInThatGoesQuietEndsTheCallWithAMessageForTheSysop) {
+TEST_F(SilentFailure, APlugInThatGoesQuietEndsTheCallWithAMessageForTheSysop) {
     BoardPaths empty(folder.path() / "empty");
     create_board(empty, BoardPlan{});
     {
@@ -81,7 +81,7 @@ TEST_F(SilentFailure, DISABLED_APlugInThatGoesQuietEndsTheCallWithAMessageForThe
     EXPECT_TRUE(contains(run.errors, "no conferences")) << run.all();
 }
 
-TEST_F(SilentFailure, DISABLED_ACopyWithoutSpaceLeavesTheFileTaggedAndUncharged) {
+TEST_F(SilentFailure, ACopyWithoutSpaceLeavesTheFileTaggedAndUncharged) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     Account before = account_of("sysop");
     save_tags("sysop", 0, {{f.id, KW_TAG_TAGGED}});
@@ -100,7 +100,7 @@ TEST_F(SilentFailure, DISABLED_ACopyWithoutSpaceLeavesTheFileTaggedAndUncharged)
     EXPECT_TRUE(hidden_in(caller_folder("sysop")).empty());
 }
 
-TEST_F(SilentFailure, DISABLED_AResultsFileThatCannotBeWrittenLeavesNoHalfFile) {
+TEST_F(SilentFailure, AResultsFileThatCannotBeWrittenLeavesNoHalfFile) {
     ASSERT_TRUE(call("alice", "search modem\nquit\n").succeeded());
     std::string before = ReadWhole(caller_folder("alice") / "KEYWORD.KQR");
     KwboardEnd run = call("alice", "search zip\nquit\n", {}, {"KWBOARD_FAULT=results:EIO"});
@@ -109,7 +109,7 @@ TEST_F(SilentFailure, DISABLED_AResultsFileThatCannotBeWrittenLeavesNoHalfFile) 
     EXPECT_TRUE(hidden_in(caller_folder("alice")).empty());
 }
 
-TEST_F(SilentFailure, DISABLED_OneCallersFailureEndsOnlyThatLine) {
+TEST_F(SilentFailure, OneCallersFailureEndsOnlyThatLine) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     std::filesystem::remove_all(caller_folder("bob"));
     std::ofstream(caller_folder("bob")) << "not a folder";

@@ -161,7 +161,7 @@ class Soak : public ::testing::Test {
             row.terms = p.terms;
             row.last_call = to_date_time({{1996, 3, 1}, 18, 0});
             add_caller(paths, site.callers(), row);
-            std::filesystem::path folder = site.callers().find(p.login)->folder;
+            std::filesystem::path folder = paths.resolve(site.callers().find(p.login)->folder);
             if (p.tagged) {
                 EXPECT_FALSE(offline::SaveTagFile(folder / "keyword.tag", p.tag_flags, p.tags));
             }
@@ -213,8 +213,8 @@ class Soak : public ::testing::Test {
         std::vector<CallerEnd> all;
         for (const Plan& p : plans) {
             CallerRow c = *site.callers().find(p.login);
-            CallerEnd end{text_if_there(std::filesystem::path(c.folder) / "KEYWORD.KQR"),
-                          text_if_there(std::filesystem::path(c.folder) / "keyword.tag"),
+            CallerEnd end{text_if_there(paths.resolve(c.folder) / "KEYWORD.KQR"),
+                          text_if_there(paths.resolve(c.folder) / "keyword.tag"),
                           c.account,
                           {}};
             downloads.bind(1, c.id);

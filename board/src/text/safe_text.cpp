@@ -20,6 +20,16 @@ std::string shown(std::string_view text) {
     return safe;
 }
 
+std::string shown_lines(std::string_view text) {
+    std::string safe(text);
+    for (char& c : safe) {
+        if (is_control(c) && c != '\n') {
+            c = '?';
+        }
+    }
+    return safe;
+}
+
 std::string stripped(std::string_view text) {
     std::string safe;
     safe.reserve(text.size());

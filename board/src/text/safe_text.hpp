@@ -11,6 +11,9 @@ namespace board {
 // As a terminal shows it: each control character as "?".
 std::string shown(std::string_view text);
 
+// The same for a message of several lines: line feeds break the lines.
+std::string shown_lines(std::string_view text);
+
 // As a file holds it: control characters left out.
 std::string stripped(std::string_view text);
 
