@@ -14,12 +14,6 @@ class Books : public KwboardRuns {
     // The price of the two files that alice's credit of 500 pays for.
     static constexpr int64_t price = 200;
 
-    std::string fetch_script(const FileRow& f) {
-        std::string name = *dos_base_name(f.name);
-        return "search " + name.substr(0, name.find('.')) + "\ndownload " + std::to_string(f.id) +
-               "\nquit\n";
-    }
-
     static int count_of(const std::vector<KwboardEnd>& runs, const char* seen) {
         int n = 0;
         for (const KwboardEnd& run : runs) {

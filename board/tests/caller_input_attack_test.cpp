@@ -45,9 +45,8 @@ class CallerInput : public KwboardRuns {
 TEST_F(CallerInput, ALinkPlantedInTheCallersFolderIsNeverWrittenThrough) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     std::string name = *dos_base_name(f.name);
-    std::string stem = name.substr(0, name.find('.'));
-    std::string fetch = "search " + stem + "\ndownload " + std::to_string(f.id) + "\nquit\n";
-    std::string find = "search " + stem + "\nquit\n";
+    std::string fetch = fetch_script(f);
+    std::string find = "search " + stem_of(f) + "\nquit\n";
     struct Case {
         std::string planted; // under the caller's folder
         std::string script;
@@ -163,7 +162,6 @@ std::string results_texts(const std::string& results) {
 
 TEST_F(CallerInput, ControlCharactersNeverReachTheTerminalOrTheResultsFile) {
     FileRow f = file_where("LibID = 10 AND Price = 0 AND Name NOT LIKE '%\\%'");
-    std::string stem = f.name.substr(0, f.name.find('.'));
     sql("UPDATE File SET Title = 'Evil' || char(27) || '[2J' || char(7) || 'bell' || char(13) || "
         "'cr' || char(127), Description = 'Wipes' || char(27) || 'c the screen' WHERE ID = " +
         std::to_string(f.id) +
@@ -178,7 +176,7 @@ TEST_F(CallerInput, ControlCharactersNeverReachTheTerminalOrTheResultsFile) {
     EXPECT_FALSE(has_control_character(results_texts(results), "\n")) << results;
 
     KwboardEnd shown =
-        call("alice", "search " + stem + "\nshow " + std::to_string(f.id) + "\nquit\n");
+        call("alice", "search " + stem_of(f) + "\nshow " + std::to_string(f.id) + "\nquit\n");
     ASSERT_TRUE(shown.succeeded()) << shown.all();
     EXPECT_FALSE(has_control_character(shown.output, "\n")) << shown.output;
     for (const char* safe : {"Evil?[2J?bell?cr?", "Main?Board", "Utilities??", "Wipes?c the"}) {

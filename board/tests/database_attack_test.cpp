@@ -13,12 +13,6 @@ namespace {
 
 class BoardDatabase : public KwboardRuns {
   protected:
-    static std::string fetch_script(const FileRow& f) {
-        std::string name = *dos_base_name(f.name);
-        return "search " + name.substr(0, name.find('.')) + "\ndownload " + std::to_string(f.id) +
-               "\nquit\n";
-    }
-
     // A database of SQL of the test's, made without the board's code.
     static void make_database(const std::filesystem::path& file, const char* sql) {
         sqlite3* db = nullptr;

@@ -2,6 +2,7 @@
 
 #include "end_to_end.hpp"
 #include "site/board_builder.hpp"
+#include "test_caller.hpp"
 
 #include <files/tag_file.hpp>
 #include <fstream>
@@ -31,13 +32,7 @@ class DownloadTest : public EndToEnd {
 
     void add(const std::string& login, Account account, std::vector<std::string> terms) {
         BoardSite site = open_site();
-        CallerRow c;
-        c.login = login;
-        c.first_name = "DORA";
-        c.second_name = "DIGGER";
-        c.account = account;
-        c.terms = std::move(terms);
-        add_caller(site.paths(), site.callers(), c);
+        add_caller(site.paths(), site.callers(), test_caller(login, account, std::move(terms)));
     }
 
     std::filesystem::path tag_file(const std::string& login) {

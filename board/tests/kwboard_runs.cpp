@@ -2,6 +2,7 @@
 
 #include "site/board_builder.hpp"
 #include "site/sample_board.hpp"
+#include "test_caller.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -74,6 +75,15 @@ std::vector<std::string> with_option(std::vector<std::string> arguments, const s
         *(at + 1) = value;
     }
     return arguments;
+}
+
+std::string stem_of(const FileRow& f) {
+    std::string name = *dos_base_name(f.name);
+    return name.substr(0, name.find('.'));
+}
+
+std::string fetch_script(const FileRow& f) {
+    return "search " + stem_of(f) + "\ndownload " + std::to_string(f.id) + "\nquit\n";
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -152,13 +162,7 @@ BoardSite KwboardRuns::open_site() {
 void KwboardRuns::add_caller(const std::string& login, const Account& account,
                              const std::vector<std::string>& terms) {
     BoardSite site = open_site();
-    CallerRow c;
-    c.login = login;
-    c.first_name = "DORA";
-    c.second_name = "DIGGER";
-    c.account = account;
-    c.terms = terms;
-    board::add_caller(site.paths(), site.callers(), c);
+    board::add_caller(site.paths(), site.callers(), test_caller(login, account, terms));
 }
 
 FileRow KwboardRuns::file_where(const std::string& condition, const std::string& order) {

@@ -108,6 +108,12 @@ std::vector<std::string> with_option(std::vector<std::string> arguments, const s
                                      const std::string& value);
 bool contains(const std::string& text, const std::string& part);
 
+// The first word of a file's name, which a search finds it by.
+std::string stem_of(const FileRow& f);
+// A call that finds the file by a search and downloads it: the board sends
+// only files offered in the call.
+std::string fetch_script(const FileRow& f);
+
 // Paid and free files of libraries open to every sample caller but guest,
 // their names without a directory in front.
 inline constexpr const char* open_library =

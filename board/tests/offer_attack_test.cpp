@@ -11,13 +11,6 @@ namespace {
 
 class Offer : public KwboardRuns {
   protected:
-    static std::string stem_of(const FileRow& f) {
-        std::string name = *dos_base_name(f.name);
-        return name.substr(0, name.find('.'));
-    }
-    static std::string fetch_script(const FileRow& f) {
-        return "search " + stem_of(f) + "\ndownload " + std::to_string(f.id) + "\nquit\n";
-    }
     bool in_downloads(const std::string& login, const FileRow& f) {
         auto names = files_in_downloads(login);
         return std::find(names.begin(), names.end(), *dos_base_name(f.name)) != names.end();

@@ -12,11 +12,6 @@ namespace {
 
 class SilentFailure : public KwboardRuns {
   protected:
-    static std::string fetch_script(const FileRow& f) {
-        std::string name = *dos_base_name(f.name);
-        return "search " + name.substr(0, name.find('.')) + "\ndownload " + std::to_string(f.id) +
-               "\nquit\n";
-    }
     // The names in a caller's folder that start with a dot: temporary files.
     std::vector<std::string> hidden_in(const std::filesystem::path& folder) {
         std::vector<std::string> names;

@@ -8,26 +8,24 @@ bool is_control(char c) {
     return byte < 32 || byte == 127;
 }
 
-} // namespace
-
-std::string shown(std::string_view text) {
+std::string with_marks(std::string_view text, bool line_feeds_kept) {
     std::string safe(text);
     for (char& c : safe) {
-        if (is_control(c)) {
+        if (is_control(c) && !(line_feeds_kept && c == '\n')) {
             c = '?';
         }
     }
     return safe;
 }
 
+} // namespace
+
+std::string shown(std::string_view text) {
+    return with_marks(text, false);
+}
+
 std::string shown_lines(std::string_view text) {
-    std::string safe(text);
-    for (char& c : safe) {
-        if (is_control(c) && c != '\n') {
-            c = '?';
-        }
-    }
-    return safe;
+    return with_marks(text, true);
 }
 
 std::string stripped(std::string_view text) {
