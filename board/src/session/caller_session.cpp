@@ -45,9 +45,6 @@ void CallerSession::enter(Phase next) {
 }
 
 void CallerSession::tick() {
-    if (phase_ == Phase::ended) {
-        return;
-    }
     try {
         turn();
     } catch (const BoardError& e) {
