@@ -1,9 +1,9 @@
 // Any expression of any bytes, with a host that answers terms from the input.
-#include "rules/dl_flag.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "rules/dl_flag.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
