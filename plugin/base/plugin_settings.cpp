@@ -32,10 +32,18 @@ PluginSettings ReadPluginSettings() {
     return settings;
 }
 
-std::filesystem::path SettingsFilePath() {
+std::string SettingsFilePath() {
+#ifdef _WIN32
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
     const char* dir = std::getenv("VELMORA_PROFILE_DIR");
-    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : ".";
-    return folder / "Velmora.ini";
+    std::string path = dir && *dir ? dir : ".";
+    if (path.back() != kSeparator && path.back() != '/') {
+        path += kSeparator;
+    }
+    return path + "Velmora.ini";
 }
 
 } // namespace keyword

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <string>
 
 namespace keyword {
@@ -15,7 +14,8 @@ struct PluginSettings {
 PluginSettings ReadPluginSettings();
 
 // Where the plug-in keeps "Velmora.ini": the folder named by
-// VELMORA_PROFILE_DIR when set and not empty, else the working directory.
-std::filesystem::path SettingsFilePath();
+// VELMORA_PROFILE_DIR when set and not empty, else the working directory. The
+// name stays in the bytes it was given, which Windows reads in its code page.
+std::string SettingsFilePath();
 
 } // namespace keyword

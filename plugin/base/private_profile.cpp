@@ -10,10 +10,11 @@ namespace {
 
 // The API takes a name without a folder for one in the Windows folder: the
 // full name keeps the file where the POSIX build keeps it.
-std::string FullName(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error);
-    return (error ? path : full).string();
+std::string FullName(const std::string& path) {
+    std::array<char, MAX_PATH> full{};
+    DWORD length =
+        GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return length > 0 && length < full.size() ? std::string(full.data(), length) : path;
 }
 
 std::string ReadOr(const std::string& path, const std::string& section, const std::string& key,
@@ -26,7 +27,7 @@ std::string ReadOr(const std::string& path, const std::string& section, const st
 
 } // namespace
 
-PrivateProfile::PrivateProfile(const std::filesystem::path& path) : path_(FullName(path)) {}
+PrivateProfile::PrivateProfile(const std::string& path) : path_(FullName(path)) {}
 
 // The API gives a default for a missing key; only a key that is there gives
 // the same value whichever default is asked for.

@@ -3,7 +3,6 @@
 // board operators' other programs keep theirs: the API finds sections and
 // keys without regard to letter case and rewrites only what it is given.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,7 @@ namespace keyword {
 
 class PrivateProfile {
   public:
-    explicit PrivateProfile(const std::filesystem::path& path);
+    explicit PrivateProfile(const std::string& path);
 
     // The value of a key, at most 255 characters, or nothing when the
     // section or the key is missing.
