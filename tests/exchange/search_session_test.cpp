@@ -237,7 +237,7 @@ TEST_F(SearchSession, TheListingCountsLibrariesFromTheCountAlone) {
     std::vector<uint8_t> countOnly = {5, 0, 0, 0}; // no IDs behind the count
     session.Deliver(countOnly);
     EXPECT_EQ(session.Record().Libs.count, 5);
-    EXPECT_TRUE(session.Record().Libs.ids.empty());
+    EXPECT_TRUE(session.Record().Libs.idBytes.empty());
 }
 
 TEST_F(SearchSession, ACdRomLibraryIsSearchedOnlyWithTheCdBitAndNeverForNewFiles) {
@@ -337,8 +337,8 @@ TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
         EXPECT_EQ(TraceSince(mark), Lines{"rq3"}) << steps;
         auto& record = session.Record();
         EXPECT_EQ(record.State, keyword::psIdle);
-        EXPECT_TRUE(record.Confs.ids.empty() && record.Libs.ids.empty() &&
-                    record.Files.ids.empty());
+        EXPECT_TRUE(record.Confs.idBytes.empty() && record.Libs.idBytes.empty() &&
+                    record.Files.idBytes.empty());
         EXPECT_FALSE(record.FileDesc);
         EXPECT_EQ(LogLines().back(), "L14600 10:00 FIRST LAST halted search for ZIP after " +
                                          std::to_string(found) +
