@@ -116,6 +116,12 @@ void BoardStore::visit_library_files(int32_t lib_id, const FileVisit& visit) {
     }
 }
 
+void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visit) {
+    for (int32_t id : ids) {
+        visit_file(id, visit);
+    }
+}
+
 BoardSettings BoardStore::settings() {
     BoardSettings settings;
     if (settings_.step()) {

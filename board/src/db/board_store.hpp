@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace board {
@@ -26,6 +27,8 @@ class BoardStore {
     bool visit_file(int32_t id, const FileVisit& visit);
     // Every file of a library, in order of ID, in one statement.
     void visit_library_files(int32_t lib_id, const FileVisit& visit);
+    // The files of these IDs that the board has, in the order given.
+    void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);

@@ -1,5 +1,7 @@
 #include "db/database.hpp"
 
+#include "db/search_index.hpp"
+
 #include <sqlite3.h>
 
 namespace board {
@@ -31,6 +33,7 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     try {
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA foreign_keys=ON");
+        add_search_functions(*this);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

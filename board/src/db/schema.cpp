@@ -1,5 +1,7 @@
 #include "db/schema.hpp"
 
+#include "db/search_index.hpp"
+
 namespace board {
 
 void create_schema(Database& db) {
@@ -62,6 +64,7 @@ CREATE TABLE IF NOT EXISTS Download (
   Price INTEGER NOT NULL,
   Copied INTEGER NOT NULL);
 )sql");
+    create_search_index(db);
 }
 
 } // namespace board

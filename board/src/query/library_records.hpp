@@ -5,7 +5,7 @@
 // once. Any other query of the line drops the rest, and so does any write the
 // board has made since they were read.
 
-#include "query/answers.hpp"
+#include "query/answer_block.hpp"
 
 #include <cstdint>
 #include <optional>

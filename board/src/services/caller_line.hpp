@@ -5,7 +5,6 @@
 
 #include "db/caller_rows.hpp"
 #include "query/answers.hpp"
-#include "query/library_records.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -42,7 +41,7 @@ struct CallerLine {
     std::deque<std::optional<AnswerBlock>> answers; // due in later calls
     size_t queries_made = 0;                        // every query so far
     std::vector<QueryRecord> refused_queries;       // answered with no data unread
-    LibraryRecords held_records;                    // for the file records asked next
+    LineReads reads;                                // read ahead of the plug-in's queries
     std::vector<int32_t> taken_for_download;        // service 291, not yet acted on
     std::vector<int32_t> forwarded;                 // service 294, not yet acted on
     int data_bracket = 0;                           // 239 opens, 240 closes

@@ -122,6 +122,9 @@ void CallerSession::call_plugin() {
     } else if (!commands_.empty()) {
         RequestRecord command = commands_.front();
         commands_.pop_front();
+        if (command.code() == KW_CMD_START_SEARCH) {
+            services_.search_starting(line_, command);
+        }
         result = plugin_.command(h1, h2, command.bytes(), 0);
         sent_forward = command.code() == KW_CMD_FORWARD_FILE;
     } else {

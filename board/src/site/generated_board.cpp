@@ -2,6 +2,7 @@
 
 #include "calendar/calendar.hpp"
 #include "db/database.hpp"
+#include "db/search_index.hpp"
 #include "site/file_catalogue.hpp"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
     int64_t files_per_library =
         std::clamp<int64_t>(size.files_per_library, 1, most_files_per_library);
     Transaction transaction(db);
+    // The search index is made again once the files are in: far quicker than
+    // an entry of the index for each file as it comes.
+    drop_search_index(db);
     int64_t libraries =
         std::max<int64_t>(1, (size.files + files_per_library - 1) / files_per_library);
     int64_t file_id = 1;
@@ -47,6 +51,7 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
         }
     }
     transaction.commit();
+    create_search_index(db);
 }
 
 } // namespace board
