@@ -8,9 +8,17 @@ namespace board {
 
 void CandidateFiles::start(SearchReads* reads, SearchFilter filter) {
     stop();
+    std::optional<std::string> query;
+    if (filter.kind == SearchFilter::Kind::holding_text) {
+        query = match_query(filter.text);
+        if (!query) {
+            return;
+        }
+    }
     if (reads != nullptr && filter.kind != SearchFilter::Kind::every_file) {
         reads_ = reads;
         filter_ = std::move(filter);
+        match_query_ = std::move(query);
     }
 }
 
@@ -26,7 +34,7 @@ void CandidateFiles::read_all() {
     auto keep = [&found](int32_t lib_id, int32_t file_id) { found.emplace_back(lib_id, file_id); };
     switch (filter_.kind) {
     case SearchFilter::Kind::holding_text:
-        reads_->visit_files_holding(*match_query(filter_.text), keep);
+        reads_->visit_files_holding(*match_query_, keep);
         break;
     case SearchFilter::Kind::uploaded_since:
         reads_->visit_files_uploaded_since(filter_.since, keep);
@@ -36,6 +44,7 @@ void CandidateFiles::read_all() {
         break;
     }
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     files_.clear();
     libraries_.clear();
     files_.reserve(found.size());
@@ -71,7 +80,13 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
         read_all();
         read_at_ = now;
     }
-    store.visit_files(of_library(lib_id), visit);
+    // An entry the index still has for a file replaced by a writer without
+    // recursive triggers may name the file's old library.
+    store.visit_files(of_library(lib_id), [&](const FileView& f) {
+        if (f.lib_id == lib_id) {
+            visit(f);
+        }
+    });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@ class CandidateFiles {
 
     SearchReads* reads_ = nullptr;
     SearchFilter filter_;
+    std::optional<std::string> match_query_; // of a text search
     bool read_ = false;
     BoardVersion read_at_;
     // Each library's files in order of ID, the libraries in order of ID.

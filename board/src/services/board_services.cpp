@@ -92,6 +92,9 @@ void BoardServices::file_request(LineHandle h, const void* request, uint16_t len
         l->faults.push_back("service 305 with length " + std::to_string(length));
     }
     l->filed.push_back(RequestRecord::copy_of(request, length));
+    if (watch_) {
+        watch_(h, l->filed.back());
+    }
 }
 
 void BoardServices::query(LineHandle h, const char* table, const char* fields, const char* filter) {

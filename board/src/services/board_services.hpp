@@ -11,6 +11,7 @@
 #include "services/caller_line.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,10 @@ class BoardServices {
 
     void attach(CallerLine& line);
     void detach(const CallerLine& line);
+
+    // Sees every request the plug-in files, on whichever line, as it is filed.
+    using RequestWatch = std::function<void(LineHandle, const RequestRecord&)>;
+    void watch_requests(RequestWatch watch) { watch_ = std::move(watch); }
 
     // Faults of calls for handles that no line holds.
     const std::vector<std::string>& stray_calls() const { return stray_calls_; }
@@ -62,6 +67,7 @@ class BoardServices {
     std::string system_name_;
     std::unordered_map<uint32_t, CallerLine*> lines_;
     std::vector<std::string> stray_calls_;
+    RequestWatch watch_;
 };
 
 // The services the exported ALCHEMW functions route to; set while a board

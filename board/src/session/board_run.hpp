@@ -39,6 +39,9 @@ class BoardRun {
     bool run_round();
 
     const std::vector<std::unique_ptr<CallerSession>>& sessions() const { return sessions_; }
+    void watch_requests(BoardServices::RequestWatch watch) {
+        services_.watch_requests(std::move(watch));
+    }
     // Service calls for handles of no line.
     const std::vector<std::string>& stray_calls() const { return services_.stray_calls(); }
 
