@@ -40,6 +40,9 @@ BoardStore::BoardStore(Database& db)
       library_files_(
           db, (std::string("SELECT ") + file_columns + " FROM File WHERE LibID = ?1 ORDER BY ID")
                   .c_str()),
+      files_(db, (std::string("SELECT ") + file_columns +
+                  " FROM File WHERE ID IN (SELECT value FROM json_each(?1)) ORDER BY ID")
+                     .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -117,8 +120,20 @@ void BoardStore::visit_library_files(int32_t lib_id, const FileVisit& visit) {
 }
 
 void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visit) {
+    if (ids.empty()) {
+        return;
+    }
+    // The IDs as a JSON array, which json_each() takes apart.
+    std::string list = "[";
     for (int32_t id : ids) {
-        visit_file(id, visit);
+        list += std::to_string(id);
+        list += ',';
+    }
+    list.back() = ']';
+    files_.bind(1, list);
+    ReadScope read(files_);
+    while (files_.step()) {
+        visit(file_view_at(files_));
     }
 }
 

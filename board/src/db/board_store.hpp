@@ -27,7 +27,8 @@ class BoardStore {
     bool visit_file(int32_t id, const FileVisit& visit);
     // Every file of a library, in order of ID, in one statement.
     void visit_library_files(int32_t lib_id, const FileVisit& visit);
-    // The files of these IDs that the board has, in the order given.
+    // The files of these IDs that the board has, in order of ID, in one
+    // statement.
     void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
     BoardSettings settings();
 
@@ -55,6 +56,7 @@ class BoardStore {
     Statement library_;
     Statement file_;
     Statement library_files_;
+    Statement files_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

@@ -43,7 +43,11 @@ void CandidateFiles::read_all() {
     case SearchFilter::Kind::every_file:
         break;
     }
-    std::sort(found.begin(), found.end());
+    // The index gives its files in order of their keys, mostly in the order
+    // wanted already.
+    if (!std::is_sorted(found.begin(), found.end())) {
+        std::sort(found.begin(), found.end());
+    }
     found.erase(std::unique(found.begin(), found.end()), found.end());
     files_.clear();
     libraries_.clear();

@@ -76,7 +76,33 @@ std::optional<Filter> parse_filter(std::string_view filter) {
     return Filter{field, value};
 }
 
+namespace {
+
+// The query a walk makes for every file it passes, taken apart without the
+// general parser: the same answer for it, and nothing for anything else.
+std::optional<Query> file_record_query(const char* table, const char* fields, const char* filter) {
+    if (table == nullptr || fields == nullptr || filter == nullptr ||
+        std::strcmp(table, "File") != 0 || std::strncmp(filter, "ID==", 4) != 0 ||
+        std::string_view(fields, strnlen(fields, file_fields.size() + 1)) != file_fields) {
+        return std::nullopt;
+    }
+    size_t length = strnlen(filter, longest_text + 1);
+    if (length > longest_text) {
+        return std::nullopt;
+    }
+    auto parsed = parse_filter(std::string_view(filter, length));
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return Query{QueryShape::file_record, parsed->value};
+}
+
+} // namespace
+
 std::optional<Query> parse_query(const char* table, const char* fields, const char* filter) {
+    if (auto record = file_record_query(table, fields, filter)) {
+        return record;
+    }
     if (too_long(table) || too_long(fields) || too_long(filter)) {
         return std::nullopt;
     }

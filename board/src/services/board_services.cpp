@@ -51,13 +51,19 @@ BoardServices::BoardServices(BoardStore& board, CallerStore& callers, const Cloc
 
 void BoardServices::attach(CallerLine& line) {
     lines_[key_of(line.handle)] = &line;
+    last_line_ = nullptr;
 }
 
 void BoardServices::detach(const CallerLine& line) {
     lines_.erase(key_of(line.handle));
+    last_line_ = nullptr;
 }
 
 CallerLine* BoardServices::line(LineHandle h, const char* service) {
+    // An entry-point call calls many services, all for its own line.
+    if (last_line_ != nullptr && last_line_->handle == h) {
+        return last_line_;
+    }
     auto it = lines_.find(key_of(h));
     if (it == lines_.end()) {
         stray_calls_.push_back(std::string("service ") + service + " for handle " +
@@ -65,7 +71,8 @@ CallerLine* BoardServices::line(LineHandle h, const char* service) {
                                ", which no caller line holds");
         return nullptr;
     }
-    return it->second;
+    last_line_ = it->second;
+    return last_line_;
 }
 
 void BoardServices::keep_instance(LineHandle h, void* instance) {

@@ -66,6 +66,7 @@ class BoardServices {
     SearchReads* search_reads_;
     std::string system_name_;
     std::unordered_map<uint32_t, CallerLine*> lines_;
+    CallerLine* last_line_ = nullptr; // the line found last
     std::vector<std::string> stray_calls_;
     RequestWatch watch_;
 };

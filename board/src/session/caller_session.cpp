@@ -151,7 +151,16 @@ void CallerSession::throw_held_failure() {
 }
 
 void CallerSession::after_call(std::optional<int16_t> command_result) {
-    std::vector<RequestRecord> filed = std::exchange(line_.filed, {});
+    // Most calls of a walk hand over nothing at all.
+    if (line_.filed.empty() && line_.taken_for_download.empty() && line_.forwarded.empty() &&
+        !command_result && phase_ != Phase::ending) {
+        return;
+    }
+    // The requests trade places with the last call's, so that neither list
+    // is made afresh for every call.
+    std::vector<RequestRecord>& filed = filed_;
+    filed.clear();
+    filed.swap(line_.filed);
     if (!filed.empty()) {
         quiet_spells_ = 0;
     }

@@ -98,6 +98,7 @@ class CallerSession {
     size_t quiet_calls_ = 0;
     size_t quiet_spells_ = 0;
     std::deque<RequestRecord> commands_;
+    std::vector<RequestRecord> filed_; // the requests after_call() acts on
 
     SearchChoice wished_search_;        // listing: what the caller wants searched
     std::optional<int32_t> halt_after_; // searching: the caller's count of files

@@ -2,7 +2,7 @@
 
 #include "errors/board_error.hpp"
 
-#include <cstdio>
+#include <charconv>
 #include <files/results_file.hpp>
 #include <fstream>
 #include <system_error>
@@ -10,10 +10,26 @@
 namespace board {
 
 std::string results_title(const FoundFile& f) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%-12.*s %9d  %-11.*s  %.*s", int(f.file_name.size()),
-                  f.file_name.data(), f.size, int(f.uploaded.size()), f.uploaded.data(),
-                  int(f.title.size()), f.title.data());
+    // "%-12s %9d  %-11s  %s", written by hand: a search writes one for every
+    // file it finds.
+    std::string text;
+    text.reserve(f.file_name.size() + f.uploaded.size() + f.title.size() + 40);
+    auto padded = [&text](std::string_view piece, size_t width) {
+        text += piece;
+        if (piece.size() < width) {
+            text.append(width - piece.size(), ' ');
+        }
+    };
+    char digits[16];
+    auto length =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, f.size).ptr - digits);
+    padded(f.file_name, 12);
+    text.append(length < 9 ? 10 - length : 1, ' ');
+    text.append(digits, length);
+    text += "  ";
+    padded(f.uploaded, 11);
+    text += "  ";
+    text += f.title;
     return text;
 }
 
