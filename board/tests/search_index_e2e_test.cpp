@@ -12,8 +12,8 @@
 #include "caller/dialogue.hpp"
 #include "random_board.hpp"
 #include "session/board_run.hpp"
-#include "session/results_recorder.hpp"
 #include "site/board_builder.hpp"
+#include "site/caller_files.hpp"
 #include "temp_folder.hpp"
 
 #include <algorithm>
@@ -118,8 +118,7 @@ class SearchIndexDifferential : public ::testing::Test {
         BoardSite site(paths.root, Clock(random_board_now()));
         CallerRow caller = *site.callers().find("diff");
         site.callers().set_last_call(caller.id, last_call);
-        std::filesystem::path results_file =
-            std::filesystem::path(caller.folder) / results_file_leaf;
+        std::filesystem::path results_file = paths.resolve(caller.folder) / results_file_leaf;
         std::filesystem::remove(results_file);
         plugin_loader::PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
         Pass pass;

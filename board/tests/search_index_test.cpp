@@ -115,16 +115,19 @@ TEST_F(SearchIndexTest, KeepsInStepWithEveryChangeToTheFileTable) {
     }
 }
 
-TEST(SearchIndex, ComesToABoardMadeWithoutItAndIsMadeAgainWhenAPartIsGone) {
+TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     TempFolder folder;
     BoardPaths paths(folder.path() / "board");
     create_board(paths, {});
     std::mt19937 random(3);
     std::vector<FileRow> files;
     {
+        // A board as the kwboards before the index made it.
         Database db(paths.database, Database::Mode::open_existing);
-        drop_search_index(db);
-        EXPECT_FALSE(has_search_index(db));
+        db.execute("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
+                   "DROP TRIGGER FileSearchChanged; DROP TABLE FileSearch; DROP INDEX "
+                   "FileByUpload; PRAGMA user_version = 2");
+        ASSERT_EQ(make_of(db), BoardMake::older);
         BoardStore store(db);
         files = fill_random_board(store, random, 50);
     }

@@ -1,23 +1,31 @@
 #include "Viewer.hpp"
 
 #include "application.hpp"
+#include "caller_messages.hpp"
+#include "code_page.hpp"
 #include "dialogs.hpp"
 #include "files/tag_status.hpp"
 #include "help_window.hpp"
 #include "outline_delegate.hpp"
+#include "status_panel.hpp"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -29,9 +37,18 @@ constexpr int kClientWidth = 425;
 constexpr int kClientHeight = 217;
 constexpr int kButtonBandHeight = 34;
 constexpr int kStatusBarHeight = 24;
-// The status text takes what the count text leaves: 3 pixels between them, 6 on the right.
-constexpr int kStatusWidthAllowance = 148;
-constexpr int kCountGap = 7;
+// The status text takes what the count text leaves: 4 pixels on the left, 3 between them and 6
+// on the right. The count panel is 135 wide, or as wide as its text needs.
+constexpr int kStatusLeft = 4;
+constexpr int kCountGap = 3;
+constexpr int kRightGap = 6;
+constexpr int kCountWidth = 135;
+// A count text as long as that of a large tag file; the window opens wide enough for it.
+const QString kWideCountText = QStringLiteral("100000 Files Tagged.  (100000)");
+constexpr std::int32_t kLastStatusCode = 7;
+
+const QString kUnsavedQuestion = QStringLiteral(
+    "The tags have changed since they were last saved. Do you want to save them first?");
 
 QFont FormFont(int pixelHeight, bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -40,18 +57,25 @@ QFont FormFont(int pixelHeight, bool bold) {
     return font;
 }
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLabel* StatusPanel(QWidget* parent, const char* name, const QRect& place) {
-    auto* panel = new QLabel(parent);
+StatusPanel* NewStatusPanel(QWidget* parent, const char* name, const QRect& place) {
+    auto* panel = new StatusPanel(parent);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panel->setFont(FormFont(11, false));
     panel->setGeometry(place);
     return panel;
+}
+
+// A results file dropped on the window: one local file ending in .KQR.
+QString DroppedResults(const QMimeData* data) {
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) {
+        return {};
+    }
+    const QString file = data->urls().constFirst().toLocalFile();
+    return file.endsWith(QStringLiteral(".KQR"), Qt::CaseInsensitive) ? file : QString();
+}
+
+QString FromUtf8(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
 } // namespace
@@ -61,9 +85,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), model_(document_.Tr
     setWindowTitle(QStringLiteral("Velmora Media Offline Keyword Vantrel v1.0"));
     setWindowIconText(kApplicationTitle);
     setFont(FormFont(11, true));
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    setPalette(black);
+    setAcceptDrops(true);
 
     OpenDialog = new FileOpenDialog(this);
     help_ = new HelpWindow(this);
@@ -79,12 +101,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), model_(document_.Tr
     layout->addWidget(CreateStatusBar());
     setCentralWidget(client);
 
-    // Help context 1 of the form: F1 opens the help too.
-    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
-    connect(helpKey, &QShortcut::activated, this, &TMainForm::Contens1Click);
-
+    // The longest status text and the count panel fit in the window as it opens.
+    int statusWidth = 0;
+    for (std::int32_t code = 0; code <= kLastStatusCode; ++code) {
+        statusWidth =
+            std::max(statusWidth, pnl_status->WidthFor(FromCodePage(offline::TagStatusText(code))));
+    }
+    const int countWidth = std::max(kCountWidth, pnl_count->WidthFor(kWideCountText));
+    const int width =
+        std::max(kClientWidth, kStatusLeft + statusWidth + kCountGap + countWidth + kRightGap);
     move(200, 99);
-    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    resize(width, menuBar()->sizeHint().height() + kClientHeight);
 }
 
 TMainForm::~TMainForm() {
@@ -125,6 +152,12 @@ void TMainForm::CreateMenus() {
     Help1->setObjectName(QStringLiteral("Help1"));
     Contens1 = action(Help1, "Contens1", QStringLiteral("&Contents"));
 
+    // Shown beside the captions; F1 is the form's help context 1.
+    OpenResults1->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    SaveTagFile1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    Contens1->setShortcut(QKeySequence(Qt::Key_F1));
+
     connect(OpenResults1, &QAction::triggered, this, &TMainForm::OpenResults1Click);
     connect(SaveTagFile1, &QAction::triggered, this, &TMainForm::SaveTagFile1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
@@ -140,10 +173,8 @@ void TMainForm::CreateTree() {
     Outline1->setIconSize(QSize(12, 12));
     Outline1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Outline1->setFont(FormFont(12, false));
-    QPalette black = Outline1->palette();
-    black.setColor(QPalette::Text, Qt::black);
-    Outline1->setPalette(black);
     Outline1->setModel(&model_);
+    Outline1->installEventFilter(this);
     connect(Outline1, &QTreeView::clicked, this, &TMainForm::Outline1Click);
     // Moving the selection with the keys shows the file's state as a click does.
     connect(Outline1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -182,8 +213,8 @@ QWidget* TMainForm::CreateStatusBar() {
     Panel3->setObjectName(QStringLiteral("Panel3"));
     static_cast<QFrame*>(Panel3)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setFixedHeight(kStatusBarHeight);
-    pnl_status = StatusPanel(Panel3, "pnl_status", QRect(4, 4, 277, 16));
-    pnl_count = StatusPanel(Panel3, "pnl_count", QRect(284, 4, 135, 16));
+    pnl_status = NewStatusPanel(Panel3, "pnl_status", QRect(kStatusLeft, 4, 277, 16));
+    pnl_count = NewStatusPanel(Panel3, "pnl_count", QRect(284, 4, kCountWidth, 16));
     Panel3->installEventFilter(this);
     return Panel3;
 }
@@ -192,12 +223,30 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel3 && event->type() == QEvent::Resize) {
         Panel3Resize();
     }
+    if (watched == Outline1 && event->type() == QEvent::KeyPress) {
+        // Space and Enter on a file tag or untag it as the button does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto item = document_.Tree().ItemAt(SelectedNumber());
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && item &&
+            item->level == Level::File) {
+            cmd_tagClick();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::Panel3Resize() {
-    pnl_status->resize(Panel3->width() - kStatusWidthAllowance, pnl_status->height());
-    pnl_count->move(pnl_status->width() + kCountGap, pnl_count->y());
+    const int countWidth = pnl_count->width();
+    pnl_status->resize(Panel3->width() - (kStatusLeft + kCountGap + countWidth + kRightGap),
+                       pnl_status->height());
+    pnl_count->move(kStatusLeft + pnl_status->width() + kCountGap, pnl_count->y());
+}
+
+void TMainForm::LayOutStatusPanels() {
+    pnl_count->resize(std::max(kCountWidth, pnl_count->WidthFor(pnl_count->text())),
+                      pnl_count->height());
+    Panel3Resize();
 }
 
 void TMainForm::FormDestroy() {
@@ -211,18 +260,44 @@ std::size_t TMainForm::SelectedNumber() const {
 
 void TMainForm::OpenResults1Click() {
     if (OpenDialog->Execute()) {
-        const auto outcome =
-            document_.LoadResults(QFile::encodeName(OpenDialog->FileName()).toStdString());
-        ShowOpenedItems(outcome);
-        if (outcome.error) {
-            MessageBox::ShowError(this, Latin1(*outcome.error));
-            // The tags of these results were not all read: a save now would lose the rest.
-            EnableSaving(false);
-            return;
-        }
-        ShowCountText();
+        OpenResultsFile(OpenDialog->FileName());
+        return;
+    }
+    // Results whose tags were not all read stay unsaveable after a cancel too.
+    EnableSaving(loadedWhole_ && model_.rowCount() > 0);
+}
+
+bool TMainForm::OpenResultsFile(const QString& fileName) {
+    if (!UnsavedTagsSettled()) {
+        return false;
+    }
+    OpenDialog->RememberFolderOf(fileName);
+    const auto outcome = document_.LoadResults(QFile::encodeName(fileName).toStdString());
+    ShowOpenedItems(outcome);
+    loadedWhole_ = !outcome.error;
+    ShowNewResults(loadedWhole_);
+    if (outcome.error) {
+        MessageBox::ShowError(this, FromUtf8(*outcome.error));
+        // The tags of these results were not all read: a save now would lose the rest.
+        EnableSaving(false);
+        return true;
     }
     EnableSaving(model_.rowCount() > 0);
+    return true;
+}
+
+void TMainForm::ShowNewResults(bool whole) {
+    // Nothing is selected in the new tree; the count is that of these results, when they were
+    // read whole with their tags.
+    cmd_tag->setText(QStringLiteral("Tag File"));
+    cmd_tag->setEnabled(false);
+    pnl_status->Show(QString());
+    if (whole) {
+        ShowCountText();
+    } else {
+        pnl_count->Show(QString());
+        LayOutStatusPanels();
+    }
 }
 
 void TMainForm::ShowOpenedItems(const ResultsDocument::LoadOutcome& outcome) {
@@ -251,11 +326,11 @@ void TMainForm::Outline1Click() {
     QString text;
     if (tag.Tagged) {
         cmd_tag->setText(QStringLiteral("UnTag File"));
-        text = Latin1(offline::TagStatusText(tag.Status));
+        text = FromCodePage(offline::TagStatusText(tag.Status));
     } else {
         cmd_tag->setText(QStringLiteral("Tag File"));
     }
-    pnl_status->setText(text);
+    pnl_status->Show(text);
     cmd_tag->setEnabled(true);
 }
 
@@ -277,12 +352,25 @@ void TMainForm::ToggleSelected(bool byDoubleClick) {
         const QModelIndex file = model_.IndexOf(ItemRef{Level::File, change.file, 0});
         // After a double-click the tree turns the file over itself, which opens it.
         Outline1->setExpanded(file, !byDoubleClick);
+        ScrollToStatusLine(change.file);
     }
     ShowCountText();
 }
 
+void TMainForm::ScrollToStatusLine(std::uint32_t file) {
+    // Once the tree has opened the file (after a double-click, right after this handler).
+    const std::uint32_t row = document_.Tree().StatusLineCount(file) - 1;
+    const QPersistentModelIndex line(model_.IndexOf(ItemRef{Level::StatusLine, file, row}));
+    QTimer::singleShot(0, Outline1, [this, line] {
+        if (line.isValid()) {
+            Outline1->scrollTo(line);
+        }
+    });
+}
+
 void TMainForm::ShowCountText() {
-    pnl_count->setText(QString::fromStdString(document_.CountText()));
+    pnl_count->Show(FromUtf8(document_.CountText()));
+    LayOutStatusPanels();
 }
 
 void TMainForm::EnableSaving(bool enabled) {
@@ -291,21 +379,50 @@ void TMainForm::EnableSaving(bool enabled) {
 }
 
 void TMainForm::SaveTagFile1Click() {
+    SaveTags();
+}
+
+bool TMainForm::SaveTags() {
     std::int32_t flags = 0;
     const QString prompt =
         QStringLiteral(
             "Do you want to be prompted for download of the files when you log back onto ") +
-        Latin1(document_.SystemName()) + QStringLiteral(" ?");
-    if (MessageBox::Confirm(this, prompt) == QMessageBox::Yes) {
+        FromCodePage(document_.SystemName()) + QStringLiteral(" ?");
+    const auto promptAnswer = MessageBox::Confirm(this, prompt);
+    if (promptAnswer == QMessageBox::Cancel) {
+        return false;
+    }
+    if (promptAnswer == QMessageBox::Yes) {
         flags = offline::kTagFlagPromptAtLogon;
     }
-    if (MessageBox::Confirm(
-            this, QStringLiteral("Do you want the tag file to be deleted if all the "
-                                 "files are downloaded successfully ?")) == QMessageBox::Yes) {
+    const auto deleteAnswer = MessageBox::Confirm(
+        this, QStringLiteral("Do you want the tag file to be deleted if all the "
+                             "files are downloaded successfully ?"));
+    if (deleteAnswer == QMessageBox::Cancel) {
+        return false;
+    }
+    if (deleteAnswer == QMessageBox::Yes) {
         flags += offline::kTagFlagDeleteWhenAllDownloaded;
     }
     if (const auto error = document_.SaveTags(flags)) {
-        MessageBox::ShowError(this, Latin1(*error));
+        MessageBox::ShowError(this, FromUtf8(*error));
+        return false;
+    }
+    pnl_status->Show(FromUtf8(SavedText(document_.TagFile(), document_.TagFileBesideResults())));
+    return true;
+}
+
+bool TMainForm::UnsavedTagsSettled() {
+    if (!document_.HasUnsavedTags()) {
+        return true;
+    }
+    switch (MessageBox::Confirm(this, kUnsavedQuestion)) {
+    case QMessageBox::Yes:
+        return SaveTags();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -315,6 +432,28 @@ void TMainForm::Contens1Click() {
 
 void TMainForm::Exit1Click() {
     close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (UnsavedTagsSettled()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedResults(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QString file = DroppedResults(event->mimeData());
+    if (!file.isEmpty()) {
+        event->acceptProposedAction();
+        OpenResultsFile(file);
+    }
 }
 
 } // namespace lorimax

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QPushButton;
 class QTreeView;
@@ -16,9 +15,11 @@ namespace lorimax {
 
 class FileOpenDialog;
 class HelpWindow;
+class StatusPanel;
 
 // The main window of lorimax: the results tree, the four buttons and the status bar. The
 // components keep the names of the form (Outline1, cmd_tag, pnl_status, ...) as object names.
+// A results file comes through the open dialog, a drop on the window or the command line.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ class TMainForm : public QMainWindow {
     ResultsModel& Model() { return model_; }
 
     void OpenResults1Click();
+    // Opens results after asking about unsaved tags; false when the caller kept them.
+    bool OpenResultsFile(const QString& fileName);
     void Outline1Click();
     void Outline1DblClick();
     void cmd_tagClick();
@@ -40,6 +43,9 @@ class TMainForm : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void CreateMenus();
@@ -50,11 +56,21 @@ class TMainForm : public QMainWindow {
     std::size_t SelectedNumber() const;
     void ToggleSelected(bool byDoubleClick);
     void ShowOpenedItems(const ResultsDocument::LoadOutcome& outcome);
+    void ShowNewResults(bool whole);
     void ShowCountText();
+    void LayOutStatusPanels();
     void EnableSaving(bool enabled);
+    // Saves with the two questions; false when the caller cancelled or the save failed.
+    bool SaveTags();
+    // True when nothing unsaved is in the way: no unsaved tags, or the caller saved or dropped
+    // them.
+    bool UnsavedTagsSettled();
+    void ScrollToStatusLine(std::uint32_t file);
 
     ResultsDocument document_;
     ResultsModel model_;
+    // The last load read the results and their tags to the end.
+    bool loadedWhole_ = true;
 
     QMenu* File1 = nullptr;
     QAction* OpenResults1 = nullptr;
@@ -73,8 +89,8 @@ class TMainForm : public QMainWindow {
     QPushButton* cmd_tag = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QWidget* Panel3 = nullptr;
-    QLabel* pnl_status = nullptr;
-    QLabel* pnl_count = nullptr;
+    StatusPanel* pnl_status = nullptr;
+    StatusPanel* pnl_count = nullptr;
     QTreeView* Outline1 = nullptr;
     HelpWindow* help_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "application.hpp"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QQueue>
 
 namespace lorimax {
@@ -32,6 +33,9 @@ bool FileOpenDialog::Execute() {
         return !fileName_.isEmpty();
     }
     QFileDialog dialog(owner_);
+    if (!startFolder_.isEmpty()) {
+        dialog.setDirectory(startFolder_);
+    }
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(DefaultExt());
@@ -41,6 +45,10 @@ bool FileOpenDialog::Execute() {
     }
     fileName_ = dialog.selectedFiles().constFirst();
     return true;
+}
+
+void FileOpenDialog::RememberFolderOf(const QString& fileName) {
+    startFolder_ = QFileInfo(fileName).absolutePath();
 }
 
 void FileOpenDialog::setNextFileName(const QString& fileName) {
@@ -60,7 +68,7 @@ QMessageBox::StandardButton MessageBox::Confirm(QWidget* parent, const QString& 
         return *answer;
     }
     return QMessageBox::question(parent, QStringLiteral("Confirm"), text,
-                                 QMessageBox::Yes | QMessageBox::No);
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 void MessageBox::ShowError(QWidget* parent, const QString& text) {

@@ -21,9 +21,13 @@ class FileOpenDialog : public QObject {
     QString DefaultExt() const { return QStringLiteral("KQR"); }
     QString Filter() const { return QStringLiteral("Keyword Quarrix Results (*.KQR)"); }
 
-    // Asks for an existing file in an existing folder; false when the user cancels.
+    // Asks for an existing file in an existing folder, starting in the folder of the results
+    // opened last; false when the user cancels.
     bool Execute();
     QString FileName() const { return fileName_; }
+    // Results opened by any way: the next Execute() starts in their folder.
+    void RememberFolderOf(const QString& fileName);
+    QString StartFolder() const { return startFolder_; }
 
     // The next Execute() returns this name without showing anything; an empty name cancels.
     static void setNextFileName(const QString& fileName);
@@ -31,6 +35,7 @@ class FileOpenDialog : public QObject {
   private:
     QWidget* owner_;
     QString fileName_;
+    QString startFolder_;
     static std::optional<QString> nextFileName_;
 };
 
@@ -38,6 +43,7 @@ class FileOpenDialog : public QObject {
 // a box answered that way is not shown and its text is kept for takeShownTexts.
 class MessageBox {
   public:
+    // Yes, No or Cancel; Escape and closing the box are Cancel.
     static QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text);
     static void ShowError(QWidget* parent, const QString& text);
 

@@ -1,15 +1,15 @@
 #include "results_document.hpp"
 
-#include "files/file_bytes.hpp"
+#include "caller_messages.hpp"
 #include "files/integer_text.hpp"
-#include "files/io_error.hpp"
 #include "files/results_file.hpp"
 #include "files/tag_status.hpp"
+#include "regular_file.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <fstream>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +18,6 @@ namespace lorimax {
 
 namespace {
 constexpr std::uint32_t kNoFile = std::numeric_limits<std::uint32_t>::max();
-constexpr std::string_view kTooManyItems = "Too many items in the results file";
 // The first file item of each id of the tag file, in an open-addressed table: the scan looks up
 // every file of the tree, a million for large results. Ids of the tag file are never negative,
 // so -1 marks a free place.
@@ -60,22 +59,13 @@ class FirstFileOfId {
 
 } // namespace
 
-std::filesystem::path LocalPath(const std::string& name) {
-    if constexpr (std::filesystem::path::preferred_separator == '\\') {
-        return std::filesystem::path(name);
-    } else {
-        std::string local = name;
-        std::replace(local.begin(), local.end(), '\\', '/');
-        return std::filesystem::path(local);
-    }
-}
-
 void ResultsDocument::WipeOutline() {
     ResultsTree::Rebuild rebuild(tree_);
     tree_.Clear();
     tagList_.clear();
     taggedCount_ = 0;
     shownTaggedCount_ = 0;
+    unsaved_ = false;
 }
 
 ResultsDocument::LoadOutcome
@@ -83,39 +73,43 @@ ResultsDocument::LoadResults(const std::filesystem::path& resultsFile) {
     LoadOutcome outcome;
     ResultsTree::Rebuild rebuild(tree_);
     WipeOutline();
-    outcome.error = ReadResults(resultsFile);
-    if (outcome.error) {
-        return outcome;
+    tagPlace_ = {};
+    std::error_code noFolder;
+    std::filesystem::path results = std::filesystem::absolute(resultsFile, noFolder);
+    if (noFolder) {
+        results = resultsFile;
     }
-    taggedCount_ = 0;
-    shownTaggedCount_ = 0;
-    std::error_code ignored;
-    if (std::filesystem::exists(LocalPath(tagFileName_), ignored)) {
-        outcome.error = LoadTags(outcome.matchedFiles);
+    try {
+        outcome.error = ReadResults(results);
+        if (!outcome.error) {
+            taggedCount_ = 0;
+            shownTaggedCount_ = 0;
+            outcome.error = LoadTags(outcome.matchedFiles);
+        }
+    } catch (const std::bad_alloc&) {
+        WipeOutline();
+        outcome.matchedFiles.clear();
+        outcome.error = FileFaultText(FileRole::Results, results, FileFault::OutOfMemory, 0);
     }
     return outcome;
 }
 
 std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::path& resultsFile) {
-    std::ifstream file;
-    if (auto error = offline::OpenForReading(resultsFile, file)) {
-        return error;
+    FileRead read = ReadRegularFile(resultsFile, kMaxResultsBytes);
+    if (read.fault) {
+        return FileFaultText(FileRole::Results, resultsFile, *read.fault, read.errorNumber);
     }
-    std::error_code unknownSize;
-    auto size = static_cast<std::size_t>(std::filesystem::file_size(resultsFile, unknownSize));
-    if (unknownSize) {
-        size = 0;
-    }
-    tree_.ReserveFor(size);
-    // The whole file in one block that the tree keeps, so that no text is copied; the file
-    // itself is released before the items are read.
-    offline::FileBytes bytes = offline::ReadAllBytes(file, size);
-    file.close();
-    const bool failed = bytes.failed;
-    tree_.KeepResultsBytes(std::move(bytes));
-    offline::ResultsReader reader(tree_.ResultsBytes(), failed);
+    tree_.ReserveFor(read.bytes.size);
+    // The whole file in one block that the tree keeps, so that no text is copied.
+    const bool failed = read.bytes.failed;
+    tree_.KeepResultsBytes(std::move(read.bytes));
+    offline::ResultsReader reader(tree_.ResultsBytes(), failed, offline::ResultsReading::Travelled);
     systemName_ = reader.SystemName();
-    tagFileName_ = reader.TagFileName();
+    const auto place = TagPlaceFor(reader.TagFolder(), resultsFile);
+    if (!place) {
+        return FolderLineTooLongText(resultsFile);
+    }
+    tagPlace_ = *place;
     offline::ResultsItemView item;
     while (reader.Next(item)) {
         bool added = false;
@@ -131,24 +125,29 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
             break;
         }
         if (!added) {
-            return std::string(kTooManyItems);
+            return TooManyItemsText(resultsFile);
         }
     }
     if (reader.Error()) {
-        return reader.Error()->message;
+        return ReadErrorText(resultsFile, *reader.Error());
     }
     return std::nullopt;
 }
 
 std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>& matchedFiles) {
-    std::ifstream file;
-    if (auto error = offline::OpenForReading(LocalPath(tagFileName_), file)) {
-        return error;
+    const FileRead read = ReadRegularFile(tagPlace_.file, kMaxTagFileBytes);
+    if (read.fault == FileFault::Missing) {
+        return std::nullopt;
+    }
+    if (read.fault) {
+        return SavingOffText(
+            FileFaultText(FileRole::Tags, tagPlace_.file, *read.fault, read.errorNumber));
     }
     // A status without a text shows its line as read, or its number when the
     // pair had no status line of its own; only those texts are kept.
     std::unordered_map<std::size_t, std::string> ownTexts;
-    offline::TagFileReader reader(file);
+    offline::TagFileReader reader(read.bytes.View(), read.bytes.failed,
+                                  offline::LineEnds::LineFeedWhenNoCarriageReturn);
     offline::TagPair pair;
     while (reader.Next(pair)) {
         if (offline::TagStatusText(pair.status).empty()) {
@@ -188,7 +187,7 @@ std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>&
         matchedFiles.push_back(index);
     }
     if (reader.Failed()) {
-        return offline::StreamFailureText();
+        return SavingOffText(TagFileReadText(tagPlace_.file));
     }
     return std::nullopt;
 }
@@ -199,6 +198,7 @@ ResultsDocument::TagChange ResultsDocument::ToggleTag(std::size_t number) {
         return {};
     }
     TFileTag& tag = tree_.Tag(item->index);
+    unsaved_ = true;
     tag.Tagged = !tag.Tagged;
     tag.Status = 0;
     if (tag.Tagged) {
@@ -224,8 +224,18 @@ std::string ResultsDocument::CountText() const {
            "Tagged.  (" + std::to_string(shownTaggedCount_) + ")";
 }
 
-std::optional<std::string> ResultsDocument::SaveTags(std::int32_t flags) const {
-    return offline::SaveTagFile(LocalPath(tagFileName_), flags, tagList_);
+std::optional<std::string> ResultsDocument::SaveTags(std::int32_t flags) {
+    // Only a regular file is replaced; a folder, link to a device or pipe under the name stays.
+    std::error_code missing;
+    const auto kind = std::filesystem::status(tagPlace_.file, missing).type();
+    if (!missing && kind != std::filesystem::file_type::regular) {
+        return TagFileNotAFileText(tagPlace_.file);
+    }
+    if (const auto error = offline::SaveTagFile(tagPlace_.file, flags, tagList_)) {
+        return SaveFailedText(tagPlace_.file, *error);
+    }
+    unsaved_ = false;
+    return std::nullopt;
 }
 
 } // namespace lorimax

@@ -2,6 +2,7 @@
 
 #include "files/tag_file.hpp"
 #include "results_tree.hpp"
+#include "tag_place.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace lorimax {
 class ResultsDocument {
   public:
     struct LoadOutcome {
-        // The run time's text when the load stopped; what was read before stays.
+        // Why the load stopped, naming the file (and line); what was read before stays.
         std::optional<std::string> error;
         // The file items matched by the tag file, which the window opens.
         std::vector<std::uint32_t> matchedFiles;
@@ -39,7 +40,11 @@ class ResultsDocument {
     const ResultsTree& Tree() const { return tree_; }
 
     const std::string& SystemName() const { return systemName_; }
-    const std::string& TagFileName() const { return tagFileName_; }
+    // The tag file of the results last opened (see TagPlaceFor).
+    const std::filesystem::path& TagFile() const { return tagPlace_.file; }
+    bool TagFileBesideResults() const { return tagPlace_.besideResults; }
+    // Tags changed since the load or the last save.
+    bool HasUnsavedTags() const { return unsaved_; }
     const std::vector<offline::TagPair>& TagList() const { return tagList_; }
     std::int32_t TaggedCount() const { return taggedCount_; }
     std::int32_t ShownTaggedCount() const { return shownTaggedCount_; }
@@ -47,8 +52,8 @@ class ResultsDocument {
     // Empties the tree, the tag list and both counters.
     void WipeOutline();
 
-    // Reads a results file into the tree and then the tags of the tag file it names, when
-    // that file exists, marking the first file item of each tagged id.
+    // Reads a results file into the tree and then the tags of its tag file, when that file
+    // exists, marking the first file item of each tagged id. Only regular files are read.
     LoadOutcome LoadResults(const std::filesystem::path& resultsFile);
 
     // Tags or untags the file item of that number; any other number changes nothing.
@@ -59,7 +64,7 @@ class ResultsDocument {
 
     // Writes the tag list into the tag file with the caller's two answers; the error text
     // on failure, when the tag file on disk is as it was.
-    std::optional<std::string> SaveTags(std::int32_t flags) const;
+    std::optional<std::string> SaveTags(std::int32_t flags);
 
   private:
     std::optional<std::string> ReadResults(const std::filesystem::path& resultsFile);
@@ -67,14 +72,11 @@ class ResultsDocument {
 
     ResultsTree tree_;
     std::string systemName_;
-    std::string tagFileName_;
+    TagPlace tagPlace_;
+    bool unsaved_ = false;
     std::vector<offline::TagPair> tagList_;
     std::int32_t taggedCount_ = 0;
     std::int32_t shownTaggedCount_ = 0;
 };
-
-// The tag file name of a results file as a path on this machine: the results file names it
-// with backslashes, the separator of the caller's PC.
-std::filesystem::path LocalPath(const std::string& name);
 
 } // namespace lorimax

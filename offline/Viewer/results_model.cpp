@@ -1,5 +1,7 @@
 #include "results_model.hpp"
 
+#include "code_page.hpp"
+
 namespace lorimax {
 
 namespace {
@@ -90,13 +92,16 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole: {
-        const auto text = tree_.Text(*item);
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        return FromCodePage(tree_.Text(*item));
     }
     case LevelRole:
         return static_cast<int>(item->level);
     case NumberRole:
         return static_cast<qulonglong>(tree_.Number(*item));
+    case TaggedRole:
+        return item->level == Level::File && tree_.Tag(item->index).Tagged;
+    case StatusRole:
+        return item->level == Level::StatusLine ? QVariant(tree_.Status(*item)) : QVariant();
     default:
         return {};
     }
@@ -123,21 +128,31 @@ void ResultsModel::TreeReset() {
 }
 
 void ResultsModel::StatusLineAdding(std::uint32_t file, std::uint32_t row) {
+    changingFile_ = file;
     const int at = static_cast<int>(row);
     beginInsertRows(IndexOf(ItemRef{Level::File, file, 0}), at, at);
 }
 
 void ResultsModel::StatusLineAdded() {
     endInsertRows();
+    FileRowChanged();
 }
 
 void ResultsModel::StatusLineRemoving(std::uint32_t file, std::uint32_t row) {
+    changingFile_ = file;
     const int at = static_cast<int>(row);
     beginRemoveRows(IndexOf(ItemRef{Level::File, file, 0}), at, at);
 }
 
 void ResultsModel::StatusLineRemoved() {
     endRemoveRows();
+    FileRowChanged();
+}
+
+void ResultsModel::FileRowChanged() {
+    // A file's row shows whether it is tagged, which changes with its status lines.
+    const QModelIndex file = IndexOf(ItemRef{Level::File, changingFile_, 0});
+    emit dataChanged(file, file, {TaggedRole});
 }
 
 } // namespace lorimax

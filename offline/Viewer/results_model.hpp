@@ -9,14 +9,17 @@
 namespace lorimax {
 
 // The results tree as a Qt item model, one column, without widgets. Texts are 8-bit and shown
-// byte for byte (Latin-1), since a results file carries no character set.
+// as the caller's PC showed them (FromCodePage).
 class ResultsModel : public QAbstractItemModel, private TreeObserver {
     Q_OBJECT
 
   public:
-    // The item's level (Level as an int) and its number in the tree.
+    // The item's level (Level as an int) and its number in the tree; whether a file is tagged;
+    // the code of a status line.
     static constexpr int LevelRole = Qt::UserRole + 1;
     static constexpr int NumberRole = Qt::UserRole + 2;
+    static constexpr int TaggedRole = Qt::UserRole + 3;
+    static constexpr int StatusRole = Qt::UserRole + 4;
 
     explicit ResultsModel(ResultsTree& tree, QObject* parent = nullptr);
     ~ResultsModel() override;
@@ -41,8 +44,10 @@ class ResultsModel : public QAbstractItemModel, private TreeObserver {
     void StatusLineAdded() override;
     void StatusLineRemoving(std::uint32_t file, std::uint32_t row) override;
     void StatusLineRemoved() override;
+    void FileRowChanged();
 
     ResultsTree& tree_;
+    std::uint32_t changingFile_ = 0;
 };
 
 } // namespace lorimax

@@ -214,6 +214,10 @@ std::string_view ResultsTree::Text(const ItemRef& item) const {
                                  : offline::TagStatusText(line.status);
 }
 
+std::int16_t ResultsTree::Status(const ItemRef& statusLine) const {
+    return StatusLineAt(statusLine.index, statusLine.row).status;
+}
+
 std::uint32_t ResultsTree::FileSlot(std::uint32_t file) const {
     const Library& library = libraries_[files_[file].library];
     return library.slot + 1 + (file - library.firstFile);

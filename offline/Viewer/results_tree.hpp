@@ -98,6 +98,8 @@ class ResultsTree {
     // Position among the parent's children.
     std::uint32_t Row(const ItemRef& item) const;
     std::string_view Text(const ItemRef& item) const;
+    // The code of a status line.
+    std::int16_t Status(const ItemRef& statusLine) const;
 
     // Numbering: 1 for the first item; ItemAt gives nothing for 0 or a number past the end.
     std::size_t Number(const ItemRef& item) const;

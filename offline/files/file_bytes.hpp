@@ -30,8 +30,4 @@ inline constexpr std::size_t kReadSize = 65536;
 // read fails.
 std::size_t ReadAvailable(std::streambuf& source, char* into, std::size_t room);
 
-// Reads the stream to its end; expectedSize (the file's size) spares copies as the block grows.
-// A failing read keeps every byte before it, as LineReader does.
-FileBytes ReadAllBytes(std::istream& in, std::size_t expectedSize);
-
 } // namespace offline

@@ -17,8 +17,12 @@ LineReader::LineReader(std::istream& in) : in_(&in), buffer_(kReadSize) {
     LookAhead();
 }
 
-LineReader::LineReader(std::string_view bytes, bool failedAfter) {
+LineReader::LineReader(std::string_view bytes, bool failedAfter, LineEnds ends) {
     TakeChunk(bytes.data(), bytes.size());
+    if (ends == LineEnds::LineFeedWhenNoCarriageReturn &&
+        std::memchr(chunk_, kCarriageReturn, length_) == nullptr) {
+        lineEnd_ = kLineFeed;
+    }
     // Bytes after a Ctrl-Z are never read, so a failure behind it goes unseen.
     streamFailed_ = failedAfter && !endOfFileSeen_;
     LookAhead();
@@ -88,6 +92,7 @@ std::string_view LineReader::Next() {
     line_ = {};
     spill_.clear();
     spilled_ = false;
+    lineCut_ = false;
     if (atEnd_) {
         return {};
     }
@@ -96,7 +101,7 @@ std::string_view LineReader::Next() {
     while (!ended && (position_ < length_ || Fill())) {
         const char* start = chunk_ + position_;
         const std::size_t left = length_ - position_;
-        const auto* lineEnd = static_cast<const char*>(std::memchr(start, kCarriageReturn, left));
+        const auto* lineEnd = static_cast<const char*>(std::memchr(start, lineEnd_, left));
         const std::size_t run =
             lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : left;
         Keep({start, run});
@@ -113,12 +118,13 @@ std::string_view LineReader::Next() {
     }
     if (ended) {
         char byte = 0;
-        if (NextByte(byte) && byte == kLineFeed) {
+        if (lineEnd_ == kCarriageReturn && NextByte(byte) && byte == kLineFeed) {
             ++position_;
         }
         LookAhead();
     } else {
         atEnd_ = true;
+        lineCut_ = true;
     }
     return spilled_ ? std::string_view(spill_) : line_;
 }

@@ -11,6 +11,11 @@ namespace offline {
 // Longest line text that a reader keeps; the rest of a longer line is skipped.
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// Which byte ends a line. A file that crossed to the caller's PC may have had its CR LF line
+// ends turned into bare LF on the way; one with no carriage return at all can be read with LF
+// line ends instead, which changes nothing for a file that has any carriage return.
+enum class LineEnds { CarriageReturn, LineFeedWhenNoCarriageReturn };
+
 // Reads the 8-bit lines of a results file or a tag file as the caller's PC reads them:
 // a carriage return ends a line and a line feed right after it belongs to the line end,
 // a lone line feed stays in the text, Ctrl-Z ends the file and cuts the line it stands in,
@@ -24,7 +29,7 @@ class LineReader {
     explicit LineReader(std::istream& in);
     // The lines of bytes in memory, which must outlive the reader. failedAfter tells that the
     // read that gave them failed right after them, as a stream that fails there would.
-    LineReader(std::string_view bytes, bool failedAfter);
+    LineReader(std::string_view bytes, bool failedAfter, LineEnds ends = LineEnds::CarriageReturn);
 
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -41,6 +46,9 @@ class LineReader {
     // True when the stream failed before the line last read was complete; that line reads as
     // empty and AtEnd() is true. A plain end is not a failure.
     bool Failed() const { return failed_; }
+    // True when the line last read ran into the end of the file (or a Ctrl-Z) before its line
+    // end: the file was cut short in that line.
+    bool LineCutAtEnd() const { return lineCut_; }
     // Number of lines read so far, so the last line read has this number (from 1).
     std::size_t LineNumber() const { return lineNumber_; }
 
@@ -62,6 +70,8 @@ class LineReader {
     std::string spill_;
     bool spilled_ = false;
     std::size_t lineNumber_ = 0;
+    char lineEnd_ = '\r';
+    bool lineCut_ = false;
     bool atEnd_ = false;
     bool failed_ = false;
     bool endOfFileSeen_ = false;

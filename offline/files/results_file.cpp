@@ -37,18 +37,21 @@ ResultsReader::ResultsReader(std::istream& in) : lines_(in) {
     ReadHeading();
 }
 
-ResultsReader::ResultsReader(std::string_view bytes, bool failedAfter)
-    : lines_(bytes, failedAfter) {
+ResultsReader::ResultsReader(std::string_view bytes, bool failedAfter, ResultsReading reading)
+    : lines_(bytes, failedAfter,
+             reading == ResultsReading::Travelled ? LineEnds::LineFeedWhenNoCarriageReturn
+                                                  : LineEnds::CarriageReturn),
+      travelled_(reading == ResultsReading::Travelled) {
     ReadHeading();
 }
 
 void ResultsReader::ReadHeading() {
-    lines_.Next();
-    lines_.Next();
-    lines_.ReadLine(systemName_);
-    lines_.ReadLine(tagFolder_);
+    NextLine();
+    NextLine();
+    systemName_.assign(NextLine());
+    tagFolder_.assign(NextLine());
     if (lines_.Failed()) {
-        error_ = ReadError{StreamFailureText(), lines_.LineNumber()};
+        error_ = ReadError{StreamFailureText(), lines_.LineNumber(), ReadFault::Stream, {}};
     }
 }
 
@@ -63,10 +66,18 @@ bool ResultsReader::Next(ResultsItem& item) {
     return true;
 }
 
+std::string_view ResultsReader::NextLine() {
+    const std::string_view line = lines_.Next();
+    if (travelled_ && lines_.LineCutAtEnd()) {
+        error_ = ReadError{"line cut short", lines_.LineNumber(), ReadFault::CutShort, {}};
+    }
+    return line;
+}
+
 bool ResultsReader::Next(ResultsItemView& item) {
     while (!error_ && !lines_.AtEnd()) {
-        const std::string_view line = lines_.Next();
-        if (lines_.Failed()) {
+        const std::string_view line = NextLine();
+        if (lines_.Failed() || error_) {
             break;
         }
         if (line.empty()) {
@@ -83,11 +94,12 @@ bool ResultsReader::Next(ResultsItemView& item) {
         if (marker == kFileMarker) {
             const IntegerResult id = ParseInteger(rest);
             if (!id.Valid()) {
-                error_ = ReadError{id.ErrorMessage(), lines_.LineNumber()};
+                error_ = ReadError{id.ErrorMessage(), lines_.LineNumber(), ReadFault::BadFileId,
+                                   std::string(rest)};
                 return false;
             }
-            const std::string_view title = lines_.Next();
-            if (lines_.Failed()) {
+            const std::string_view title = NextLine();
+            if (lines_.Failed() || error_) {
                 break;
             }
             item.kind = ItemKind::File;
@@ -97,7 +109,7 @@ bool ResultsReader::Next(ResultsItemView& item) {
         }
     }
     if (!error_ && lines_.Failed()) {
-        error_ = ReadError{StreamFailureText(), lines_.LineNumber()};
+        error_ = ReadError{StreamFailureText(), lines_.LineNumber(), ReadFault::Stream, {}};
     }
     return false;
 }

@@ -45,13 +45,28 @@ struct ResultsItemView {
     std::int32_t fileId = 0;
 };
 
-// Why reading stopped early: the run time's text and the number (from 1) of the line at fault.
+// What stopped a reading early.
+enum class ReadFault {
+    Stream,    // the file could not be read on
+    BadFileId, // a file line whose rest is not an integer
+    CutShort,  // the file ends in the middle of a line (travelled files only)
+};
+
+// Why reading stopped early: the run time's text and the number (from 1) of the line at fault;
+// for a bad file id, the rest of the file line as read.
 struct ReadError {
     std::string message;
     std::size_t line = 0;
+    ReadFault fault = ReadFault::Stream;
+    std::string text;
 
     bool operator==(const ReadError&) const = default;
 };
+
+// How a results file is read: as the board wrote it, or as it reached the caller's PC, where a
+// file with no carriage return is read with LF line ends (LineEnds) and a file that ends in the
+// middle of a line stops the reading there (ReadFault::CutShort).
+enum class ResultsReading { AsWritten, Travelled };
 
 // Reads a results file item by item, so a file of a million files needs no list of them.
 // The constructor reads the four heading lines (a missing line reads as empty).
@@ -59,7 +74,8 @@ class ResultsReader {
   public:
     explicit ResultsReader(std::istream& in);
     // A results file's bytes in memory, read as LineReader reads them.
-    ResultsReader(std::string_view bytes, bool failedAfter);
+    ResultsReader(std::string_view bytes, bool failedAfter,
+                  ResultsReading reading = ResultsReading::AsWritten);
 
     const std::string& SystemName() const { return systemName_; }
     const std::string& TagFolder() const { return tagFolder_; }
@@ -74,8 +90,11 @@ class ResultsReader {
 
   private:
     void ReadHeading();
+    // The next line; a line cut short by the end of a travelled file stops the reading.
+    std::string_view NextLine();
 
     LineReader lines_;
+    bool travelled_ = false;
     std::string systemName_;
     std::string tagFolder_;
     std::optional<ReadError> error_;

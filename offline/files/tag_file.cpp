@@ -41,6 +41,15 @@ void SyncFolderOf(const std::filesystem::path& path) {
 } // namespace
 
 TagFileReader::TagFileReader(std::istream& in) : lines_(in) {
+    ReadHeading();
+}
+
+TagFileReader::TagFileReader(std::string_view bytes, bool failedAfter, LineEnds ends)
+    : lines_(bytes, failedAfter, ends) {
+    ReadHeading();
+}
+
+void TagFileReader::ReadHeading() {
     lines_.ReadLine(idLine_);
     lines_.ReadLine(idLine_);
     lines_.ReadLine(idLine_);

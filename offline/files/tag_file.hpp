@@ -38,6 +38,8 @@ inline constexpr std::int32_t kTagFlagDeleteWhenAllDownloaded = 2;
 class TagFileReader {
   public:
     explicit TagFileReader(std::istream& in);
+    // A tag file's bytes in memory, read as LineReader reads them.
+    TagFileReader(std::string_view bytes, bool failedAfter, LineEnds ends);
 
     // The flags line when it is a valid integer (lorimax never looks at it).
     std::optional<std::int32_t> Flags() const { return flags_; }
@@ -50,6 +52,8 @@ class TagFileReader {
     bool Failed() const { return lines_.Failed(); }
 
   private:
+    void ReadHeading();
+
     LineReader lines_;
     std::optional<std::int32_t> flags_;
     std::int16_t status_ = 0;

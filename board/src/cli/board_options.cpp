@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace board {
 
@@ -35,6 +36,12 @@ std::string plugin_path(const std::string& given) {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return (self.parent_path().parent_path() / "plugin" / "VEZOVAR.so").string();
+}
+
+void report_make(const BoardSite& site) {
+    if (site.make_note()) {
+        std::cerr << "kwboard: " << *site.make_note() << "\n";
+    }
 }
 
 } // namespace board

@@ -2,6 +2,7 @@
 // Options that several subcommands share.
 
 #include "calendar/clock.hpp"
+#include "site/board_site.hpp"
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -16,5 +17,9 @@ Clock clock_of(const std::string& now);
 // The plug-in library: --plugin, else $KWBOARD_PLUGIN, else the VEZOVAR.so
 // of the build tree beside this program.
 std::string plugin_path(const std::string& given);
+
+// Tells the sysop on standard error what opening the board found of its
+// make: an older board, brought up to date or to be.
+void report_make(const BoardSite& site);
 
 } // namespace board

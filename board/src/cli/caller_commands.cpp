@@ -4,6 +4,7 @@
 #include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
+#include "text/safe_text.hpp"
 
 #include <iostream>
 
@@ -15,16 +16,18 @@ std::string limit_text(int64_t value, int64_t marker) {
 }
 
 void show_caller(const std::string& folder, const std::string& login) {
-    BoardSite site(folder, Clock());
+    BoardSite site(folder, Clock(), BoardSite::Access::read);
+    report_make(site);
     auto caller = site.callers().find(login);
     if (!caller) {
         throw BoardError("no caller \"" + login + "\" on this board");
     }
     const Account& a = caller->account;
-    std::cout << caller->login << ": " << caller->first_name << " " << caller->second_name << "\n"
+    std::cout << caller->login << ": " << shown(caller->first_name) << " "
+              << shown(caller->second_name) << "\n"
               << "  terms: ";
     for (const std::string& t : caller->terms) {
-        std::cout << t << " ";
+        std::cout << shown(t) << " ";
     }
     std::cout << "\n  files up/down " << a.files_uploaded << "/" << a.files_downloaded
               << ", files ratio " << limit_text(a.files_ratio, KW_NO_RATIO) << "\n"
@@ -37,7 +40,7 @@ void show_caller(const std::string& folder, const std::string& login) {
               << "  last call " << caller_date_text(caller->last_call) << " "
               << time_text(caller->last_call) << ", downloads "
               << site.callers().download_count(caller->id) << "\n"
-              << "  folder " << caller->folder << "\n";
+              << "  folder " << shown(site.paths().resolve(caller->folder).string()) << "\n";
 }
 
 } // namespace
@@ -80,6 +83,7 @@ void add_caller_commands(CLI::App& app) {
                     "The caller's folder (default: callers/<login> of the board)");
     add->callback([o]() {
         BoardSite site(o->folder, Clock());
+        report_make(site);
         CallerRow caller = o->caller;
         caller.last_call = o->last_call.empty() ? site.clock().now() : clock_of(o->last_call).now();
         add_caller(site.paths(), site.callers(), caller);

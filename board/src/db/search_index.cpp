@@ -48,12 +48,7 @@ bool exists(Database& db, const char* name) {
     return s.step();
 }
 
-constexpr const char* drop_index = R"sql(
-DROP TRIGGER IF EXISTS FileSearchAdded;
-DROP TRIGGER IF EXISTS FileSearchRemoved;
-DROP TRIGGER IF EXISTS FileSearchChanged;
-DROP TABLE IF EXISTS FileSearch;
-)sql";
+} // namespace
 
 // Only the trigrams of each file are kept, not where they lie (detail=none):
 // a file with every trigram of a text can hold it, and the plug-in decides.
@@ -61,7 +56,14 @@ DROP TABLE IF EXISTS FileSearch;
 //
 // An entry's rowid is the file's library and ID (index_key()), so that what
 // the index finds needs no look-up in the File table.
-constexpr const char* make_index = R"sql(
+//
+// What is there of an index already goes first: a part missing would leave
+// the rest behind the File table.
+const char* const search_index_tables = R"sql(
+DROP TRIGGER IF EXISTS FileSearchAdded;
+DROP TRIGGER IF EXISTS FileSearchRemoved;
+DROP TRIGGER IF EXISTS FileSearchChanged;
+DROP TABLE IF EXISTS FileSearch;
 CREATE VIRTUAL TABLE FileSearch USING fts5(
   Name, Title, Description,
   content='', columnsize=0, detail=none, tokenize='trigram case_sensitive 1');
@@ -90,8 +92,6 @@ INSERT INTO FileSearch (rowid, Name, Title, Description)
          searched_description(Description)
   FROM File;
 )sql";
-
-} // namespace
 
 IndexKey index_key(int64_t rowid) {
     return {static_cast<int32_t>(rowid >> 32), static_cast<int32_t>(rowid & 0xFFFFFFFF)};
@@ -161,8 +161,8 @@ bool has_search_index(Database& db) {
     return exists(db, upload_index);
 }
 
-void drop_search_index(Database& db) {
-    db.execute(drop_index);
+void stop_indexing_new_files(Database& db) {
+    db.execute("DROP TRIGGER IF EXISTS FileSearchAdded");
 }
 
 void create_search_index(Database& db) {
@@ -174,8 +174,7 @@ void create_search_index(Database& db) {
     if (has_search_index(db)) {
         return;
     }
-    db.execute(drop_index);
-    db.execute(make_index);
+    db.execute(search_index_tables);
     transaction.commit();
 }
 

@@ -27,14 +27,19 @@ namespace board {
 // needs them before it writes files.
 void add_search_functions(Database& db);
 
-// Makes the index when the board has none, or an incomplete one, and fills
-// it from the File table, in one transaction. Does nothing when the index is
-// whole, so a new board and an existing one both call it on opening.
+// The SQL that makes the index afresh, with its triggers, and fills it from
+// the File table: the board's tables of version 3 (db/schema.hpp).
+extern const char* const search_index_tables;
+
+// Makes the index again, in one transaction, when a part of it is gone (a
+// sysop's tool dropped a trigger, a load of many files dropped them all).
+// Does nothing when it is whole.
 void create_search_index(Database& db);
 
-// Drops the table and its triggers, inside the caller's transaction: for a
-// load of many files, after which create_search_index() fills it in one go.
-void drop_search_index(Database& db);
+// For a load of many files, inside its transaction: files added from now on
+// get no entry in the index, which is incomplete until create_search_index()
+// makes it again in one go, far quicker than an entry for each file.
+void stop_indexing_new_files(Database& db);
 
 // Whether the board's index is whole: the table, its triggers and the index
 // of upload dates.

@@ -2,21 +2,17 @@
 
 #include "db/database.hpp"
 #include "db/schema.hpp"
+#include "disk/folder.hpp"
+#include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
-
-#include <fstream>
 
 namespace board {
 namespace {
 
 void write_settings_file(const BoardPaths& paths, const BoardPlan& plan) {
-    std::ofstream ini(paths.settings, std::ios::binary | std::ios::trunc);
-    ini << "[File Keyword Quarrix]\n"
-        << "CD Drives=" << plan.cd_drives << "\n"
-        << "Log File=" << paths.activity_log.string() << "\n";
-    if (!ini.flush()) {
-        throw BoardError("cannot write " + paths.settings.string());
-    }
+    write_whole_file(Folder::open(paths.root), paths.settings.filename(),
+                     "[File Keyword Quarrix]\nCD Drives=" + plan.cd_drives +
+                         "\nLog File=" + paths.activity_log.string() + "\n");
 }
 
 } // namespace
@@ -25,7 +21,8 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     if (std::filesystem::exists(paths.database)) {
         throw BoardError("a board exists already at " + paths.root.string());
     }
-    for (const std::filesystem::path& folder : {paths.root, paths.drives, paths.callers}) {
+    for (const std::filesystem::path& folder :
+         {paths.root, paths.drives, paths.callers, paths.sessions}) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
@@ -34,6 +31,7 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
         }
     }
     Database db(paths.database, Database::Mode::create);
+    db.use_wal();
     create_schema(db);
     BoardStore(db).put_settings({plan.system_name, plan.dl_flag});
     write_settings_file(paths, plan);
@@ -47,13 +45,15 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
     if (callers.find(caller.login)) {
         throw BoardError("the board has a caller \"" + caller.login + "\" already");
     }
-    if (caller.folder.empty()) {
-        caller.folder = std::filesystem::absolute(paths.callers / caller.login).string();
-    }
+    // Kept relative to the board's folder, so that the board can be moved;
+    // a folder the sysop gives elsewhere is kept absolute.
+    caller.folder = caller.folder.empty() ? (paths.callers.filename() / caller.login).string()
+                                          : std::filesystem::absolute(caller.folder).string();
+    std::filesystem::path home = paths.resolve(caller.folder);
     std::error_code error;
-    std::filesystem::create_directories(caller.folder, error);
+    std::filesystem::create_directories(home, error);
     if (error) {
-        throw BoardError("cannot make the caller's folder " + caller.folder + ": " +
+        throw BoardError("cannot make the caller's folder " + home.string() + ": " +
                          error.message());
     }
     return callers.add(caller);

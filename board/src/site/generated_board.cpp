@@ -27,9 +27,7 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
     int64_t files_per_library =
         std::clamp<int64_t>(size.files_per_library, 1, most_files_per_library);
     Transaction transaction(db);
-    // The search index is made again once the files are in: far quicker than
-    // an entry of the index for each file as it comes.
-    drop_search_index(db);
+    stop_indexing_new_files(db);
     int64_t libraries =
         std::max<int64_t>(1, (size.files + files_per_library - 1) / files_per_library);
     int64_t file_id = 1;

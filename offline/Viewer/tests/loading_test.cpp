@@ -73,23 +73,6 @@ class LoadingTest : public WindowTestCase {
         }
     }
 
-    void unreadableFilesShowTheRunTimeText_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("missing") << QStringLiteral("MISSING.KQR")
-                                 << QStringLiteral("File not found");
-        QTest::newRow("folder") << QStringLiteral("FOLDER.KQR") << QStringLiteral("I/O error 5");
-    }
-    void unreadableFilesShowTheRunTimeText() {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        auto& w = Window();
-        std::filesystem::create_directory(w.Folder() / "FOLDER.KQR");
-        w.Answer({QMessageBox::Ok});
-        w.OpenFile(w.Folder() / name.toStdString());
-        QCOMPARE(w.ShownTexts(), QStringList{text});
-    }
-
     void badFileLineStopsTheLoadKeepingTheItemsRead() {
         auto& w = Window();
         w.Open(); // saving enabled before
@@ -103,14 +86,92 @@ class LoadingTest : public WindowTestCase {
                                                  "x12\r\n two\r\n");
         w.Answer({QMessageBox::Ok});
         w.OpenFile(w.ResultsFile());
-        QCOMPARE(w.ShownTexts(), QStringList{QStringLiteral("'x12' is not a valid integer value")});
+        QCOMPARE(w.ShownTexts(),
+                 QStringList{fixture::Quote("Line 9 of the results file ", w.ResultsFile(),
+                                            " should hold a file's number but holds \"x12\"; "
+                                            "the files before that line are shown.")});
         QCOMPARE(w.Text(3), QStringLiteral("one"));
         QVERIFY(!w.Item(4).isValid());
         QVERIFY(w.Expanded(1));
         // The tag file of these results was never read: saving now would lose its tags.
         QVERIFY(!w.Button("cmd_save")->isEnabled());
         QVERIFY(!w.Action("SaveTagFile1")->isEnabled());
+        QCOMPARE(w.Label("pnl_count"), QString());
+        // Nor does a cancel of the next open make them saveable.
+        lorimax::FileOpenDialog::setNextFileName(QString());
+        w.Button("BitBtn2")->click();
+        QVERIFY(!w.Button("cmd_save")->isEnabled());
+    }
+
+    // The board's results lose their end or their carriage returns on the way to the caller.
+    void resultsCutShortSayWhereAndKeepWhatCameBefore_data() {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<int>("line");
+        QTest::newRow("in an id line") << QStringLiteral("\x82"
+                                                         "10")
+                                       << 9;
+        QTest::newRow("in a title line") << QStringLiteral("\x82"
+                                                           "1056\r\n DOO")
+                                         << 10;
+    }
+    void resultsCutShortSayWhereAndKeepWhatCameBefore() {
+        QFETCH(QString, cut);
+        QFETCH(int, line);
+        auto& w = Window();
+        w.Files().WriteTags({{10, 0}});
+        fixture::WriteBytes(w.ResultsFile(), "h1\r\nh2\r\nsys\r\n" +
+                                                 fixture::FolderLine(w.Folder()) +
+                                                 "\r\n\x7F"
+                                                 "Main\r\n\x80"
+                                                 "Utils\r\n\x82"
+                                                 "7\r\n one\r\n" +
+                                                 cut.toLatin1().toStdString());
+        w.Answer({QMessageBox::Ok});
+        w.OpenFile(w.ResultsFile());
+        QCOMPARE(w.ShownTexts(),
+                 QStringList{fixture::Quote("The results file ", w.ResultsFile(),
+                                            " ends in the middle of line ") +
+                             QString::number(line) +
+                             QStringLiteral(", as if it was cut short on its way; the files "
+                                            "before that line are shown.")});
+        QCOMPARE(w.Text(3), QStringLiteral("one"));
+        QVERIFY(!w.Item(4).isValid());
+        QVERIFY(!w.Button("cmd_save")->isEnabled());
+    }
+
+    void resultsWithoutCarriageReturnsReadByTheirLineFeeds() {
+        auto& w = Window();
+        w.Files().WriteResults();
+        w.Files().WriteTags({{12, 1}});
+        for (const auto& file : {w.ResultsFile(), w.TagFile()}) {
+            std::string bytes = fixture::ReadBytes(file);
+            std::erase(bytes, '\r');
+            fixture::WriteBytes(file, bytes);
+        }
+        w.OpenFile(w.ResultsFile());
+        QCOMPARE(w.Text(12), QStringLiteral("PAK251.EXE   120000  02-02-92  PAK 2.51"));
+        QCOMPARE(w.Text(5), QStringLiteral("File was downloaded sucessfully."));
+        QCOMPARE(w.Label("pnl_count"), QStringLiteral("1 File Tagged.  (1)"));
+    }
+
+    void aLoadShowsTheNewResultsInTheStatusBarAndTheButton() {
+        auto& w = Window();
+        w.OpenWithTags({{7, 1}});
+        w.Click(3);
+        QCOMPARE(w.Button("cmd_tag")->text(), QStringLiteral("UnTag File"));
+        QCOMPARE(w.Label("pnl_status"), QStringLiteral("File was downloaded sucessfully."));
+        std::filesystem::remove(w.TagFile());
+        w.Open({{'C', "Other"}, {'L', "Lib"}, {'F', "one", 1}});
+        QCOMPARE(w.Label("pnl_status"), QString());
         QCOMPARE(w.Label("pnl_count"), QStringLiteral("0 Files Tagged.  (0)"));
+        QCOMPARE(w.Button("cmd_tag")->text(), QStringLiteral("Tag File"));
+        QVERIFY(!w.Button("cmd_tag")->isEnabled());
+
+        // A load that fails shows no count of tags it did not read.
+        w.Answer({QMessageBox::Ok});
+        w.OpenFile(w.Folder() / "MISSING.KQR");
+        QCOMPARE(w.Label("pnl_count"), QString());
+        QCOMPARE(w.Tree()->model()->rowCount(), 0);
     }
 
     void unreadableTagFileStopsTheLoad() {
@@ -118,7 +179,10 @@ class LoadingTest : public WindowTestCase {
         std::filesystem::create_directory(w.TagFile());
         w.Answer({QMessageBox::Ok});
         w.Open();
-        QCOMPARE(w.ShownTexts(), QStringList{QStringLiteral("I/O error 5")});
+        QCOMPARE(w.ShownTexts(),
+                 QStringList{fixture::Quote("", w.TagFile(),
+                                            " is a folder, not a tag file. Saving is off so that "
+                                            "no tags are lost.")});
         QCOMPARE(w.Tree()->model()->rowCount(), 2);
         QVERIFY(!w.Button("cmd_save")->isEnabled());
     }

@@ -51,14 +51,17 @@ class ResultsModelTest : public QObject {
         QCOMPARE(model.NumberOf(QModelIndex()), std::size_t{0});
     }
 
-    void showsEightBitTextByteForByte() {
+    void showsEightBitTextAsTheCallersPcDid() {
         fixture::Folder folder;
-        folder.WriteResults({{'C', "Caf\xE9 \xB0"}, {'L', "L"}, {'F', "\x80\xFF", 1}});
+        folder.WriteResults(
+            {{'C', "Caf\xE9 \xB0"}, {'L', "\x93quoted\x94 \x96 \x81"}, {'F', "\x80\xFF", 1}});
         lorimax::ResultsDocument document;
         lorimax::ResultsModel model(document.Tree());
         document.LoadResults(folder.ResultsFile());
         QCOMPARE(model.IndexOfNumber(1).data().toString(), QString::fromLatin1("Caf\xE9 \xB0"));
-        QCOMPARE(model.IndexOfNumber(3).data().toString().toLatin1(), QByteArray("\x80\xFF"));
+        QCOMPARE(model.IndexOfNumber(2).data().toString(),
+                 QStringLiteral(u"\u201Cquoted\u201D \u2013 \u0081"));
+        QCOMPARE(model.IndexOfNumber(3).data().toString(), QStringLiteral(u"\u20AC\u00FF"));
     }
 };
 

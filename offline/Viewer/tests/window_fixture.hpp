@@ -6,10 +6,12 @@
 #include "fixture_files.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <initializer_list>
@@ -69,6 +71,24 @@ class WindowFixture {
         }
     }
     static QStringList ShownTexts() { return lorimax::MessageBox::takeShownTexts(); }
+    // The next box really shown gets this key, as from the caller's keyboard.
+    static void PressOnNextBox(Qt::Key key) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, key] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                QTest::keyClick(box, key);
+            }
+        });
+        timer->start();
+    }
+    // Tags the file of that number with the button.
+    void Tag(std::size_t number) {
+        Click(number);
+        Button("cmd_tag")->click();
+    }
 
     // "Save Tag" with the answers to its two questions; the texts of the boxes shown.
     QStringList Save(QMessageBox::StandardButton prompt, QMessageBox::StandardButton remove) {

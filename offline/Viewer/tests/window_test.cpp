@@ -17,7 +17,9 @@ class WindowTest : public WindowTestCase {
         QCOMPARE(w.Form().windowTitle(),
                  QStringLiteral("Velmora Media Offline Keyword Vantrel v1.0"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Keyword Vantrel"));
-        QCOMPARE(w.Form().centralWidget()->size(), QSize(425, 217));
+        // 425 wide, or wider where the font in use needs it for the texts of the status bar.
+        QVERIFY(w.Form().centralWidget()->width() >= 425);
+        QCOMPARE(w.Form().centralWidget()->height(), 217);
         QCOMPARE(w.Tree()->height(), 159);
         QCOMPARE(w.Find<QWidget>("Panel1")->height(), 34);
         QCOMPARE(w.Find<QWidget>("Panel3")->height(), 24);
@@ -67,7 +69,8 @@ class WindowTest : public WindowTestCase {
 
     void statusBarLaysOutItsTwoPanels() {
         auto& w = Window();
-        QCOMPARE(w.Find<QWidget>("Panel3")->width(), 425);
+        w.Form().resize(425, w.Form().height());
+        QTRY_COMPARE(w.Find<QWidget>("Panel3")->width(), 425);
         QCOMPARE(w.Find<QLabel>("pnl_status")->geometry(), QRect(4, 4, 277, 16));
         QCOMPARE(w.Find<QLabel>("pnl_count")->geometry(), QRect(284, 4, 135, 16));
         w.Form().resize(600, w.Form().height());

@@ -2,9 +2,11 @@
 // same lines, the same items, the same error at the same line, whatever byte a read fails at.
 #include "failing_stream.hpp"
 #include "files/file_bytes.hpp"
+#include "files/large_block.hpp"
 #include "files/line_reader.hpp"
 #include "files/results_file.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -52,16 +54,25 @@ Lines FromStream(const std::string& text, std::size_t failAfter) {
     return ReadAll(reader);
 }
 
+// The text as a read that fails after failAfter bytes leaves it in memory: every byte before.
+offline::FileBytes BytesAsRead(const std::string& text, std::size_t failAfter) {
+    offline::FileBytes bytes;
+    bytes.size = std::min(text.size(), failAfter);
+    bytes.data = offline::ByteBlock(
+        static_cast<char*>(offline::AllocateLargeBlock(std::max<std::size_t>(bytes.size, 1))));
+    std::copy_n(text.data(), bytes.size, bytes.data.get());
+    bytes.failed = failAfter <= text.size();
+    return bytes;
+}
+
 Lines FromMemory(const std::string& text, std::size_t failAfter) {
-    FailingStream in = Source(text, failAfter);
-    const offline::FileBytes bytes = offline::ReadAllBytes(in, text.size() / 2);
+    const offline::FileBytes bytes = BytesAsRead(text, failAfter);
     offline::LineReader reader(bytes.View(), bytes.failed);
     return ReadAll(reader);
 }
 
 offline::ResultsFile ResultsFromMemory(const std::string& text, std::size_t failAfter) {
-    FailingStream in = Source(text, failAfter);
-    const offline::FileBytes bytes = offline::ReadAllBytes(in, text.size());
+    const offline::FileBytes bytes = BytesAsRead(text, failAfter);
     offline::ResultsReader reader(bytes.View(), bytes.failed);
     offline::ResultsFile file{
         reader.SystemName(), reader.TagFolder(), reader.TagFileName(), {}, {}};
@@ -139,20 +150,6 @@ TEST(BytesInMemory, ReadLinesAcrossTheStreamsReadsAsTheStreamDoes) {
             EXPECT_EQ(FromMemory(big, failAfter), FromStream(big, failAfter));
         }
     }
-}
-
-TEST(BytesInMemory, KeepEveryByteBeforeAFailingRead) {
-    const std::string text = "first\r\nsecond\r\n";
-    for (std::size_t failAfter = 0; failAfter <= text.size(); ++failAfter) {
-        FailingStream in(text, failAfter);
-        const offline::FileBytes bytes = offline::ReadAllBytes(in, 4);
-        EXPECT_EQ(bytes.View(), text.substr(0, failAfter));
-        EXPECT_TRUE(bytes.failed);
-    }
-    FailingStream whole(text, text.size() + 1);
-    const offline::FileBytes bytes = offline::ReadAllBytes(whole, text.size());
-    EXPECT_EQ(bytes.View(), text);
-    EXPECT_FALSE(bytes.failed);
 }
 
 TEST(BytesInMemory, ReadResultsAsTheStreamDoesWhereverAReadFails) {

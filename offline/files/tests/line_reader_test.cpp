@@ -53,6 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EightBitBytesUnchanged", "\x7F\x80\xFF\x82\r\n", {"\x7F\x80\xFF\x82"}}),
     [](const auto& info) { return info.param.name; });
 
+// A file that lost its carriage returns on the way is read by its line feeds; one carriage
+// return anywhere keeps the exact rules for the whole file.
+TEST(LineReader, LineFeedsEndLinesOnlyWhereNoCarriageReturnIs) {
+    const auto read = [](std::string_view bytes) {
+        offline::LineReader reader(bytes, false, offline::LineEnds::LineFeedWhenNoCarriageReturn);
+        std::vector<std::string> lines;
+        while (!reader.AtEnd()) {
+            lines.push_back(reader.ReadLine());
+        }
+        return lines;
+    };
+    EXPECT_EQ(read("one\n\ntwo\n"), (std::vector<std::string>{"one", "", "two"}));
+    EXPECT_EQ(read("one\ntwo\r\nthree\n"), (std::vector<std::string>{"one\ntwo", "three\n"}));
+    // A carriage return behind the Ctrl-Z is never read, so it changes nothing.
+    EXPECT_EQ(read("one\ntwo\x1A\r\n"), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(LineReader, TellsALastLineWithoutItsLineEnd) {
+    for (const auto& [bytes, cut] : std::vector<std::pair<std::string, bool>>{
+             {"one\r\n", false}, {"one\r\n\x1A", false}, {"one", true}, {"one\x1A\r\n", true}}) {
+        offline::LineReader reader(bytes, false);
+        reader.Next();
+        EXPECT_EQ(reader.LineCutAtEnd(), cut) << bytes;
+        EXPECT_TRUE(reader.AtEnd()) << bytes;
+    }
+}
+
 TEST(LineReader, LineAfterTheEndReadsEmpty) {
     std::istringstream in("only\r\n");
     offline::LineReader reader(in);

@@ -2,6 +2,7 @@
 #include "files/results_file.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -102,6 +103,8 @@ TEST_P(ResultsReaderStops, AtAFileLineThatIsNoInteger) {
     ASSERT_TRUE(file.error);
     EXPECT_EQ(file.error->message, "'" + GetParam().rest + "' is not a valid integer value");
     EXPECT_EQ(file.error->line, 9u);
+    EXPECT_EQ(file.error->fault, offline::ReadFault::BadFileId);
+    EXPECT_EQ(file.error->text, GetParam().rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultsReaderStops,
@@ -133,6 +136,43 @@ TEST(ResultsReader, ReadFailureStopsWithTheRunTimeText) {
     ASSERT_TRUE(file.error);
     EXPECT_EQ(file.error->message, "I/O error 5");
     EXPECT_EQ(file.error->line, 6u);
+}
+
+// A results file as it reached the caller's PC, read item by item from its bytes.
+std::vector<ResultsItem> ReadTravelled(const std::string& bytes,
+                                       std::optional<offline::ReadError>& error) {
+    offline::ResultsReader reader(bytes, false, offline::ResultsReading::Travelled);
+    std::vector<ResultsItem> items;
+    ResultsItem item;
+    while (reader.Next(item)) {
+        items.push_back(item);
+    }
+    error = reader.Error();
+    return items;
+}
+
+TEST(TravelledResults, CutInALineStopAtThatLineKeepingTheItemsBefore) {
+    const std::string whole = kHeading + "\x7F" + "Main\r\n\x80" + "Utils\r\n\x82" + "5\r\n t\r\n";
+    for (const auto& [bytes, line] : std::vector<std::pair<std::string, std::size_t>>{
+             {whole + "\x82" + "10", 9}, {whole + "\x82" + "1056\r\n titl", 10}}) {
+        std::optional<offline::ReadError> error;
+        EXPECT_EQ(ReadTravelled(bytes, error),
+                  (std::vector<ResultsItem>{Conf("Main"), Lib("Utils"), File(5, "t")}));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->fault, offline::ReadFault::CutShort);
+        EXPECT_EQ(error->line, line);
+    }
+    // Read as the board wrote it, the same bytes are whole.
+    EXPECT_FALSE(Read(whole + "\x82" + "10").error);
+}
+
+TEST(TravelledResults, WithoutCarriageReturnsReadByTheirLineFeeds) {
+    std::string bytes = kHeading + "\x7F" + "Main\r\n\x80" + "Utils\r\n\x82" + "5\r\n t\r\n";
+    std::erase(bytes, '\r');
+    std::optional<offline::ReadError> error;
+    EXPECT_EQ(ReadTravelled(bytes, error),
+              (std::vector<ResultsItem>{Conf("Main"), Lib("Utils"), File(5, "t")}));
+    EXPECT_FALSE(error);
 }
 
 TEST(ResultsWriter, WhatItWritesReadsBackWhole) {
