@@ -68,15 +68,14 @@ std::optional<AnswerBlock> list_answer(const std::vector<int32_t>& ids) {
 
 std::optional<AnswerBlock> file_list_answer(BoardStore& store, int32_t lib_id, LineReads& reads) {
     std::vector<int32_t> ids;
-    std::vector<LibraryRecords::Record> records;
+    reads.held.start(store.changes_made());
     auto keep = [&](const FileView& f) {
         ids.push_back(f.id);
-        records.emplace_back(f.id, file_answer(f));
+        reads.held.add(f);
     };
     if (!reads.candidates.visit_library(store, lib_id, keep)) {
         store.visit_library_files(lib_id, keep);
     }
-    reads.held.hold(std::move(records), store.changes_made());
     return list_answer(ids);
 }
 
