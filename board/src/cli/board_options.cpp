@@ -4,10 +4,34 @@
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
 namespace board {
+
+CLI::Option* add_board_option(CLI::App& command, std::string& folder) {
+    return command.add_option("--board", folder, "Folder of the board")->required();
+}
+
+int64_t limit_of(const std::string& option, const std::string& text, int64_t low, int64_t high,
+                 int64_t marker) {
+    if (text == "none") {
+        return marker;
+    }
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high) {
+        throw BoardError(option + " takes a number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", or none; not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::string limit_text(int64_t value, int64_t marker) {
+    return value == marker ? "none" : std::to_string(value);
+}
 
 CLI::Option* add_now_option(CLI::App& command, std::string& now) {
     return command.add_option("--now", now,

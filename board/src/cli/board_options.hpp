@@ -9,6 +9,16 @@
 
 namespace board {
 
+// "--board": the folder of the board, which every command names.
+CLI::Option* add_board_option(CLI::App& command, std::string& folder);
+
+// An account value as the sysop types it: a number from low to high, or
+// "none" for the no-limit marker. Throws BoardError naming the option.
+int64_t limit_of(const std::string& option, const std::string& text, int64_t low, int64_t high,
+                 int64_t marker);
+// The value as the sysop reads it: "none" for the marker.
+std::string limit_text(int64_t value, int64_t marker);
+
 // "--now": the board's clock fixed at a moment, for runs that must repeat.
 CLI::Option* add_now_option(CLI::App& command, std::string& now);
 Clock clock_of(const std::string& now);

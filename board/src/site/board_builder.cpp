@@ -3,28 +3,19 @@
 #include "db/database.hpp"
 #include "db/schema.hpp"
 #include "errors/board_error.hpp"
-
-#include <fstream>
+#include "site/settings_file.hpp"
+#include "sysop/expression_check.hpp"
 
 namespace board {
-namespace {
-
-void write_settings_file(const BoardPaths& paths, const BoardPlan& plan) {
-    std::ofstream ini(paths.settings, std::ios::binary | std::ios::trunc);
-    ini << "[File Keyword Quarrix]\n"
-        << "CD Drives=" << plan.cd_drives << "\n"
-        << "Log File=" << paths.activity_log.string() << "\n";
-    if (!ini.flush()) {
-        throw BoardError("cannot write " + paths.settings.string());
-    }
-}
-
-} // namespace
 
 void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     if (std::filesystem::exists(paths.database)) {
-        throw BoardError("a board exists already at " + paths.root.string());
+        throw BoardError("a board exists already at " + paths.root.string() +
+                         "; give another --board folder, or change this one with kwboard's "
+                         "other commands (kwboard --help)");
     }
+    check_expression("the board's default download flag", plan.dl_flag);
+    std::string cd_drives = cd_drive_letters(plan.cd_drives);
     for (const std::filesystem::path& folder : {paths.root, paths.drives, paths.callers}) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
@@ -36,7 +27,7 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     Database db(paths.database, Database::Mode::create);
     create_schema(db);
     BoardStore(db).put_settings({plan.system_name, plan.dl_flag});
-    write_settings_file(paths, plan);
+    write_plugin_settings(paths, {cd_drives, paths.activity_log.string()});
 }
 
 int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller) {
