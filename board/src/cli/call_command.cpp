@@ -72,7 +72,8 @@ void run_calls(const CallOptions& o) {
     std::vector<std::unique_ptr<std::ostringstream>> transcripts;
     for (size_t i = 0; i < o.callers.size(); ++i) {
         if (scripts.empty()) {
-            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout));
+            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout,
+                                                                   PagedScreen::terminal_height()));
         } else if (o.callers.size() == 1) {
             dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], std::cout));
         } else {

@@ -15,6 +15,7 @@ namespace board {
 namespace {
 
 struct CallerFiles {
+    std::string login;
     std::filesystem::path results;
     std::filesystem::path tags;
 };
@@ -26,13 +27,21 @@ CallerFiles files_of(const std::string& folder, const std::string& login) {
         throw BoardError("no caller \"" + login + "\" on this board");
     }
     std::filesystem::path home(caller->folder);
-    return {home / results_file_leaf, home / offline::kTagFileLeaf};
+    return {login, home / results_file_leaf, home / offline::kTagFileLeaf};
 }
 
-offline::ResultsFile read_results(const std::filesystem::path& file) {
+offline::ResultsFile read_results(const CallerFiles& files) {
+    const std::filesystem::path& file = files.results;
     std::ifstream in;
     if (auto error = offline::OpenForReading(file, in)) {
-        throw BoardError(file.string() + ": " + *error);
+        std::error_code ignored;
+        bool missing = !std::filesystem::exists(file, ignored);
+        throw BoardError(file.string() + ": " + *error +
+                         (missing ? "; " + files.login +
+                                        " has no results yet: a search in a call writes them "
+                                        "(kwboard call --caller " +
+                                        files.login + ")"
+                                  : ""));
     }
     offline::ResultsFile results = offline::ReadResultsFile(in);
     if (results.error) {
@@ -61,7 +70,7 @@ offline::TagFile read_tags(const std::filesystem::path& file) {
 
 void show_tree(const std::string& folder, const std::string& login) {
     CallerFiles files = files_of(folder, login);
-    offline::ResultsFile results = read_results(files.results);
+    offline::ResultsFile results = read_results(files);
     offline::TagFile tags = read_tags(files.tags);
     std::cout << "Results from " << results.systemName << "  (tag file " << results.tagFileName
               << ")\n";
@@ -92,7 +101,7 @@ void show_tree(const std::string& folder, const std::string& login) {
 void tag_files(const std::string& folder, const std::string& login, const std::vector<int32_t>& ids,
                bool prompt, bool delete_when_done) {
     CallerFiles files = files_of(folder, login);
-    offline::ResultsFile results = read_results(files.results);
+    offline::ResultsFile results = read_results(files);
     offline::TagFile tags = read_tags(files.tags);
     for (int32_t id : ids) {
         bool listed = std::any_of(results.items.begin(), results.items.end(), [id](const auto& i) {
