@@ -57,8 +57,20 @@ std::string plugin_path(const std::string& given) {
         return env;
     }
     std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path() / "plugin" / "VEZOVAR.so").string();
+    auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    // The build tree keeps the plug-in in plugin/ beside board/; an installed
+    // tree in lib/keyword/ beside bin/.
+    const std::filesystem::path beside[] = {folder.parent_path() / "plugin" / "VEZOVAR.so",
+                                            folder.parent_path() / "lib" / "keyword" /
+                                                "VEZOVAR.so"};
+    for (const std::filesystem::path& file : beside) {
+        if (std::filesystem::is_regular_file(file, error)) {
+            return file.string();
+        }
+    }
+    throw BoardError("no plug-in beside kwboard (looked for " + beside[0].string() + " and " +
+                     beside[1].string() +
+                     "); name it with --plugin FILE or in the environment as KWBOARD_PLUGIN");
 }
 
 } // namespace board

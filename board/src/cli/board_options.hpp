@@ -24,7 +24,8 @@ CLI::Option* add_now_option(CLI::App& command, std::string& now);
 Clock clock_of(const std::string& now);
 
 // The plug-in library: --plugin, else $KWBOARD_PLUGIN, else the VEZOVAR.so
-// of the build tree beside this program.
+// found relative to this program, in the build tree or an installed tree.
+// Throws BoardError when there is none.
 std::string plugin_path(const std::string& given);
 
 } // namespace board

@@ -15,7 +15,7 @@ namespace {
 void check_expression_of(std::vector<Finding>& findings, const std::string& where,
                          const std::string& expression) {
     if (auto fault = expression_fault(expression)) {
-        findings.push_back({where, "its expression \"" + expression + "\" " + *fault});
+        findings.push_back({where, "its expression \"" + expression + "\": " + *fault});
     }
 }
 
