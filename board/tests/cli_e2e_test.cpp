@@ -15,8 +15,8 @@ struct Outcome {
     std::string output; // standard output and error
 };
 
-Outcome kwboard(const std::string& arguments) {
-    std::string command = std::string(KWBOARD_PROGRAM) + " " + arguments + " 2>&1";
+Outcome kwboard(const std::string& arguments, const std::string& program = KWBOARD_PROGRAM) {
+    std::string command = program + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer;
@@ -95,7 +95,41 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
         {"call --board " + board() + " " + plugin + " --caller alice --now yesterday",
          "--now takes"},
         {"caller add --board " + board() + " --login ../x --first A --second B", "a login has"},
-        {"tag --board " + board() + " --caller alice --file 1002", "KEYWORD.KQR"},
+        {"tag --board " + board() + " --caller alice --file 1002",
+         "alice has no results yet: a search in a call writes them"},
+        {"create --board " + board(), "give another --board folder"},
+        {"conference add --board " + board() + " --name X --access '~AND(MEMBER,GUEST'",
+         "the access expression \"~AND(MEMBER,GUEST\" is refused: the \"(\" of ~AND has no \")\""},
+        {"conference add --board " + board() + " --id 1 --name Again", "a conference 1 already"},
+        {"conference add --board " + board() + " --name " + std::string(61, 'N'),
+         "at most 60 characters"},
+        {"conference remove --board " + board() + " 1", "has 4 libraries; remove them first"},
+        {"conference set --board " + board() + " 99 --name X", "no conference 99"},
+        {"library add --board " + board() + " --conference 1 --description X --path FILES",
+         "a DOS path that starts with its drive letter"},
+        {"library add --board " + board() +
+             " --conference 1 --description X --path "
+             "'C:\\..\\UP'",
+         "a DOS path"},
+        {"library add --board " + board() + " --conference 9 --description X --path 'C:\\X'",
+         "no conference 9"},
+        {"library set --board " + board() + " 10 --dl-flag '~NOT(GUEST)X'",
+         "\"X\" after the last \")\" is ignored"},
+        {"library remove --board " + board() + " 10", "give --with-files"},
+        {"library import --board " + board() + " 99", "no library 99"},
+        {"file show --board " + board() + " 5", "no file 5"},
+        {"file set --board " + board() + " 1002 --title " + std::string(61, 'T'),
+         "a file's title has at most 60 characters"},
+        {"caller set --board " + board() + " --login nobody --credit 5", "no caller \"nobody\""},
+        {"caller set --board " + board() + " --login bob --files-ratio 40000",
+         "--files-ratio takes a number from 0 to 32767, or none"},
+        {"caller set --board " + board() + " --login bob --files-uploaded none",
+         "--files-uploaded has no limit to lift"},
+        {"caller set --board " + board() + " --login bob --add-term 'PAID MEMBER'",
+         "a term is a word"},
+        {"settings set --board " + board() + " --cd-drives 'D E'", "CD-ROM drives are drive"},
+        {"settings set --board " + board() + " --dl-flag '~OR(A)'", "takes two operands"},
+        {"backup --board " + board() + " --to " + board() + "/board.db", "exists already"},
     };
     for (const Case& c : cases) {
         Outcome run = kwboard(c.arguments);
@@ -119,10 +153,74 @@ TEST_F(Cli, ATagFileThatCannotBeReadIsNeitherTakenAsEmptyNorSavedOver) {
     EXPECT_TRUE(std::filesystem::is_directory(tags));
 }
 
+TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    Outcome set = kwboard("caller set --board " + board() +
+                          " --login bob --first ROBERT --add-term registered --remove-term member "
+                          "--files-ratio none --allowance 100000 --price-free");
+    ASSERT_EQ(set.exit_code, 0) << set.output;
+    Outcome fetch = kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                            script("download 1002\nquit\n") + " --now '1996-04-07 20:19'");
+    ASSERT_EQ(fetch.exit_code, 0) << fetch.output;
+    Outcome show = kwboard("caller show --board " + board() + " --login bob");
+    ASSERT_EQ(show.exit_code, 0) << show.output;
+    for (const char* seen :
+         {"bob: ROBERT BAKER\n  terms: registered \n", "files ratio none",
+          "byte allowance 38311 / none / none, credit none",
+          "  downloads 1\n    1996-04-07 20:19  1002  TIMSET54.ARJ  61689 bytes  $0.00\n"}) {
+        EXPECT_NE(show.output.find(seen), std::string::npos) << seen << "\n" << show.output;
+    }
+    Outcome list = kwboard("caller list --board " + board());
+    EXPECT_NE(list.output.find("bob  ROBERT BAKER  last call 1996-04-07, 1 downloads"),
+              std::string::npos)
+        << list.output;
+}
+
+TEST_F(Cli, TheCheckExitsNonZeroWhileSomethingNeedsTheSysop) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    Outcome healthy = kwboard("check --board " + board());
+    EXPECT_EQ(healthy.exit_code, 0) << healthy.output;
+    std::filesystem::remove_all(folder.path() / "board" / "drives" / "C" / "GAMES");
+    Outcome ill = kwboard("check --board " + board());
+    EXPECT_EQ(ill.exit_code, 1) << ill.output;
+    EXPECT_NE(ill.output.find("kwboard: 3 things need the sysop"), std::string::npos) << ill.output;
+}
+
+TEST_F(Cli, KwboardFindsThePluginOfAnInstalledTreeAndNamesTheWaysWhenThereIsNone) {
+    std::filesystem::path prefix = folder.path() / "usr";
+    std::string install = std::string(KWBOARD_CMAKE) + " --install " + KWBOARD_BUILD_DIR +
+                          " --prefix " + prefix.string() + " --component board >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    std::filesystem::path installed = prefix / "bin" / "kwboard";
+    ASSERT_TRUE(std::filesystem::exists(prefix / "lib" / "keyword" / "VEZOVAR.so"));
+    std::filesystem::path examples = prefix / "share" / "doc" / "keyword-board" / "examples";
+    ASSERT_TRUE(std::filesystem::exists(prefix / "share" / "doc" / "keyword-board" / "sysop.md"));
+    Outcome search = kwboard("create --sample --board " + board() +
+                                 " >/dev/null && env -u "
+                                 "KWBOARD_PLUGIN " +
+                                 installed.string() + " call --board " + board() +
+                                 " --caller alice --script " + (examples / "search.txt").string(),
+                             installed.string());
+    EXPECT_EQ(search.exit_code, 0) << search.output;
+    EXPECT_NE(search.output.find("27 files found."), std::string::npos) << search.output;
+
+    std::filesystem::path alone = folder.path() / "alone" / "bin" / "kwboard";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(installed, alone);
+    Outcome lost = kwboard("call --board " + board() + " --caller alice",
+                           "env -u KWBOARD_PLUGIN " + alone.string());
+    EXPECT_NE(lost.exit_code, 0);
+    EXPECT_NE(lost.output.find("name it with --plugin FILE or in the environment as "
+                               "KWBOARD_PLUGIN"),
+              std::string::npos)
+        << lost.output;
+}
+
 TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* name : {"create", "caller", "call", "results", "tag"}) {
+    for (const char* name : {"create", "caller", "call", "results", "tag", "conference", "library",
+                             "file", "settings", "check", "backup"}) {
         EXPECT_NE(help.output.find(name), std::string::npos) << name;
     }
     Outcome call_help = kwboard("call --help");
