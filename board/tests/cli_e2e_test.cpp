@@ -159,8 +159,9 @@ TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
                           " --login bob --first ROBERT --add-term registered --remove-term member "
                           "--files-ratio none --allowance 100000 --price-free");
     ASSERT_EQ(set.exit_code, 0) << set.output;
-    Outcome fetch = kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
-                            script("download 1002\nquit\n") + " --now '1996-04-07 20:19'");
+    Outcome fetch =
+        kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                script("search timset\ndownload 1002\nquit\n") + " --now '1996-04-07 20:19'");
     ASSERT_EQ(fetch.exit_code, 0) << fetch.output;
     Outcome show = kwboard("caller show --board " + board() + " --login bob");
     ASSERT_EQ(show.exit_code, 0) << show.output;

@@ -72,7 +72,7 @@ std::string EndToEnd::call_at_terminal(const std::string& login, const std::stri
 }
 
 std::string EndToEnd::caller_folder(const std::string& login) {
-    return open_site().callers().find(login)->folder;
+    return paths.resolve(open_site().callers().find(login)->folder).string();
 }
 
 std::string EndToEnd::results_of(const std::string& login) {

@@ -130,7 +130,8 @@ TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
     std::vector<int32_t> ids = site.board().file_ids(10);
     const FileRow welcome = *site.board().file(ids.back());
     ASSERT_GT(welcome.description.size(), 200u);
-    std::string transcript = call("alice", "show " + std::to_string(welcome.id) + "\nquit\n");
+    std::string transcript =
+        call("alice", "search welcome\nshow " + std::to_string(welcome.id) + "\nquit\n");
     EXPECT_NE(
         transcript.find("File " + std::to_string(welcome.id) + ": WELCOME_TO_T  " + welcome.title),
         std::string::npos)
@@ -141,15 +142,15 @@ TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
 
 TEST_F(EndToEnd, APersonAtTheTerminalSearchesAndFetches) {
     // Search "modem" in conference 3 without CD-ROMs, a wrong letter, the
-    // details of a file, fetch it, then a file the board does not have.
+    // details of a file found, fetch it, then files the search did not find.
     std::string screen =
-        call_at_terminal("bob", "s\nmodem\n3\nn\nx\nd\n1211\ng\n1211\ng\n5\nd\n6\nq\n");
+        call_at_terminal("bob", "s\nmodem\n3\nn\nx\nd\n1209\ng\n1209\ng\n5\nd\n1211\nq\n");
     for (const char* seen :
          {"Conferences you may search:\n  1  Main Board\n  2  Programmers' Corner\n"
           "  3  Games Arcade\n  6  Shareware CD-ROM\n",
           "Games Arcade\n  Arcade Games\n", "Please choose one of the letters",
-          "File 1211: ", "Downloading File.", "The board has no file 5.",
-          "The board has no file 6.", "Goodbye."}) {
+          "File 1209: ", "Downloading File.", "File 5 is not among the files offered to you",
+          "File 1211 is not among the files offered to you", "Goodbye."}) {
         EXPECT_NE(screen.find(seen), std::string::npos) << seen << "\n" << screen;
     }
     EXPECT_EQ(screen.find("Main Board\n  General"), std::string::npos) << screen;

@@ -110,7 +110,7 @@ TEST(CdDriveLetters, AreUpperCasedOnceEach) {
 TEST(FileTexts, TheFirstLineIsTheTitleCutAtABlank) {
     FileTexts short_one = texts_of({"  Telix 3.22 - terminal program", "", "dials\x1b[2J fast"});
     EXPECT_EQ(short_one.title, "Telix 3.22 - terminal program");
-    EXPECT_EQ(short_one.description, "dials [2J fast");
+    EXPECT_EQ(short_one.description, "dials[2J fast");
     FileTexts long_one = texts_of({"A terminal program with a dialling directory, scripts and "
                                    "every transfer protocol"});
     EXPECT_EQ(long_one.title, "A terminal program with a dialling directory, scripts and");

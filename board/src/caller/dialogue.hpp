@@ -31,7 +31,10 @@ class Dialogue {
     // The call.
     void connected(const std::string& first_name, const std::string& second_name,
                    const std::string& system_name);
+    void already_on_line(const std::string& login);
     void stopped_answering();
+    // The board could not go on with the call.
+    void call_failed(const std::string& why);
     void goodbye();
 
     // Searches.
@@ -47,7 +50,9 @@ class Dialogue {
     void search_stopped();
 
     // Single files.
-    void no_such_file(int32_t file_id);
+    // A file the caller was not offered in this call: none found by a search.
+    void not_offered(int32_t file_id);
+    void sent_already(int32_t file_id);
     void details(const FileDetails& file);
     void downloading(const std::string& text);
     // A download the plug-in refused, in the words of the tag status it

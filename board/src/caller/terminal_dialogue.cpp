@@ -1,6 +1,7 @@
 #include "caller/terminal_dialogue.hpp"
 
 #include "caller/typed_text.hpp"
+#include "text/safe_text.hpp"
 
 #include <cctype>
 
@@ -111,7 +112,7 @@ SearchChoice TerminalDialogue::choose(const SearchChoice& wished,
     }
     paged_ << "\nConferences you may search:\n";
     for (const ConferenceOffer& c : offered) {
-        paged_ << "  " << c.id << "  " << c.name << "\n";
+        paged_ << "  " << c.id << "  " << shown(c.name) << "\n";
     }
     while (auto line = ask("Conference numbers separated by blanks, or A for all: ")) {
         if (line->empty() || first_letter(*line) == 'A') {

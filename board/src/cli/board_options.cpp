@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace board {
 
@@ -71,6 +72,12 @@ std::string plugin_path(const std::string& given) {
     throw BoardError("no plug-in beside kwboard (looked for " + beside[0].string() + " and " +
                      beside[1].string() +
                      "); name it with --plugin FILE or in the environment as KWBOARD_PLUGIN");
+}
+
+void report_make(const BoardSite& site) {
+    if (site.make_note()) {
+        std::cerr << "kwboard: " << *site.make_note() << "\n";
+    }
 }
 
 } // namespace board

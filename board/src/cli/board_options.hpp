@@ -2,6 +2,7 @@
 // Options that several subcommands share.
 
 #include "calendar/clock.hpp"
+#include "site/board_site.hpp"
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -27,5 +28,9 @@ Clock clock_of(const std::string& now);
 // found relative to this program, in the build tree or an installed tree.
 // Throws BoardError when there is none.
 std::string plugin_path(const std::string& given);
+
+// Tells the sysop on standard error what opening the board found of its
+// make: an older board, brought up to date or to be.
+void report_make(const BoardSite& site);
 
 } // namespace board

@@ -8,6 +8,7 @@
 #include "sysop/account_ranges.hpp"
 #include "sysop/caller_accounts.hpp"
 #include "sysop/expression_check.hpp"
+#include "text/safe_text.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -61,20 +62,22 @@ void show_downloads(BoardSite& site, const CallerRow& caller) {
     std::cout << "  downloads " << lines.size() << "\n";
     for (const DownloadLine& d : lines) {
         std::cout << "    " << iso_date_text(d.at) << " " << time_text(d.at) << "  " << d.file_id
-                  << "  " << d.file_name.value_or("(record removed)") << "  " << d.bytes
-                  << " bytes  " << money_text(static_cast<int32_t>(d.price))
-                  << (d.copied ? "" : "  not sent") << "\n";
+                  << "  " << (d.file_name ? shown(*d.file_name) : "(record removed)") << "  "
+                  << d.bytes << " bytes  " << money_text(static_cast<int32_t>(d.price))
+                  << (d.state == "done" ? "" : "  (" + d.state + ")") << "\n";
     }
 }
 
 void show_caller(const std::string& folder, const std::string& login) {
-    BoardSite site(folder, Clock());
+    BoardSite site(folder, Clock(), BoardSite::Access::read);
+    report_make(site);
     CallerRow caller = existing_caller(site, login);
     const Account& a = caller.account;
-    std::cout << caller.login << ": " << caller.first_name << " " << caller.second_name << "\n"
+    std::cout << caller.login << ": " << shown(caller.first_name) << " "
+              << shown(caller.second_name) << "\n"
               << "  terms: ";
     for (const std::string& t : caller.terms) {
-        std::cout << t << " ";
+        std::cout << shown(t) << " ";
     }
     std::cout << "\n  files up/down " << a.files_uploaded << "/" << a.files_downloaded
               << ", files ratio " << limit_text(a.files_ratio, KW_NO_RATIO) << "\n"
@@ -86,15 +89,17 @@ void show_caller(const std::string& folder, const std::string& login) {
               << limit_text(a.credit, KW_NO_LIMIT) << "\n"
               << "  last call " << caller_date_text(caller.last_call) << " "
               << time_text(caller.last_call) << "\n"
-              << "  folder " << caller.folder << "\n";
+              << "  folder " << shown(site.paths().resolve(caller.folder).string()) << "\n";
     show_downloads(site, caller);
 }
 
 void list_callers(const std::string& folder) {
-    BoardSite site(folder, Clock());
+    BoardSite site(folder, Clock(), BoardSite::Access::read);
+    report_make(site);
     for (const CallerSummary& c : CallerAccounts(site.database()).list()) {
-        std::cout << c.login << "  " << c.first_name << " " << c.second_name << "  last call "
-                  << iso_date_text(c.last_call) << ", " << c.downloads << " downloads\n";
+        std::cout << c.login << "  " << shown(c.first_name) << " " << shown(c.second_name)
+                  << "  last call " << iso_date_text(c.last_call) << ", " << c.downloads
+                  << " downloads\n";
     }
 }
 
@@ -112,6 +117,7 @@ struct CallerOptions {
 
 void add(const CallerOptions& o) {
     BoardSite site(o.folder, Clock());
+    report_make(site);
     CallerRow caller = o.caller;
     apply(o.account, caller.account);
     std::for_each(caller.terms.begin(), caller.terms.end(), check_term);
@@ -129,6 +135,7 @@ bool same_term(const std::string& a, const std::string& b) {
 
 void set(const CallerOptions& o) {
     BoardSite site(o.folder, Clock());
+    report_make(site);
     CallerRow caller = existing_caller(site, o.caller.login);
     caller.first_name = o.first.value_or(caller.first_name);
     caller.second_name = o.second.value_or(caller.second_name);

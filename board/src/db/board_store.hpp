@@ -1,5 +1,7 @@
 #pragma once
-// The tables that the plug-in reads, through prepared statements only.
+// The tables that the plug-in reads, through prepared statements only. A file
+// whose record the plug-in cannot hold (db/file_record_rules.hpp) is left out
+// of every read, as if the board did not have it.
 
 #include "db/board_rows.hpp"
 #include "db/database.hpp"

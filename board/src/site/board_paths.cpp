@@ -16,7 +16,12 @@ bool is_plain_part(const std::string& part) {
 BoardPaths::BoardPaths(std::filesystem::path root_folder)
     : root(std::filesystem::absolute(root_folder)), database(root / "board.db"),
       settings(root / "Velmora.ini"), activity_log(root / "activity.log"), drives(root / "drives"),
-      callers(root / "callers") {}
+      callers(root / "callers"), sessions(root / "sessions") {}
+
+std::filesystem::path BoardPaths::resolve(const std::string& stored) const {
+    std::filesystem::path path(stored);
+    return path.is_absolute() ? path : root / path;
+}
 
 std::optional<std::filesystem::path> BoardPaths::on_disk(const std::string& dos_path) const {
     if (dos_path.size() < 2 || dos_path[1] != ':' ||

@@ -16,6 +16,12 @@ struct BoardPaths {
     std::filesystem::path activity_log; // activity.log, named in the settings file
     std::filesystem::path drives;       // drives/<letter>/...: the libraries' DOS drives
     std::filesystem::path callers;      // callers/<login>/: each caller's folder
+    std::filesystem::path sessions;     // sessions/<caller id>.lock: who is on line
+
+    // A folder as the database keeps it: relative to the board's folder, so
+    // that a board can be moved; an absolute one (a caller's folder the sysop
+    // put elsewhere) as it is.
+    std::filesystem::path resolve(const std::string& stored) const;
 
     // The folder on disk of a library's DOS path ("C:\FILES\UTIL" is
     // drives/C/FILES/UTIL). Nothing for a path without a drive letter or with

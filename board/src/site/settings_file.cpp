@@ -1,7 +1,8 @@
 #include "site/settings_file.hpp"
 
+#include "disk/folder.hpp"
+#include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
-#include "site/whole_file.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -141,7 +142,7 @@ void write_plugin_settings(const BoardPaths& paths, const PluginSettings& settin
     for (const std::string& line : out) {
         text << line << "\n";
     }
-    write_whole_file(paths.settings, text.str());
+    write_whole_file(Folder::open(paths.root), paths.settings.filename(), text.str());
 }
 
 std::string cd_drive_letters(const std::string& given) {

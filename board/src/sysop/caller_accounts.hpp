@@ -25,7 +25,7 @@ struct DownloadLine {
     int32_t at = 0;
     int64_t bytes = 0;
     int64_t price = 0;
-    bool copied = false;
+    std::string state; // "done" once sent; else refused, undone, pending or charged
 };
 
 class CallerAccounts {

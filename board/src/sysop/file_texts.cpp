@@ -2,13 +2,18 @@
 
 #include "caller/typed_text.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/safe_text.hpp"
+
+#include <algorithm>
 
 namespace board {
 
 FileTexts texts_of(const std::vector<std::string>& lines) {
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
-        std::string text = trimmed(printable(line));
+        std::string spaced = line;
+        std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+        std::string text = trimmed(stripped(spaced));
         if (!text.empty()) {
             kept.push_back(text);
         }

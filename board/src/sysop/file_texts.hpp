@@ -14,7 +14,8 @@ struct FileTexts {
 
 // The first line, up to the title's 60 characters (cut at a blank where
 // one is near), is the title; what is left of it and the lines after it,
-// joined by blanks, are the description. Control characters become blanks.
+// joined by blanks, are the description. Tabs become blanks; other control
+// characters are left out.
 FileTexts texts_of(const std::vector<std::string>& lines);
 
 } // namespace board

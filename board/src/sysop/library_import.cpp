@@ -1,6 +1,7 @@
 #include "sysop/library_import.hpp"
 
 #include "calendar/clock.hpp"
+#include "db/file_record_rules.hpp"
 #include "errors/board_error.hpp"
 #include "site/library_folder.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -34,7 +35,7 @@ bool is_list_file(const std::string& name) {
 
 struct FolderFile {
     std::string name;
-    uintmax_t size = 0;
+    int64_t size = 0;
     int32_t date = 0;
 };
 
@@ -48,7 +49,7 @@ std::vector<FolderFile> files_in(const std::filesystem::path& folder) {
         if (is_list_file(name) || ::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             continue;
         }
-        files.push_back({name, static_cast<uintmax_t>(st.st_size), local_date_time(st.st_mtime)});
+        files.push_back({name, static_cast<int64_t>(st.st_size), local_date_time(st.st_mtime)});
     }
     std::sort(files.begin(), files.end(),
               [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
@@ -114,15 +115,14 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
         const FolderFile& file = files[i];
         on_disk.insert(upper(file.name));
         auto known = recorded.find(file.name);
-        std::optional<int32_t> size = record_size(file.size);
         if (!is_dos_name(file.name)) {
             report.long_names.push_back(file.name);
-        } else if (!size) {
+        } else if (file_record_refusal(file.size, 0)) {
             report.too_large.push_back(file.name);
         } else if (known != recorded.end()) {
             FileRow& row = known->second;
-            if (row.size != *size || row.file_date != file.date) {
-                row.size = *size;
+            if (row.size != file.size || row.file_date != file.date) {
+                row.size = static_cast<int32_t>(file.size);
                 row.file_date = file.date;
                 catalogue.update_file(row);
                 ++report.updated;
@@ -139,7 +139,7 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
             row.lib_id = lib_id;
             row.file_date = file.date;
             row.ul_date = now;
-            row.size = *size;
+            row.size = static_cast<int32_t>(file.size);
             row.name = file.name;
             row.title = texts.title;
             row.description = texts.description;

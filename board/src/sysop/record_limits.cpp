@@ -3,7 +3,6 @@
 #include "errors/board_error.hpp"
 
 #include <algorithm>
-#include <limits>
 
 namespace board {
 namespace {
@@ -20,13 +19,6 @@ bool is_control(char c) {
 
 } // namespace
 
-std::optional<int32_t> record_size(uintmax_t bytes) {
-    if (bytes > static_cast<uintmax_t>(std::numeric_limits<int32_t>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(bytes);
-}
-
 bool is_dos_name(std::string_view name) {
     size_t dot = name.find('.');
     std::string_view stem = name.substr(0, dot);
@@ -36,12 +28,6 @@ bool is_dos_name(std::string_view name) {
                      (dot == std::string_view::npos || !extension.empty());
     return parts_fit && std::all_of(stem.begin(), stem.end(), is_dos_character) &&
            std::all_of(extension.begin(), extension.end(), is_dos_character);
-}
-
-std::string printable(std::string_view text) {
-    std::string safe(text);
-    std::replace_if(safe.begin(), safe.end(), is_control, ' ');
-    return safe;
 }
 
 void check_field(std::string_view what, std::string_view text, size_t width) {
