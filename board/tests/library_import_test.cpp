@@ -2,6 +2,7 @@
 // and sizes that do not fit a record, and a second import after changes.
 
 #include "calendar/calendar.hpp"
+#include "db/drive_store.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
@@ -48,6 +49,7 @@ class LibraryImport : public ::testing::Test {
     LibraryImport() : paths(folder.path() / "board") {
         create_board(paths, BoardPlan{});
         BoardSite site = open();
+        DriveStore(site.database()).set({'C', "drives/C"});
         site.board().add_conference({1, "Main", ""});
         site.board().add_library({7, 1, "Uploads", "C:\\UPLOADS", ""});
         library = *paths.on_disk("C:\\UPLOADS");

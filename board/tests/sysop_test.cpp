@@ -5,7 +5,6 @@
 #include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
-#include "site/library_folder.hpp"
 #include "site/sample_board.hpp"
 #include "site/settings_file.hpp"
 #include "sysop/board_backup.hpp"
@@ -134,7 +133,7 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     BoardSite site = open();
     EXPECT_TRUE(check_board(site).empty());
 
-    std::filesystem::path util = *library_folder(paths, *site.board().library(10));
+    std::filesystem::path util = *site.drives().folder_of(site.board().library(10)->path);
     FileRow missing = *site.board().file(site.board().file_ids(10).front());
     FileRow changed = *site.board().file(site.board().file_ids(10).back());
     ASSERT_TRUE(std::filesystem::remove(util / *dos_base_name(missing.name)));

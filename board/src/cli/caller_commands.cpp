@@ -64,7 +64,7 @@ void show_downloads(BoardSite& site, const CallerRow& caller) {
         std::cout << "    " << iso_date_text(d.at) << " " << time_text(d.at) << "  " << d.file_id
                   << "  " << (d.file_name ? shown(*d.file_name) : "(record removed)") << "  "
                   << d.bytes << " bytes  " << money_text(static_cast<int32_t>(d.price))
-                  << (d.state == "done" ? "" : "  (" + d.state + ")") << "\n";
+                  << (d.copied ? "" : "  (not sent)") << "\n";
     }
 }
 

@@ -5,7 +5,6 @@
 #include "db/file_record_rules.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
-#include "site/library_folder.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/record_limits.hpp"
 
@@ -52,7 +51,7 @@ void show(const FileOptions& o) {
               << "  price        " << money_text(f.price) << (f.free ? ", free download" : "")
               << "\n";
     auto library = site.board().library(f.lib_id);
-    auto folder = library ? library_folder(site.paths(), *library) : std::nullopt;
+    auto folder = library ? site.drives().folder_of(library->path) : std::nullopt;
     auto base = dos_base_name(f.name);
     if (folder && base) {
         std::error_code error;

@@ -2,7 +2,6 @@
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
-#include "site/library_folder.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/expression_check.hpp"
 #include "sysop/library_import.hpp"
@@ -38,7 +37,7 @@ void check_library(BoardSite& site, const LibraryRow& row) {
     check_field("a library's description", row.description, library_description_width);
     check_field("a library's path", row.path, library_path_width);
     check_expression("the download flag", row.dl_flag);
-    if (!site.paths().on_disk(row.path)) {
+    if (!dos_folder(row.path)) {
         throw BoardError("a library's path is a DOS path that starts with its drive letter, as "
                          "C:\\FILES\\UTIL, without \".\" or \"..\"; not \"" +
                          row.path + "\"");
@@ -51,9 +50,14 @@ void check_library(BoardSite& site, const LibraryRow& row) {
 
 // Where the library's files are to lie, and whether that folder is there.
 void tell_folder(BoardSite& site, const LibraryRow& row) {
-    auto folder = library_folder(site.paths(), row);
+    char letter = dos_folder(row.path)->letter;
+    auto folder = site.drives().folder_of(row.path);
     std::error_code error;
-    if (folder && !std::filesystem::is_directory(*folder, error)) {
+    if (!folder) {
+        std::cout << "Drive " << letter << " is not mapped yet: map it to a folder with kwboard "
+                  << "drive set " << letter << " FOLDER, then run kwboard library import " << row.id
+                  << ".\n";
+    } else if (!std::filesystem::is_directory(*folder, error)) {
         std::cout << "Its folder " << folder->string()
                   << " is not there yet; make it and put the files in it, then run kwboard "
                      "library import "

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     board::add_call_command(app);
     board::add_results_command(app);
     board::add_tag_command(app);
+    board::add_drive_commands(app);
     board::add_conference_commands(app);
     board::add_library_commands(app);
     board::add_file_commands(app);

@@ -1,6 +1,5 @@
 #include "sysop/board_check.hpp"
 
-#include "site/library_folder.hpp"
 #include "site/settings_file.hpp"
 #include "sysop/account_ranges.hpp"
 #include "sysop/caller_accounts.hpp"
@@ -42,10 +41,16 @@ void check_libraries(BoardSite& site, std::vector<Finding>& findings) {
     for (const LibraryRow& library : CatalogueStore(site.database()).libraries()) {
         std::string where = "library " + std::to_string(library.id) + " " + library.description;
         check_expression_of(findings, where, library.dl_flag);
-        auto folder = library_folder(site.paths(), library);
+        auto dos = dos_folder(library.path);
+        auto folder = site.drives().folder_of(library.path);
         std::error_code error;
-        if (!folder) {
+        if (!dos) {
             findings.push_back({where, "its path " + library.path + " names no folder"});
+        } else if (!folder) {
+            std::string letter(1, dos->letter);
+            findings.push_back({where, "its drive " + letter +
+                                           " is not mapped (kwboard drive set " + letter +
+                                           " FOLDER)"});
         } else if (!std::filesystem::is_directory(*folder, error)) {
             findings.push_back({where, "its folder " + folder->string() + " is not there"});
         } else {

@@ -17,7 +17,7 @@ std::vector<CallerSummary> CallerAccounts::list() {
 std::vector<DownloadLine> CallerAccounts::downloads(int64_t caller_id) {
     std::vector<DownloadLine> lines;
     Statement s = db_.prepare("SELECT Download.FileID, File.Name, Download.At, Download.Bytes, "
-                              "Download.Price, Download.State FROM Download "
+                              "Download.Price, Download.Copied FROM Download "
                               "LEFT JOIN File ON File.ID = Download.FileID "
                               "WHERE Download.CallerID = ?1 ORDER BY Download.ID");
     s.bind(1, caller_id);
@@ -30,7 +30,7 @@ std::vector<DownloadLine> CallerAccounts::downloads(int64_t caller_id) {
         line.at = static_cast<int32_t>(s.integer(2));
         line.bytes = s.integer(3);
         line.price = s.integer(4);
-        line.state = s.text(5);
+        line.copied = s.integer(5) != 0;
         lines.push_back(line);
     }
     return lines;

@@ -25,7 +25,7 @@ struct DownloadLine {
     int32_t at = 0;
     int64_t bytes = 0;
     int64_t price = 0;
-    std::string state; // "done" once sent; else refused, undone, pending or charged
+    bool copied = false; // sent and charged
 };
 
 class CallerAccounts {

@@ -3,7 +3,6 @@
 #include "calendar/clock.hpp"
 #include "db/file_record_rules.hpp"
 #include "errors/board_error.hpp"
-#include "site/library_folder.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/file_id_diz.hpp"
 #include "sysop/file_texts.hpp"
@@ -90,12 +89,12 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
     if (!library) {
         throw BoardError("no library " + std::to_string(lib_id) + " on this board");
     }
-    auto folder = library_folder(site.paths(), *library);
+    auto folder = site.drives().folder_of(library->path);
     std::error_code error;
     if (!folder || !std::filesystem::is_directory(*folder, error)) {
         throw BoardError("library " + std::to_string(lib_id) + "'s path " + library->path +
                          (folder ? " is the folder " + folder->string() + ", which is not there"
-                                 : " names no folder of the board"));
+                                 : " has no mapped drive (kwboard drive list, kwboard drive set)"));
     }
     std::vector<FolderFile> files = files_in(*folder);
     std::map<std::string, ListedFile> listed = listed_in(*folder);
