@@ -130,6 +130,8 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
         {"settings set --board " + board() + " --cd-drives 'D E'", "CD-ROM drives are drive"},
         {"settings set --board " + board() + " --dl-flag '~OR(A)'", "takes two operands"},
         {"backup --board " + board() + " --to " + board() + "/board.db", "exists already"},
+        {"drive set --board " + board() + " CD " + board(), "a drive is one letter"},
+        {"drive set --board " + board() + " E " + board() + "/none", "is not a folder"},
     };
     for (const Case& c : cases) {
         Outcome run = kwboard(c.arguments);
@@ -217,11 +219,56 @@ TEST_F(Cli, KwboardFindsThePluginOfAnInstalledTreeAndNamesTheWaysWhenThereIsNone
         << lost.output;
 }
 
+TEST_F(Cli, ADriveMappedElsewhereServesItsLibrariesAndKeepsItsCdRomLetter) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    std::filesystem::path cdrom = folder.path() / "cdrom";
+    std::filesystem::rename(folder.path() / "board" / "drives" / "D", cdrom);
+    ASSERT_EQ(kwboard("check --board " + board()).exit_code, 1) << "drive D's folder went away";
+    Outcome set = kwboard("drive set --board " + board() + " d " + cdrom.string());
+    ASSERT_EQ(set.exit_code, 0) << set.output;
+    Outcome list = kwboard("drive list --board " + board());
+    EXPECT_NE(list.output.find("C  " + (folder.path() / "board" / "drives" / "C").string() +
+                               "\nD  " + cdrom.string() + "\n"),
+              std::string::npos)
+        << list.output;
+    EXPECT_EQ(kwboard("check --board " + board()).exit_code, 0);
+
+    // D stays a CD-ROM drive: searched only when the caller asks for it.
+    Outcome without = kwboard("call --board " + board() + " " + plugin +
+                              " --caller alice --script " + script("search chess\nquit\n"));
+    EXPECT_EQ(without.output.find("Shareware CD-ROM"), std::string::npos) << without.output;
+    Outcome with = kwboard("call --board " + board() + " " + plugin + " --caller alice --script " +
+                           script("cdrom on\nsearch chess\nquit\n"));
+    const std::string heading = "Shareware CD-ROM\n  CD Games\n    ";
+    size_t cd = with.output.find(heading);
+    ASSERT_NE(cd, std::string::npos) << with.output;
+    std::string id = with.output.substr(cd + heading.size(), 4);
+    Outcome fetch = kwboard("call --board " + board() + " " + plugin + " --caller alice --script " +
+                            script("cdrom on\nsearch chess\ndownload " + id + "\nquit\n"));
+    EXPECT_NE(fetch.output.find("Sent "), std::string::npos) << fetch.output;
+
+    // Nothing outside the drive's folder is sent, through a link neither.
+    std::filesystem::path games = cdrom / "SHARE" / "GAMES";
+    for (const auto& entry : std::filesystem::directory_iterator(games)) {
+        if (entry.path().filename().string().rfind("CHESS", 0) == 0) {
+            std::filesystem::path secret = folder.path() / "secret.txt";
+            WriteWhole(secret, std::string(std::filesystem::file_size(entry.path()), 's'));
+            std::filesystem::remove(entry.path());
+            std::filesystem::create_symlink(secret, entry.path());
+        }
+    }
+    Outcome linked = kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                             script("cdrom on\nsearch chess\ndownload " + id + "\nquit\n"));
+    EXPECT_EQ(linked.output.find("Sent "), std::string::npos) << linked.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "board" / "callers" / "bob" / "downloads" /
+                                         "secret.txt"));
+}
+
 TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);
     for (const char* name : {"create", "caller", "call", "results", "tag", "conference", "library",
-                             "file", "settings", "check", "backup"}) {
+                             "file", "settings", "check", "backup", "drive"}) {
         EXPECT_NE(help.output.find(name), std::string::npos) << name;
     }
     Outcome call_help = kwboard("call --help");

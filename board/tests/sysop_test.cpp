@@ -2,6 +2,7 @@
 // are set, the plug-in's settings file, texts from file lists, the board's
 // health report and its backup.
 
+#include "db/drive_store.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
@@ -140,8 +141,11 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     WriteWhole(util / changed.name, "shorter");
     site.database().execute("UPDATE Conference SET AccessFlag = '~AND(A,B' WHERE ID = 2");
     site.database().execute("UPDATE Library SET Path = 'C:\\NOWHERE' WHERE ID = 22");
+    site.database().execute("UPDATE Library SET Path = 'E:\\PASCAL' WHERE ID = 21");
     site.database().execute(
         "UPDATE Caller SET FilesRatio = 40000, Credit = -5 WHERE Login = 'bob'");
+    site.database().execute(
+        "UPDATE Caller SET BytesRatio = 100, BytesUploaded = 25000000 WHERE Login = 'carol'");
 
     std::vector<std::string> seen;
     for (const Finding& f : check_board(site)) {
@@ -152,13 +156,26 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
             return s.find(part) != std::string::npos;
         });
     };
-    EXPECT_EQ(seen.size(), 6u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen.size(), 8u) << ::testing::PrintToString(seen);
     EXPECT_TRUE(has("file " + std::to_string(missing.id) + " " + missing.name + ": missing"));
     EXPECT_TRUE(has("file " + std::to_string(changed.id) + " " + changed.name + ": is 7 bytes"));
     EXPECT_TRUE(has("conference 2 Programmers' Corner: its expression"));
     EXPECT_TRUE(has("library 22 Assembler: its folder"));
+    EXPECT_TRUE(has("library 21 Pascal: its drive E is not mapped"));
     EXPECT_TRUE(has("caller bob: files-ratio is 40000"));
     EXPECT_TRUE(has("caller bob: credit is -5"));
+    EXPECT_TRUE(has("caller carol: bytes-ratio 100 times bytes-uploaded 25000000 does not fit"));
+}
+
+TEST_F(SampleBoard, AnOlderBoardKeepsItsLibrariesLettersInItsOwnDrivesFolder) {
+    open().database().execute("DROP TABLE Drive; PRAGMA user_version = 2");
+    BoardSite read(paths.root, Clock(), BoardSite::Access::read);
+    EXPECT_EQ(read.drives().drive('D'), paths.drives / "D") << "read as it will be brought";
+    BoardSite site = open();
+    EXPECT_EQ(site.drives().drive('C'), paths.drives / "C");
+    EXPECT_EQ(site.drives().drive('D'), paths.drives / "D");
+    EXPECT_FALSE(site.drives().drive('E'));
+    EXPECT_TRUE(check_board(site).empty());
 }
 
 TEST_F(SampleBoard, ABackupIsTheWholeDatabaseInANewFile) {

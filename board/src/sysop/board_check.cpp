@@ -59,9 +59,25 @@ void check_libraries(BoardSite& site, std::vector<Finding>& findings) {
     }
 }
 
+// The plug-in multiplies the bytes ratio by the bytes uploaded in 32 bits: a
+// product beyond them turns negative and refuses every download.
+std::optional<std::string> bytes_ratio_overflow(const Account& a) {
+    bool in_force = a.files_ratio == KW_NO_RATIO && a.bytes_ratio != KW_NO_RATIO;
+    if (!in_force || a.bytes_uploaded <= 0 || a.bytes_ratio * a.bytes_uploaded <= INT32_MAX) {
+        return std::nullopt;
+    }
+    return "bytes-ratio " + std::to_string(a.bytes_ratio) + " times bytes-uploaded " +
+           std::to_string(a.bytes_uploaded) +
+           " does not fit 32 bits, so every download is refused (kwboard caller set "
+           "--bytes-ratio none)";
+}
+
 void check_callers(BoardSite& site, std::vector<Finding>& findings) {
     for (const CallerSummary& summary : CallerAccounts(site.database()).list()) {
         auto caller = site.callers().find(summary.login);
+        if (auto overflow = bytes_ratio_overflow(caller->account)) {
+            findings.push_back({"caller " + summary.login, *overflow});
+        }
         for (const AccountRange& range : account_ranges()) {
             int64_t value = range.value(caller->account);
             if (!range.holds(value)) {
