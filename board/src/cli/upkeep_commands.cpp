@@ -35,8 +35,8 @@ void add_upkeep_commands(CLI::App& app) {
     auto c = std::make_shared<std::string>();
     CLI::App* check_command = app.add_subcommand(
         "check", "Report what needs the sysop: files missing or changed on disk, expressions "
-                 "the plug-in cannot read, library folders that are not there, impossible "
-                 "account values. Exits with 1 when there is any.");
+                 "the plug-in cannot read, libraries on unmapped drives or without their "
+                 "folder, impossible account values. Exits with 1 when there is any.");
     add_board_option(*check_command, *c);
     check_command->callback([c]() { check(*c); });
 
