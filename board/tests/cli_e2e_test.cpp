@@ -1,30 +1,17 @@
 // kwboard as its users run it: exit codes and messages.
 
+#include "shell_command.hpp"
 #include "temp_folder.hpp"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace board {
 namespace {
 
-struct Outcome {
-    int exit_code;
-    std::string output; // standard output and error
-};
+using Outcome = ShellOutcome;
 
 Outcome kwboard(const std::string& arguments, const std::string& program = KWBOARD_PROGRAM) {
-    std::string command = program + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return run_shell(program + " " + arguments);
 }
 
 class Cli : public ::testing::Test {

@@ -6,15 +6,13 @@
 // comment says "# exits with N" must end with N. Blocks marked ```sh setup
 // build or install what the test already has and are not run.
 
+#include "shell_command.hpp"
 #include "temp_folder.hpp"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 #include <vector>
 
 namespace board {
@@ -65,27 +63,14 @@ std::string script_of(const Block& block) {
     return script;
 }
 
-struct Run {
-    int status;
-    std::string output;
-};
-
-Run run_script(const std::filesystem::path& work, const std::filesystem::path& home,
-               const std::string& script) {
+ShellOutcome run_script(const std::filesystem::path& work, const std::filesystem::path& home,
+                        const std::string& script) {
     std::filesystem::path file = work.parent_path() / "block.sh";
     WriteWhole(file, script);
     std::string program_folder = std::filesystem::path(KWBOARD_PROGRAM).parent_path().string();
-    std::string command = "cd '" + work.string() + "' && env -u KWBOARD_PLUGIN HOME='" +
-                          home.string() + "' PATH='" + program_folder + "':\"$PATH\" bash '" +
-                          file.string() + "' </dev/null 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return run_shell("cd '" + work.string() + "' && env -u KWBOARD_PLUGIN HOME='" + home.string() +
+                     "' PATH='" + program_folder + "':\"$PATH\" bash '" + file.string() +
+                     "' </dev/null");
 }
 
 std::string trimmed_end(const std::string& text) {
@@ -132,9 +117,9 @@ void run_document(const std::string& name) {
             continue;
         }
         ++shell_blocks;
-        Run run = run_script(work, home, script_of(blocks[i]));
+        ShellOutcome run = run_script(work, home, script_of(blocks[i]));
         std::string where = name + ":" + std::to_string(blocks[i].line_number);
-        ASSERT_EQ(run.status, 0) << where << "\n" << run.output;
+        ASSERT_EQ(run.exit_code, 0) << where << "\n" << run.output;
         if (i + 1 < blocks.size() && blocks[i + 1].info == "text") {
             auto missing = first_missing(blocks[i + 1].lines, run.output, home.string());
             EXPECT_FALSE(missing) << where << ": the output lacks \"" << missing.value_or("")

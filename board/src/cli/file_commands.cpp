@@ -2,7 +2,6 @@
 #include "calendar/money.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
-#include "db/file_record_rules.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -79,12 +78,9 @@ void set(const FileOptions& o) {
     f.description = o.description.value_or(f.description);
     f.price = o.price.value_or(f.price);
     f.free = o.free || (f.free && !o.charged);
-    if (auto refusal = file_record_refusal(f.size, f.price)) {
-        throw BoardError("file " + std::to_string(f.id) + ": " + *refusal);
-    }
     check_field("a file's title", f.title, file_title_width);
     check_field("a file's description", f.description, std::string::npos);
-    CatalogueStore(site.database()).update_file(f);
+    site.board().update_file(f);
     std::cout << "File " << f.id << " changed.\n";
 }
 

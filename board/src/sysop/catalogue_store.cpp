@@ -82,24 +82,6 @@ void CatalogueStore::update_library(const LibraryRow& row) {
         .run();
 }
 
-void CatalogueStore::update_file(const FileRow& row) {
-    db_.prepare("UPDATE File SET LibID = ?2, DLCount = ?3, FileDate = ?4, ULDate = ?5, "
-                "Size = ?6, Free = ?7, Price = ?8, Name = ?9, Title = ?10, Description = ?11 "
-                "WHERE ID = ?1")
-        .bind(1, row.id)
-        .bind(2, row.lib_id)
-        .bind(3, row.dl_count)
-        .bind(4, row.file_date)
-        .bind(5, row.ul_date)
-        .bind(6, row.size)
-        .bind(7, row.free ? 1 : 0)
-        .bind(8, row.price)
-        .bind(9, row.name)
-        .bind(10, row.title)
-        .bind(11, row.description)
-        .run();
-}
-
 void CatalogueStore::remove_conference(int32_t id) {
     Transaction transaction(db_);
     if (int64_t n = library_count(id); n > 0) {

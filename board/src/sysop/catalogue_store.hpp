@@ -31,7 +31,6 @@ class CatalogueStore {
 
     void update_conference(const ConferenceRow& row);
     void update_library(const LibraryRow& row);
-    void update_file(const FileRow& row);
     // Throws BoardError while the conference has libraries.
     void remove_conference(int32_t id);
     // Throws BoardError while the library has files, unless with_files.

@@ -123,7 +123,7 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
             if (row.size != file.size || row.file_date != file.date) {
                 row.size = static_cast<int32_t>(file.size);
                 row.file_date = file.date;
-                catalogue.update_file(row);
+                site.board().update_file(row);
                 ++report.updated;
             } else {
                 ++report.unchanged;
