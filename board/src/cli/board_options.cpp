@@ -11,6 +11,11 @@
 
 namespace board {
 
+SysopBoard::SysopBoard(const std::string& folder, Access access)
+    : BoardSite(folder, Clock(), access) {
+    report_make(*this);
+}
+
 CLI::Option* add_board_option(CLI::App& command, std::string& folder) {
     return command.add_option("--board", folder, "Folder of the board")->required();
 }

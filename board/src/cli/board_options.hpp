@@ -10,6 +10,13 @@
 
 namespace board {
 
+// A board opened for one of the sysop's commands on the wall clock; what the
+// sysop should know of its make is said on standard error.
+class SysopBoard : public BoardSite {
+  public:
+    explicit SysopBoard(const std::string& folder, Access access = Access::write);
+};
+
 // "--board": the folder of the board, which every command names.
 CLI::Option* add_board_option(CLI::App& command, std::string& folder);
 

@@ -69,8 +69,7 @@ void show_downloads(BoardSite& site, const CallerRow& caller) {
 }
 
 void show_caller(const std::string& folder, const std::string& login) {
-    BoardSite site(folder, Clock(), BoardSite::Access::read);
-    report_make(site);
+    SysopBoard site(folder, BoardSite::Access::read);
     CallerRow caller = existing_caller(site, login);
     const Account& a = caller.account;
     std::cout << caller.login << ": " << shown(caller.first_name) << " "
@@ -94,8 +93,7 @@ void show_caller(const std::string& folder, const std::string& login) {
 }
 
 void list_callers(const std::string& folder) {
-    BoardSite site(folder, Clock(), BoardSite::Access::read);
-    report_make(site);
+    SysopBoard site(folder, BoardSite::Access::read);
     for (const CallerSummary& c : CallerAccounts(site.database()).list()) {
         std::cout << c.login << "  " << shown(c.first_name) << " " << shown(c.second_name)
                   << "  last call " << iso_date_text(c.last_call) << ", " << c.downloads
@@ -116,8 +114,7 @@ struct CallerOptions {
 };
 
 void add(const CallerOptions& o) {
-    BoardSite site(o.folder, Clock());
-    report_make(site);
+    SysopBoard site(o.folder);
     CallerRow caller = o.caller;
     apply(o.account, caller.account);
     std::for_each(caller.terms.begin(), caller.terms.end(), check_term);
@@ -134,8 +131,7 @@ bool same_term(const std::string& a, const std::string& b) {
 }
 
 void set(const CallerOptions& o) {
-    BoardSite site(o.folder, Clock());
-    report_make(site);
+    SysopBoard site(o.folder);
     CallerRow caller = existing_caller(site, o.caller.login);
     caller.first_name = o.first.value_or(caller.first_name);
     caller.second_name = o.second.value_or(caller.second_name);

@@ -5,6 +5,7 @@
 #include "sysop/catalogue_store.hpp"
 #include "sysop/expression_check.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/safe_text.hpp"
 
 #include <iostream>
 
@@ -33,7 +34,7 @@ ConferenceRow existing_conference(BoardSite& site, int32_t id) {
 }
 
 void add(const ConferenceOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     CatalogueStore catalogue(site.database());
     ConferenceRow row{o.id.value_or(0), o.name.value_or(""), o.access.value_or("")};
     check_conference(row);
@@ -46,19 +47,19 @@ void add(const ConferenceOptions& o) {
 }
 
 void list(const std::string& folder) {
-    BoardSite site(folder, Clock());
+    SysopBoard site(folder, BoardSite::Access::read);
     CatalogueStore catalogue(site.database());
     for (const ConferenceRow& c : catalogue.conferences()) {
-        std::cout << c.id << "  " << c.name << "  (" << catalogue.library_count(c.id)
+        std::cout << c.id << "  " << shown(c.name) << "  (" << catalogue.library_count(c.id)
                   << " libraries"
                   << (c.access_flag.empty() ? ", the board's default access"
-                                            : ", access " + c.access_flag)
+                                            : ", access " + shown(c.access_flag))
                   << ")\n";
     }
 }
 
 void set(const ConferenceOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     ConferenceRow row = existing_conference(site, *o.id);
     row.name = o.name.value_or(row.name);
     row.access_flag = o.access.value_or(row.access_flag);
@@ -68,7 +69,7 @@ void set(const ConferenceOptions& o) {
 }
 
 void remove(const ConferenceOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     ConferenceRow row = existing_conference(site, *o.id);
     CatalogueStore(site.database()).remove_conference(row.id);
     std::cout << "Conference " << row.id << " \"" << row.name << "\" removed.\n";

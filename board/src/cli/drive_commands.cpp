@@ -36,8 +36,7 @@ std::string kept_folder(const BoardPaths& paths, const std::filesystem::path& fo
 }
 
 void set(const DriveOptions& o) {
-    BoardSite site(o.folder, Clock());
-    report_make(site);
+    SysopBoard site(o.folder);
     char letter = letter_of(o.letter);
     std::filesystem::path folder = std::filesystem::absolute(o.drive_folder).lexically_normal();
     std::error_code error;
@@ -50,8 +49,7 @@ void set(const DriveOptions& o) {
 }
 
 void list(const std::string& folder) {
-    BoardSite site(folder, Clock(), BoardSite::Access::read);
-    report_make(site);
+    SysopBoard site(folder, BoardSite::Access::read);
     for (const DriveRow& d : DriveStore(site.database()).drives()) {
         std::filesystem::path where = site.paths().resolve(d.folder);
         std::error_code error;

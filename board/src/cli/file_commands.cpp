@@ -6,6 +6,7 @@
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/safe_text.hpp"
 
 #include <iostream>
 
@@ -37,11 +38,11 @@ std::string date_text(int32_t when) {
 }
 
 void show(const FileOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder, BoardSite::Access::read);
     FileRow f = existing_file(site, o.id);
-    std::cout << "File " << f.id << ": " << f.name << "\n"
-              << "  title        " << f.title << "\n"
-              << "  description  " << f.description << "\n"
+    std::cout << "File " << f.id << ": " << shown(f.name) << "\n"
+              << "  title        " << shown(f.title) << "\n"
+              << "  description  " << shown(f.description) << "\n"
               << "  library      " << f.lib_id << "\n"
               << "  size         " << f.size << " bytes\n"
               << "  file date    " << date_text(f.file_date) << "\n"
@@ -61,18 +62,18 @@ void show(const FileOptions& o) {
 }
 
 void list(const FileOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder, BoardSite::Access::read);
     if (!site.board().library(*o.library)) {
         throw BoardError("no library " + std::to_string(*o.library) + " on this board");
     }
     site.board().visit_library_files(*o.library, [](const FileView& f) {
-        std::cout << f.id << "  " << f.name << "  " << f.size << "  " << iso_date_text(f.ul_date)
-                  << "  " << f.title << "\n";
+        std::cout << f.id << "  " << shown(f.name) << "  " << f.size << "  "
+                  << iso_date_text(f.ul_date) << "  " << shown(f.title) << "\n";
     });
 }
 
 void set(const FileOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     FileRow f = existing_file(site, o.id);
     f.title = o.title.value_or(f.title);
     f.description = o.description.value_or(f.description);
@@ -85,10 +86,10 @@ void set(const FileOptions& o) {
 }
 
 void remove(const FileOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     FileRow f = existing_file(site, o.id);
     CatalogueStore(site.database()).remove_file(f.id);
-    std::cout << "File " << f.id << " " << f.name
+    std::cout << "File " << f.id << " " << shown(f.name)
               << " removed from the board; the file on disk stays.\n";
 }
 

@@ -6,6 +6,7 @@
 #include "sysop/expression_check.hpp"
 #include "sysop/library_import.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/safe_text.hpp"
 
 #include <iostream>
 #include <unistd.h>
@@ -66,7 +67,7 @@ void tell_folder(BoardSite& site, const LibraryRow& row) {
 }
 
 void add(const LibraryOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     LibraryRow row{o.id.value_or(0), *o.conference, *o.description, *o.path,
                    o.dl_flag.value_or("")};
     check_library(site, row);
@@ -81,17 +82,17 @@ void add(const LibraryOptions& o) {
 }
 
 void list(const LibraryOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder, BoardSite::Access::read);
     CatalogueStore catalogue(site.database());
     for (const LibraryRow& l : catalogue.libraries(o.conference)) {
-        std::cout << l.id << "  " << l.description << "  (conference " << l.conf_id << ", "
-                  << l.path << ", " << catalogue.file_count(l.id) << " files"
-                  << (l.dl_flag.empty() ? "" : ", download flag " + l.dl_flag) << ")\n";
+        std::cout << l.id << "  " << shown(l.description) << "  (conference " << l.conf_id << ", "
+                  << shown(l.path) << ", " << catalogue.file_count(l.id) << " files"
+                  << (l.dl_flag.empty() ? "" : ", download flag " + shown(l.dl_flag)) << ")\n";
     }
 }
 
 void set(const LibraryOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     LibraryRow row = existing_library(site, *o.id);
     row.conf_id = o.conference.value_or(row.conf_id);
     row.description = o.description.value_or(row.description);
@@ -104,7 +105,7 @@ void set(const LibraryOptions& o) {
 }
 
 void remove(const LibraryOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     LibraryRow row = existing_library(site, *o.id);
     CatalogueStore(site.database()).remove_library(row.id, o.with_files);
     std::cout << "Library " << row.id << " \"" << row.description << "\" removed.\n";
@@ -135,7 +136,7 @@ ImportProgress progress_line() {
 }
 
 void import(const LibraryOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     ImportReport r = import_library(site, *o.id, o.prune, progress_line());
     print_names("Not 8.3 names, skipped (rename them to import them):", r.long_names);
     print_names("Over 2 GiB, too large for a file record, skipped:", r.too_large);

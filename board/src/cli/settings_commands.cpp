@@ -5,6 +5,7 @@
 #include "site/settings_file.hpp"
 #include "sysop/expression_check.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/safe_text.hpp"
 
 #include <iostream>
 
@@ -20,22 +21,23 @@ struct SettingsOptions {
 };
 
 void show(const std::string& folder) {
-    BoardSite site(folder, Clock());
+    SysopBoard site(folder, BoardSite::Access::read);
     BoardSettings board = site.board().settings();
     PluginSettings plugin = read_plugin_settings(site.paths());
-    std::cout << "System name       " << board.system_name << "\n"
+    std::cout << "System name       " << shown(board.system_name) << "\n"
               << "Default DL flag   "
-              << (board.dl_flag.empty() ? "(empty: every caller)" : board.dl_flag) << "\n"
-              << "CD Drives         " << (plugin.cd_drives.empty() ? "(none)" : plugin.cd_drives)
-              << "\n"
+              << (board.dl_flag.empty() ? "(empty: every caller)" : shown(board.dl_flag)) << "\n"
+              << "CD Drives         "
+              << (plugin.cd_drives.empty() ? "(none)" : shown(plugin.cd_drives)) << "\n"
               << "Log File          "
-              << (plugin.log_file.empty() ? "(empty: nothing is logged)" : plugin.log_file) << "\n"
+              << (plugin.log_file.empty() ? "(empty: nothing is logged)" : shown(plugin.log_file))
+              << "\n"
               << "Database          " << site.paths().database.string() << "\n"
               << "Settings file     " << site.paths().settings.string() << "\n";
 }
 
 void set(const SettingsOptions& o) {
-    BoardSite site(o.folder, Clock());
+    SysopBoard site(o.folder);
     BoardSettings board = site.board().settings();
     board.system_name = o.system_name.value_or(board.system_name);
     board.dl_flag = o.dl_flag.value_or(board.dl_flag);

@@ -4,6 +4,7 @@
 #include "site/board_site.hpp"
 #include "sysop/board_backup.hpp"
 #include "sysop/board_check.hpp"
+#include "text/safe_text.hpp"
 
 #include <iostream>
 
@@ -11,10 +12,10 @@ namespace board {
 namespace {
 
 void check(const std::string& folder) {
-    BoardSite site(folder, Clock());
+    SysopBoard site(folder, BoardSite::Access::read);
     std::vector<Finding> findings = check_board(site);
     for (const Finding& f : findings) {
-        std::cout << f.where << ": " << f.fault << "\n";
+        std::cout << shown(f.where) << ": " << shown(f.fault) << "\n";
     }
     if (!findings.empty()) {
         throw BoardError(std::to_string(findings.size()) +
@@ -24,7 +25,7 @@ void check(const std::string& folder) {
 }
 
 void backup(const std::string& folder, const std::string& target) {
-    BoardSite site(folder, Clock());
+    SysopBoard site(folder, BoardSite::Access::read);
     back_up(site.database(), target);
     std::cout << "The database is backed up in " << target << ".\n";
 }
