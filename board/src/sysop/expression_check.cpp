@@ -229,10 +229,6 @@ void check_expression(std::string_view what, std::string_view expression) {
     }
 }
 
-} // namespace board
-
-namespace board {
-
 void check_term(std::string_view term) {
     bool plain = !term.empty() && term.size() <= expression_width &&
                  std::none_of(term.begin(), term.end(), [](char c) {

@@ -17,10 +17,6 @@ std::optional<std::string> expression_fault(std::string_view expression);
 // Throws BoardError naming the field and the fault of a bad expression.
 void check_expression(std::string_view what, std::string_view expression);
 
-} // namespace board
-
-namespace board {
-
 // A term a caller meets, as the plug-in asks for it: 1 to 255 characters,
 // no blank (the plug-in drops blanks before it asks), none of "(", ")", ","
 // and "~", no control character. Throws BoardError for anything else.
