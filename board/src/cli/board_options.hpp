@@ -2,6 +2,7 @@
 // Options that several subcommands share.
 
 #include "calendar/clock.hpp"
+#include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,18 @@ class SysopBoard : public BoardSite {
   public:
     explicit SysopBoard(const std::string& folder, Access access = Access::write);
 };
+
+// The row a command names by its ID; throws BoardError naming the kind of row
+// and the command that lists them when there is none.
+template <typename Row>
+Row named_row(std::optional<Row> row, const std::string& kind, int32_t id,
+              const std::string& listing) {
+    if (!row) {
+        throw BoardError("no " + kind + " " + std::to_string(id) + " on this board (" + listing +
+                         " shows them)");
+    }
+    return *row;
+}
 
 // "--board": the folder of the board, which every command names.
 CLI::Option* add_board_option(CLI::App& command, std::string& folder);

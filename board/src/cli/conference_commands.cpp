@@ -24,15 +24,6 @@ void check_conference(const ConferenceRow& row) {
     check_expression("the access expression", row.access_flag);
 }
 
-ConferenceRow existing_conference(BoardSite& site, int32_t id) {
-    auto row = site.board().conference(id);
-    if (!row) {
-        throw BoardError("no conference " + std::to_string(id) +
-                         " on this board (kwboard conference list shows them)");
-    }
-    return *row;
-}
-
 void add(const ConferenceOptions& o) {
     SysopBoard site(o.folder);
     CatalogueStore catalogue(site.database());
@@ -60,7 +51,8 @@ void list(const std::string& folder) {
 
 void set(const ConferenceOptions& o) {
     SysopBoard site(o.folder);
-    ConferenceRow row = existing_conference(site, *o.id);
+    ConferenceRow row =
+        named_row(site.board().conference(*o.id), "conference", *o.id, "kwboard conference list");
     row.name = o.name.value_or(row.name);
     row.access_flag = o.access.value_or(row.access_flag);
     check_conference(row);
@@ -70,7 +62,8 @@ void set(const ConferenceOptions& o) {
 
 void remove(const ConferenceOptions& o) {
     SysopBoard site(o.folder);
-    ConferenceRow row = existing_conference(site, *o.id);
+    ConferenceRow row =
+        named_row(site.board().conference(*o.id), "conference", *o.id, "kwboard conference list");
     CatalogueStore(site.database()).remove_conference(row.id);
     std::cout << "Conference " << row.id << " \"" << row.name << "\" removed.\n";
 }

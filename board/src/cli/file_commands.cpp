@@ -24,22 +24,13 @@ struct FileOptions {
     bool charged = false;
 };
 
-FileRow existing_file(BoardSite& site, int32_t id) {
-    auto row = site.board().file(id);
-    if (!row) {
-        throw BoardError("no file " + std::to_string(id) +
-                         " on this board (kwboard file list --library ID shows them)");
-    }
-    return *row;
-}
-
 std::string date_text(int32_t when) {
     return iso_date_text(when) + " " + time_text(when);
 }
 
 void show(const FileOptions& o) {
     SysopBoard site(o.folder, BoardSite::Access::read);
-    FileRow f = existing_file(site, o.id);
+    FileRow f = named_row(site.board().file(o.id), "file", o.id, "kwboard file list --library ID");
     std::cout << "File " << f.id << ": " << shown(f.name) << "\n"
               << "  title        " << shown(f.title) << "\n"
               << "  description  " << shown(f.description) << "\n"
@@ -74,7 +65,7 @@ void list(const FileOptions& o) {
 
 void set(const FileOptions& o) {
     SysopBoard site(o.folder);
-    FileRow f = existing_file(site, o.id);
+    FileRow f = named_row(site.board().file(o.id), "file", o.id, "kwboard file list --library ID");
     f.title = o.title.value_or(f.title);
     f.description = o.description.value_or(f.description);
     f.price = o.price.value_or(f.price);
@@ -87,7 +78,7 @@ void set(const FileOptions& o) {
 
 void remove(const FileOptions& o) {
     SysopBoard site(o.folder);
-    FileRow f = existing_file(site, o.id);
+    FileRow f = named_row(site.board().file(o.id), "file", o.id, "kwboard file list --library ID");
     CatalogueStore(site.database()).remove_file(f.id);
     std::cout << "File " << f.id << " " << shown(f.name)
               << " removed from the board; the file on disk stays.\n";

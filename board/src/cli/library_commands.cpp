@@ -25,15 +25,6 @@ struct LibraryOptions {
     bool prune = false;
 };
 
-LibraryRow existing_library(BoardSite& site, int32_t id) {
-    auto row = site.board().library(id);
-    if (!row) {
-        throw BoardError("no library " + std::to_string(id) +
-                         " on this board (kwboard library list shows them)");
-    }
-    return *row;
-}
-
 void check_library(BoardSite& site, const LibraryRow& row) {
     check_field("a library's description", row.description, library_description_width);
     check_field("a library's path", row.path, library_path_width);
@@ -43,10 +34,8 @@ void check_library(BoardSite& site, const LibraryRow& row) {
                          "C:\\FILES\\UTIL, without \".\" or \"..\"; not \"" +
                          row.path + "\"");
     }
-    if (!site.board().conference(row.conf_id)) {
-        throw BoardError("no conference " + std::to_string(row.conf_id) +
-                         " on this board (kwboard conference list shows them)");
-    }
+    named_row(site.board().conference(row.conf_id), "conference", row.conf_id,
+              "kwboard conference list");
 }
 
 // Where the library's files are to lie, and whether that folder is there.
@@ -93,7 +82,8 @@ void list(const LibraryOptions& o) {
 
 void set(const LibraryOptions& o) {
     SysopBoard site(o.folder);
-    LibraryRow row = existing_library(site, *o.id);
+    LibraryRow row =
+        named_row(site.board().library(*o.id), "library", *o.id, "kwboard library list");
     row.conf_id = o.conference.value_or(row.conf_id);
     row.description = o.description.value_or(row.description);
     row.path = o.path.value_or(row.path);
@@ -106,7 +96,8 @@ void set(const LibraryOptions& o) {
 
 void remove(const LibraryOptions& o) {
     SysopBoard site(o.folder);
-    LibraryRow row = existing_library(site, *o.id);
+    LibraryRow row =
+        named_row(site.board().library(*o.id), "library", *o.id, "kwboard library list");
     CatalogueStore(site.database()).remove_library(row.id, o.with_files);
     std::cout << "Library " << row.id << " \"" << row.description << "\" removed.\n";
 }
