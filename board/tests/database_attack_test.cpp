@@ -92,7 +92,7 @@ TEST_F(BoardDatabase, AnOlderBoardIsBroughtUpToDateWithAMessage) {
     // callers' folders absolute.
     sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
         "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
-        "TagStatus; UPDATE Caller SET Folder = '" +
+        "TagStatus; DROP TABLE Drive; UPDATE Caller SET Folder = '" +
         paths.callers.string() +
         "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");
     std::vector<std::string> show = {"caller",  "show", "--board", paths.root.string(),

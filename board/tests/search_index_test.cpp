@@ -124,9 +124,11 @@ TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     {
         // A board as the kwboards before the index made it.
         Database db(paths.database, Database::Mode::open_existing);
-        db.execute("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
-                   "DROP TRIGGER FileSearchChanged; DROP TABLE FileSearch; DROP INDEX "
-                   "FileByUpload; PRAGMA user_version = 2");
+        db.execute(("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
+                    "DROP TRIGGER FileSearchChanged; DROP TABLE FileSearch; DROP INDEX "
+                    "FileByUpload; PRAGMA user_version = " +
+                    std::to_string(board_schema_version - 1))
+                       .c_str());
         ASSERT_EQ(make_of(db), BoardMake::older);
         BoardStore store(db);
         files = fill_random_board(store, random, 50);

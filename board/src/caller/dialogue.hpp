@@ -72,6 +72,8 @@ class Dialogue {
     void not_downloaded(const std::string& text);
 
   protected:
+    // A listing is over and its summary follows, which a caller must see.
+    virtual void listing_ended() {}
     // A yes-or-no question of the board.
     virtual bool confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.

@@ -176,10 +176,21 @@ void BoardStore::add_library(const LibraryRow& row) {
 }
 
 void BoardStore::add_file(const FileRow& row) {
+    put_file(insert_file_, row);
+}
+
+void BoardStore::update_file(const FileRow& row) {
+    Statement update = db_.prepare("UPDATE File SET LibID = ?2, DLCount = ?3, FileDate = ?4, "
+                                   "ULDate = ?5, Size = ?6, Free = ?7, Price = ?8, Name = ?9, "
+                                   "Title = ?10, Description = ?11 WHERE ID = ?1");
+    put_file(update, row);
+}
+
+void BoardStore::put_file(Statement& statement, const FileRow& row) {
     if (auto refusal = file_record_refusal(row.size, row.price)) {
         throw BoardError("file " + std::to_string(row.id) + " " + row.name + ": " + *refusal);
     }
-    insert_file_.bind(1, row.id)
+    statement.bind(1, row.id)
         .bind(2, row.lib_id)
         .bind(3, row.dl_count)
         .bind(4, row.file_date)

@@ -1,5 +1,6 @@
 #include "db/schema.hpp"
 
+#include "db/drive_store.hpp"
 #include "db/search_index.hpp"
 
 #include <array>
@@ -89,10 +90,19 @@ UPDATE Caller SET Folder = 'callers/' || Login
   WHERE substr(Folder, -length('/callers/' || Login)) = '/callers/' || Login;
 )sql";
 
+// Version 3: the drives, each DOS drive letter mapped to a folder; a board
+// made before keeps its libraries' letters in its own drives/ folder.
+const std::string changes_of_version_3 = std::string(R"sql(
+CREATE TABLE Drive (
+  Letter TEXT PRIMARY KEY CHECK (length(Letter) = 1 AND Letter BETWEEN 'A' AND 'Z'),
+  Folder TEXT NOT NULL);
+INSERT INTO Drive (Letter, Folder) )sql") +
+                                         drives_before_mapping + ";";
+
 // Each version's SQL, from the one before it; version 1 from nothing.
-// Version 3: the search index of the files' texts and upload dates.
-const std::array<const char*, board_schema_version> versions = {
-    tables_of_version_1, changes_of_version_2, search_index_tables};
+// Version 4: the search index of the files' texts and upload dates.
+const std::array<std::string, board_schema_version> versions = {
+    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =
@@ -109,7 +119,7 @@ int64_t pragma_value(Database& db, const char* pragma) {
 void bring_from(Database& db, int64_t from) {
     Transaction transaction(db);
     for (size_t v = static_cast<size_t>(from); v < versions.size(); ++v) {
-        db.execute(versions[v]);
+        db.execute(versions[v].c_str());
     }
     db.execute(("PRAGMA application_id = " + std::to_string(board_application_id) +
                 "; PRAGMA user_version = " + std::to_string(board_schema_version))

@@ -28,7 +28,7 @@ namespace board {
 void add_search_functions(Database& db);
 
 // The SQL that makes the index afresh, with its triggers, and fills it from
-// the File table: the board's tables of version 3 (db/schema.hpp).
+// the File table: the board's tables of version 4 (db/schema.hpp).
 extern const char* const search_index_tables;
 
 // Makes the index again, in one transaction, when a part of it is gone (a

@@ -5,22 +5,19 @@
 #include "disk/folder.hpp"
 #include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
+#include "site/settings_file.hpp"
+#include "sysop/expression_check.hpp"
 
 namespace board {
-namespace {
-
-void write_settings_file(const BoardPaths& paths, const BoardPlan& plan) {
-    write_whole_file(Folder::open(paths.root), paths.settings.filename(),
-                     "[File Keyword Quarrix]\nCD Drives=" + plan.cd_drives +
-                         "\nLog File=" + paths.activity_log.string() + "\n");
-}
-
-} // namespace
 
 void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     if (std::filesystem::exists(paths.database)) {
-        throw BoardError("a board exists already at " + paths.root.string());
+        throw BoardError("a board exists already at " + paths.root.string() +
+                         "; give another --board folder, or change this one with kwboard's "
+                         "other commands (kwboard --help)");
     }
+    check_expression("the board's default download flag", plan.dl_flag);
+    std::string cd_drives = cd_drive_letters(plan.cd_drives);
     for (const std::filesystem::path& folder :
          {paths.root, paths.drives, paths.callers, paths.sessions}) {
         std::error_code error;
@@ -34,7 +31,7 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     db.use_wal();
     create_schema(db);
     BoardStore(db).put_settings({plan.system_name, plan.dl_flag});
-    write_settings_file(paths, plan);
+    write_plugin_settings(paths, {cd_drives, paths.activity_log.string()});
 }
 
 int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller) {

@@ -44,6 +44,6 @@ BoardSite::BoardSite(const std::filesystem::path& root, Clock clock, Access acce
     : paths_(root), db_(paths_.database, access == Access::read ? Database::Mode::read_only
                                                                 : Database::Mode::open_existing),
       make_note_(checked(db_, paths_, access)), board_(db_), callers_(db_), journal_(db_),
-      clock_(clock) {}
+      drives_(paths_, DriveStore(db_).drives()), clock_(clock) {}
 
 } // namespace board

@@ -16,27 +16,27 @@ bool lies_inside(const std::filesystem::path& path, const std::filesystem::path&
 
 } // namespace
 
-std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const BoardPaths& paths,
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
                                                                 const std::string& base_name,
                                                                 int64_t record_size) {
     using Kind = LibraryFileRefusal::Kind;
-    auto folder = paths.on_disk(library_path);
-    if (!folder) {
+    auto place = drives.place_of(library_path);
+    if (!place) {
         return LibraryFileRefusal{Kind::outside, "the library path \"" + library_path +
-                                                     "\" names no folder under the drives"};
+                                                     "\" names no folder of a mapped drive"};
     }
-    std::filesystem::path named = *folder / base_name;
+    std::filesystem::path named = place->folder / base_name;
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(named, error);
     if (error) {
         return LibraryFileRefusal{Kind::missing, named.string() + ": " + error.message()};
     }
-    std::filesystem::path drives = std::filesystem::canonical(paths.drives, error);
-    if (error || !lies_inside(real, drives)) {
+    std::filesystem::path drive = std::filesystem::canonical(place->drive, error);
+    if (error || !lies_inside(real, drive)) {
         return LibraryFileRefusal{Kind::outside, named.string() + " is " + real.string() +
-                                                     ", outside the board's drives " +
-                                                     paths.drives.string()};
+                                                     ", outside its drive's folder " +
+                                                     place->drive.string()};
     }
     // The path is whole and free of links now; one put in its place since is
     // not followed, and a FIFO opens without waiting for a writer.
