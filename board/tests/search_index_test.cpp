@@ -161,6 +161,40 @@ TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     }
 }
 
+TEST(SearchIndex, ASearchListsEveryFileOnceAnotherProgramDropsAPartOfTheIndex) {
+    TempFolder folder;
+    BoardPaths paths(folder.path() / "board");
+    create_board(paths, {});
+    BoardSite site(paths.root, Clock());
+    site.board().add_conference({1, "C", ""});
+    site.board().add_library({10, 1, "L", "C:\\L", ""});
+    site.board().add_file({1, 10, 0, 0, 0, 5, false, 0, "VIRUS.ZIP", "Virus scanner", ""});
+    SearchReads reads(site.database());
+    CandidateFiles candidates;
+    candidates.start(
+        &reads,
+        filter_of_search(RequestRecord::command(KW_CMD_START_SEARCH).set_text("virus"), 0, 0));
+    auto listed = [&] {
+        std::vector<int32_t> ids;
+        auto list = [&](const FileView& f) { ids.push_back(f.id); };
+        if (!candidates.visit_library(site.board(), 10, list)) {
+            site.board().visit_library_files(10, list);
+        }
+        return ids;
+    };
+    EXPECT_EQ(listed(), std::vector<int32_t>{1});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(paths.database.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(other,
+                     "DROP TRIGGER FileSearchAdded; INSERT INTO File (ID, LibID, FileDate, "
+                     "ULDate, Size, Name, Title) VALUES (2, 10, 0, 0, 5, 'MORE.ZIP', 'Virus')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(listed(), (std::vector<int32_t>{1, 2}));
+}
+
 TEST(SearchIndex, AConnectionWithoutTheBoardsFunctionsCannotWriteFiles) {
     TempFolder folder;
     BoardPaths paths(folder.path() / "board");

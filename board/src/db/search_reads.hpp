@@ -26,6 +26,7 @@ class SearchReads {
     explicit SearchReads(Database& db);
 
     BoardVersion version();
+    Database& database() { return db_; }
 
     // Keeps the reads made while it lives to one state of the board: a read
     // transaction (a savepoint, so it also nests in a transaction already

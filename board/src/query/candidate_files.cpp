@@ -81,6 +81,12 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
     SearchReads::Snapshot snapshot(*reads_);
     BoardVersion now = reads_->version();
     if (!read_ || now != read_at_) {
+        // What another program wrote may have been the end of a part of the
+        // index: then every list is whole again.
+        if (!has_search_index(reads_->database())) {
+            stop();
+            return false;
+        }
         read_all();
         read_at_ = now;
     }
