@@ -19,18 +19,6 @@ FileView file_view_at(const Statement& s) {
             s.text_view(8), s.text_view(9), s.text_view(10)};
 }
 
-// Ends a read when it leaves scope, also when a visit throws.
-class ReadScope {
-  public:
-    explicit ReadScope(Statement& s) : s_(s) {}
-    ~ReadScope() { s_.reset(); }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-  private:
-    Statement& s_;
-};
-
 } // namespace
 
 BoardStore::BoardStore(Database& db)

@@ -3,29 +3,14 @@
 #include "db/search_index.hpp"
 
 namespace board {
-namespace {
-
-// Ends a read when it leaves scope, also when a visit throws.
-class Finished {
-  public:
-    explicit Finished(Statement& s) : s_(s) {}
-    ~Finished() { s_.reset(); }
-    Finished(const Finished&) = delete;
-    Finished& operator=(const Finished&) = delete;
-
-  private:
-    Statement& s_;
-};
-
-} // namespace
 
 SearchReads::Snapshot::Snapshot(SearchReads& reads) : reads_(reads) {
     reads_.begin_snapshot_.run();
 }
 
 SearchReads::Snapshot::~Snapshot() {
-    // Releasing a savepoint that only read cannot fail but for want of
-    // memory, and then the transaction ends with the connection.
+    // Releasing a savepoint that only read fails only for want of memory,
+    // which a destructor cannot throw.
     try {
         reads_.end_snapshot_.run();
     } catch (const BoardError&) {
@@ -39,14 +24,14 @@ SearchReads::SearchReads(Database& db)
       uploaded_since_(db, "SELECT LibID, ID FROM File WHERE ULDate >= ?1") {}
 
 BoardVersion SearchReads::version() {
-    Finished read(data_version_);
+    ReadScope read(data_version_);
     data_version_.step();
     return {data_version_.integer(0), db_.changes_made()};
 }
 
 void SearchReads::visit_files_holding(std::string_view match_query, const FileVisit& visit) {
     holding_.bind(1, match_query);
-    Finished read(holding_);
+    ReadScope read(holding_);
     while (holding_.step()) {
         IndexKey key = index_key(holding_.integer(0));
         visit(key.lib_id, key.file_id);
@@ -55,7 +40,7 @@ void SearchReads::visit_files_holding(std::string_view match_query, const FileVi
 
 void SearchReads::visit_files_uploaded_since(int32_t since, const FileVisit& visit) {
     uploaded_since_.bind(1, since);
-    Finished read(uploaded_since_);
+    ReadScope read(uploaded_since_);
     while (uploaded_since_.step()) {
         visit(static_cast<int32_t>(uploaded_since_.integer(0)),
               static_cast<int32_t>(uploaded_since_.integer(1)));
