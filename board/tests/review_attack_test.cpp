@@ -1,0 +1,141 @@
+// A caller who can touch the board's disks while it runs, through kwboard as
+// built: a planted file's mode bits, and a folder of the drives swapped for a
+// link while the board opens a file to send.
+
+#include "kwboard_runs.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace board {
+namespace {
+
+class Review : public KwboardRuns {};
+
+mode_t mode_bits(const std::filesystem::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 07777;
+}
+
+TEST_F(Review, AFileTheBoardReplacesNeverTakesASetUserOrSetGroupBit) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    add_caller("planter");
+    save_tags("planter", 0, {{f.id, KW_TAG_TAGGED}});
+    std::filesystem::create_directories(downloads_of("planter"));
+    // The caller's own files, made to run as whoever owns them, world-writable.
+    const std::filesystem::path planted[] = {caller_folder("planter") / "KEYWORD.KQR",
+                                             tag_file("planter"),
+                                             downloads_of("planter") / *dos_base_name(f.name)};
+    for (const auto& file : planted) {
+        if (!std::filesystem::exists(file)) {
+            std::ofstream(file, std::ios::binary) << "planted\n";
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 06777), 0) << file;
+    }
+
+    KwboardEnd found = call("planter", "search " + stem_of(f) + "\nquit\n");
+    KwboardEnd tagged = call("planter", "", {"--tagged"});
+
+    ASSERT_TRUE(found.succeeded()) << found.all();
+    ASSERT_TRUE(tagged.succeeded()) << tagged.all();
+    ASSERT_EQ(copies_recorded("planter"), 1) << tagged.all();
+    for (const auto& file : planted) {
+        EXPECT_NE(ReadWhole(file), "planted\n") << file << " was not replaced";
+        EXPECT_EQ(mode_bits(file), 0777u) << file;
+    }
+}
+
+// Swaps a folder and a link to another folder, both ways, until stopped.
+class FolderSwapper {
+  public:
+    FolderSwapper(std::filesystem::path folder, std::filesystem::path link)
+        : folder_(std::move(folder)), link_(std::move(link)), thread_([this] { run(); }) {}
+    ~FolderSwapper() {
+        stop_ = true;
+        thread_.join();
+        if (std::filesystem::is_symlink(folder_)) {
+            exchange();
+        }
+    }
+    FolderSwapper(const FolderSwapper&) = delete;
+    FolderSwapper& operator=(const FolderSwapper&) = delete;
+
+  private:
+    void run() {
+        while (!stop_) {
+            exchange();
+        }
+    }
+    void exchange() {
+        ::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE);
+    }
+
+    std::filesystem::path folder_, link_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(Review, AFolderOfTheDrivesSwappedForALinkNeverSendsAFileFromOutside) {
+    std::vector<FileRow> files;
+    {
+        BoardSite site = open_site();
+        Statement s = site.database().prepare(
+            "SELECT ID FROM File WHERE LibID = 12 AND Name NOT LIKE '%\\%' ORDER BY ID");
+        while (s.step()) {
+            files.push_back(*site.board().file(static_cast<int32_t>(s.integer(0))));
+        }
+    }
+    ASSERT_GE(files.size(), 10u);
+    std::filesystem::path library = library_folder(files.front());
+    // Outside the drives, files of the same names and sizes that are no
+    // library's.
+    std::filesystem::path outside = folder.path() / "outside";
+    std::filesystem::create_directories(outside);
+    std::string script_text;
+    for (const FileRow& f : files) {
+        std::string name = *dos_base_name(f.name);
+        std::ofstream(outside / name, std::ios::binary)
+            << std::string(static_cast<size_t>(f.size), 'S');
+        script_text += "search " + stem_of(f) + "\ndownload " + std::to_string(f.id) + "\n";
+    }
+    std::filesystem::path link = library.parent_path() / "SWAPPED";
+    std::filesystem::create_directory_symlink(outside, link);
+    const std::vector<std::string> logins = {"racer1", "racer2", "racer3", "racer4"};
+    for (const std::string& login : logins) {
+        add_caller(login);
+    }
+
+    {
+        FolderSwapper swapper(library, link);
+        for (int round = 0; round < 5; ++round) {
+            std::vector<std::unique_ptr<KwboardProcess>> runs;
+            for (const std::string& login : logins) {
+                runs.push_back(start(call_arguments(login, script_text + "quit\n")));
+            }
+            for (auto& run : runs) {
+                KwboardEnd end = run->wait();
+                ASSERT_TRUE(end.end.exited) << end.all();
+            }
+        }
+    }
+
+    size_t sent = 0;
+    for (const std::string& login : logins) {
+        SCOPED_TRACE(login);
+        for (const std::string& name : files_in_downloads(login)) {
+            ++sent;
+            EXPECT_TRUE(ReadWhole(downloads_of(login) / name) == ReadWhole(library / name))
+                << name << " came from outside the drives";
+        }
+        expect_books_kept(login, Account{});
+    }
+    EXPECT_GT(sent, 0u) << "the race was never run: every file was refused";
+}
+
+} // namespace
+} // namespace board
