@@ -178,6 +178,14 @@ void KwboardRuns::sql(const std::string& text) {
     site.database().execute(text.c_str());
 }
 
+void KwboardRuns::make_older_board() {
+    sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
+        "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
+        "TagStatus; UPDATE Caller SET Folder = '" +
+        paths.callers.string() +
+        "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");
+}
+
 std::filesystem::path KwboardRuns::library_folder(const FileRow& file) {
     BoardSite site = open_site();
     return *paths.on_disk(site.board().library(file.lib_id)->path);

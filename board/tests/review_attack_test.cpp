@@ -1,6 +1,8 @@
-// A caller who can touch the board's disks while it runs, through kwboard as
-// built: a planted file's mode bits, and a folder of the drives swapped for a
-// link while the board opens a file to send.
+// What a caller who can touch the board's disks while it runs, and a sysop
+// who starts several kwboards at once, meet through kwboard as built: a
+// planted file's mode bits, a folder of the drives swapped for a link while
+// the board opens a file to send, an older board brought up to date by
+// several calls at once.
 
 #include "kwboard_runs.hpp"
 
@@ -135,6 +137,22 @@ TEST_F(Review, AFolderOfTheDrivesSwappedForALinkNeverSendsAFileFromOutside) {
         expect_books_kept(login, Account{});
     }
     EXPECT_GT(sent, 0u) << "the race was never run: every file was refused";
+}
+
+TEST_F(Review, CallsStartedTogetherOnAnOlderBoardAllGoOn) {
+    make_older_board();
+    std::vector<std::unique_ptr<KwboardProcess>> runs;
+    for (const char* login : {"alice", "bob", "sysop", "alice", "bob", "sysop", "alice", "bob"}) {
+        runs.push_back(start(call_arguments(login, "search modem\nquit\n")));
+    }
+    for (auto& run : runs) {
+        KwboardEnd end = run->wait();
+        // A second line of a caller is told the caller is on line already.
+        EXPECT_TRUE(end.succeeded() || contains(end.output, "already")) << end.all();
+        EXPECT_FALSE(contains(end.errors, "ALTER TABLE")) << end.all();
+    }
+    BoardSite site = open_site();
+    EXPECT_EQ(site.make_note(), std::nullopt);
 }
 
 } // namespace
