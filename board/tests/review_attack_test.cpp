@@ -139,6 +139,56 @@ TEST_F(Review, AFolderOfTheDrivesSwappedForALinkNeverSendsAFileFromOutside) {
     EXPECT_GT(sent, 0u) << "the race was never run: every file was refused";
 }
 
+TEST_F(Review, AFolderNamedLikeAHalfWrittenFileOfTheBoardsIsLeftAlone) {
+    add_caller("planter");
+    const std::filesystem::path planted[] = {caller_folder("planter") / ".KEYWORD.KQR.1.part",
+                                             caller_folder("planter") / ".keyword.tag.2.part"};
+    for (const auto& folder_made : planted) {
+        std::filesystem::create_directories(folder_made / "inside");
+    }
+    for (int call_number = 0; call_number < 2; ++call_number) {
+        KwboardEnd run = call("planter", "search modem\nquit\n");
+        ASSERT_TRUE(run.succeeded()) << run.all();
+        EXPECT_TRUE(contains(run.output, "Results file")) << run.all();
+    }
+    for (const auto& folder_made : planted) {
+        EXPECT_TRUE(std::filesystem::is_directory(folder_made / "inside")) << folder_made;
+    }
+}
+
+TEST_F(Review, AFolderPutInPlaceOfAKilledDownloadsCopyNeitherStopsTheCallerNorIsSent) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 200 AND Free = 0", "Size");
+    int n = 0;
+    for (const char* step : {"download-pending", "download-copied", "download-charged"}) {
+        std::string login = "killed" + std::to_string(++n);
+        add_caller(login);
+        Account before = account_of(login);
+        KwboardEnd killed =
+            call(login, fetch_script(f), {}, {std::string("KWBOARD_FAULT=") + step});
+        SCOPED_TRACE(std::string(step) + "\n" + killed.all());
+        ASSERT_TRUE(killed.end.signalled);
+        int64_t download = 0;
+        {
+            BoardSite site = open_site();
+            Statement s = site.database().prepare("SELECT MAX(ID) FROM Download");
+            ASSERT_TRUE(s.step());
+            download = s.integer(0);
+        }
+        std::filesystem::path part = downloads_of(login) / ("." + *dos_base_name(f.name) + "." +
+                                                            std::to_string(download) + ".part");
+        std::filesystem::remove(part);
+        std::filesystem::create_directories(part / "inside");
+
+        KwboardEnd next = call(login, "quit\n");
+
+        ASSERT_TRUE(next.succeeded()) << next.all();
+        EXPECT_EQ(copies_recorded(login), 0);
+        EXPECT_EQ(account_of(login), before);
+        EXPECT_FALSE(std::filesystem::exists(downloads_of(login) / *dos_base_name(f.name)));
+        EXPECT_TRUE(std::filesystem::is_directory(part / "inside"));
+    }
+}
+
 TEST_F(Review, CallsStartedTogetherOnAnOlderBoardAllGoOn) {
     make_older_board();
     std::vector<std::unique_ptr<KwboardProcess>> runs;
