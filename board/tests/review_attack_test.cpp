@@ -189,6 +189,33 @@ TEST_F(Review, AFolderPutInPlaceOfAKilledDownloadsCopyNeitherStopsTheCallerNorIs
     }
 }
 
+TEST_F(Review, ACallersFolderPutBackAsALinkIsNeverWrittenThrough) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    std::filesystem::path aside = folder.path() / "aside";
+    // A folder of the board's, and one in a home folder of the caller's own.
+    const std::filesystem::path homes[] = {caller_folder("alice"), folder.path() / "home" / "bbs"};
+    std::filesystem::create_directories(homes[1]);
+    KwboardEnd added =
+        kwboard({"caller", "add", "--board", paths.root.string(), "--login", "mal", "--first",
+                 "MAL", "--second", "LORY", "--term", "MEMBER", "--folder", homes[1].string()});
+    ASSERT_TRUE(added.succeeded()) << added.all();
+    const char* logins[] = {"alice", "mal"};
+    for (size_t i = 0; i < std::size(homes); ++i) {
+        std::filesystem::remove_all(aside);
+        std::filesystem::create_directories(aside);
+        std::filesystem::remove_all(homes[i]);
+        std::filesystem::create_directory_symlink(aside, homes[i]);
+
+        KwboardEnd run = call(logins[i], fetch_script(f));
+
+        SCOPED_TRACE(run.all());
+        EXPECT_FALSE(run.succeeded());
+        EXPECT_TRUE(contains(run.errors, homes[i].string() + " is a link"));
+        EXPECT_TRUE(std::filesystem::is_empty(aside));
+        EXPECT_EQ(copies_recorded(logins[i]), 0);
+    }
+}
+
 TEST_F(Review, CallsStartedTogetherOnAnOlderBoardAllGoOn) {
     make_older_board();
     std::vector<std::unique_ptr<KwboardProcess>> runs;
