@@ -216,6 +216,31 @@ TEST_F(Review, ACallersFolderPutBackAsALinkIsNeverWrittenThrough) {
     }
 }
 
+TEST_F(Review, ADatabaseThatIsAFifoOrAFolderIsRefusedAtOnce) {
+    std::filesystem::rename(paths.database, folder.path() / "board.db.aside");
+    struct Case {
+        const char* kind;
+        void (*make)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(paths.database);
+        c.make(paths.database);
+        for (const auto& arguments :
+             {std::vector<std::string>{"caller", "show", "--board", paths.root.string(), "--login",
+                                       "alice"},
+              call_arguments("alice", "quit\n")}) {
+            KwboardEnd run = start(arguments)->wait(std::chrono::seconds(10));
+            SCOPED_TRACE(std::string(c.kind) + "\n" + run.all());
+            EXPECT_TRUE(run.end.exited && run.end.code == 1);
+            EXPECT_TRUE(contains(run.errors, paths.database.string() + " is " + c.kind));
+        }
+    }
+}
+
 TEST_F(Review, CallsStartedTogetherOnAnOlderBoardAllGoOn) {
     make_older_board();
     std::vector<std::unique_ptr<KwboardProcess>> runs;
