@@ -24,6 +24,17 @@ mode_t mode_bits(const std::filesystem::path& file) {
     return st.st_mode & 07777;
 }
 
+// Puts "a file", "a FIFO" or "a folder", as the board names them, at a path.
+void put_in_place(const std::string& kind, const std::filesystem::path& path) {
+    if (kind == "a FIFO") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+    } else if (kind == "a folder") {
+        std::filesystem::create_directory(path);
+    } else {
+        std::ofstream(path) << "planted\n";
+    }
+}
+
 TEST_F(Review, AFileTheBoardReplacesNeverTakesASetUserOrSetGroupBit) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     add_caller("planter");
@@ -218,26 +229,31 @@ TEST_F(Review, ACallersFolderPutBackAsALinkIsNeverWrittenThrough) {
 
 TEST_F(Review, ADatabaseThatIsAFifoOrAFolderIsRefusedAtOnce) {
     std::filesystem::rename(paths.database, folder.path() / "board.db.aside");
-    struct Case {
-        const char* kind;
-        void (*make)(const std::filesystem::path&);
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-    };
-    for (const Case& c : cases) {
+    for (const char* kind : {"a FIFO", "a folder"}) {
         std::filesystem::remove_all(paths.database);
-        c.make(paths.database);
+        put_in_place(kind, paths.database);
         for (const auto& arguments :
              {std::vector<std::string>{"caller", "show", "--board", paths.root.string(), "--login",
                                        "alice"},
               call_arguments("alice", "quit\n")}) {
             KwboardEnd run = start(arguments)->wait(std::chrono::seconds(10));
-            SCOPED_TRACE(std::string(c.kind) + "\n" + run.all());
+            SCOPED_TRACE(std::string(kind) + "\n" + run.all());
             EXPECT_TRUE(run.end.exited && run.end.code == 1);
-            EXPECT_TRUE(contains(run.errors, paths.database.string() + " is " + c.kind));
+            EXPECT_TRUE(contains(run.errors, paths.database.string() + " is " + kind));
         }
+    }
+}
+
+TEST_F(Review, WhatStandsInPlaceOfTheDownloadsFolderIsNamed) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    for (const char* kind : {"a file", "a FIFO"}) {
+        std::filesystem::remove_all(downloads_of("alice"));
+        put_in_place(kind, downloads_of("alice"));
+        KwboardEnd run = call("alice", fetch_script(f));
+        SCOPED_TRACE(run.all());
+        EXPECT_TRUE(contains(run.output,
+                             downloads_of("alice").string() + " is " + kind + ", not a folder"));
+        EXPECT_EQ(copies_recorded("alice"), 0);
     }
 }
 
