@@ -87,6 +87,15 @@ std::optional<std::string> CallerStore::folder_of(int64_t caller_id) {
     return s.text(0);
 }
 
+std::vector<std::pair<std::string, std::string>> CallerStore::folders() {
+    Statement s = db_.prepare("SELECT Login, Folder FROM Caller");
+    std::vector<std::pair<std::string, std::string>> found;
+    while (s.step()) {
+        found.emplace_back(s.text(0), s.text(1));
+    }
+    return found;
+}
+
 Account CallerStore::account(int64_t caller_id) {
     account_.bind(1, caller_id);
     Account a;

@@ -23,6 +23,8 @@ class CallerStore {
     void update(const CallerRow& caller);
     // The caller's folder as the database keeps it.
     std::optional<std::string> folder_of(int64_t caller_id);
+    // Every caller's login and folder as the database keeps it.
+    std::vector<std::pair<std::string, std::string>> folders();
     Account account(int64_t caller_id);
     // Whether the caller meets a term; letter case does not matter.
     bool meets(int64_t caller_id, const std::string& term);

@@ -115,16 +115,15 @@ int64_t pragma_value(Database& db, const char* pragma) {
     return s.integer(0);
 }
 
-// Runs the versions after `from` and marks the board.
+// Runs the versions after `from` and marks the board, in the open
+// transaction.
 void bring_from(Database& db, int64_t from) {
-    Transaction transaction(db);
     for (size_t v = static_cast<size_t>(from); v < versions.size(); ++v) {
         db.execute(versions[v].c_str());
     }
     db.execute(("PRAGMA application_id = " + std::to_string(board_application_id) +
                 "; PRAGMA user_version = " + std::to_string(board_schema_version))
                    .c_str());
-    transaction.commit();
 }
 
 } // namespace
@@ -144,13 +143,22 @@ BoardMake make_of(Database& db) {
 }
 
 void create_schema(Database& db) {
+    Transaction transaction(db);
     bring_from(db, 0);
+    transaction.commit();
 }
 
 void bring_up_to_date(Database& db) {
+    // Another kwboard may have brought the board up to date while this one
+    // waited for the write lock: its version is read again under the lock.
+    Transaction transaction(db);
+    if (make_of(db) != BoardMake::older) {
+        return;
+    }
     int64_t application = pragma_value(db, "PRAGMA application_id");
     bring_from(db,
                application == board_application_id ? pragma_value(db, "PRAGMA user_version") : 1);
+    transaction.commit();
 }
 
 } // namespace board
