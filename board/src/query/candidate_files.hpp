@@ -1,7 +1,9 @@
 #pragma once
 // The files of each library that the search running on a line can find, as
 // the search index gives them: read for the whole board at the first file
-// list the search asks for, and read again when the board has changed since.
+// list the search asks for, and read again when the board has changed since;
+// when what changed left the index incomplete, every list is whole from then
+// on.
 
 #include "db/board_store.hpp"
 #include "db/search_reads.hpp"
