@@ -1,6 +1,7 @@
 #include "db/schema.hpp"
 
 #include "db/drive_store.hpp"
+#include "db/search_index.hpp"
 
 #include <array>
 #include <string>
@@ -99,8 +100,9 @@ INSERT INTO Drive (Letter, Folder) )sql") +
                                          drives_before_mapping + ";";
 
 // Each version's SQL, from the one before it; version 1 from nothing.
+// Version 4: the search index of the files' texts and upload dates.
 const std::array<std::string, board_schema_version> versions = {
-    tables_of_version_1, changes_of_version_2, changes_of_version_3};
+    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =

@@ -1,6 +1,7 @@
 #include "site/board_site.hpp"
 
 #include "db/schema.hpp"
+#include "db/search_index.hpp"
 #include "disk/folder.hpp"
 #include "errors/board_error.hpp"
 
@@ -30,6 +31,8 @@ std::optional<std::string> checked(Database& db, const BoardPaths& paths,
     case BoardMake::current:
         if (access == BoardSite::Access::write) {
             db.use_wal();
+            // A sysop's tool may have dropped a part of the search index.
+            create_search_index(db);
         }
         break;
     }
