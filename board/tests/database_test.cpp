@@ -21,7 +21,7 @@ TEST(Database, ABoardIsKnownByItsMarkAndNothingElseIsTakenForOne) {
     Database board(":memory:", Database::Mode::create);
     create_schema(board);
     EXPECT_EQ(make_of(board), BoardMake::current);
-    board.execute("PRAGMA user_version = 3");
+    board.execute(("PRAGMA user_version = " + std::to_string(board_schema_version + 1)).c_str());
     EXPECT_EQ(make_of(board), BoardMake::newer);
 
     Database empty(":memory:", Database::Mode::create);

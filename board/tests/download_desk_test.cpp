@@ -21,6 +21,9 @@ class DownloadDeskTest : public ::testing::Test {
   protected:
     DownloadDeskTest() : paths(folder.path() / "board") {
         create_board(paths, BoardPlan{});
+        BoardSite(paths.root, Clock())
+            .database()
+            .execute("INSERT INTO Drive (Letter, Folder) VALUES ('C', 'drives/C')");
         site.emplace(paths.root, Clock(5000));
         site->board().add_conference({1, "Main", ""});
         site->board().add_library({10, 1, "Utilities", "C:\\FILES\\UTIL", ""});

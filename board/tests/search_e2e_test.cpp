@@ -3,6 +3,7 @@
 #include "calendar/calendar.hpp"
 #include "end_to_end.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -153,6 +154,29 @@ TEST_F(EndToEnd, APersonAtTheTerminalSearchesAndFetches) {
         EXPECT_NE(screen.find(seen), std::string::npos) << seen << "\n" << screen;
     }
     EXPECT_EQ(screen.find("Main Board\n  General"), std::string::npos) << screen;
+}
+
+TEST_F(EndToEnd, TheTerminalTakesLastCallLetsTheFileNumberGoAndPagesListings) {
+    // New files since the last call with "L", then a file number left empty.
+    std::string screen = call_at_terminal("bob", "n\nl\n\nd\n\nq\n");
+    EXPECT_EQ(screen.find("Please type L"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("6 day(s) since your last call"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("File number (Enter for the menu): \n[S]earch"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("Goodbye."), std::string::npos) << screen;
+
+    // Twenty-seven files on a terminal of ten rows: one page, then "no"
+    // hides the rest, and the count still shows.
+    std::string paged = call_at_terminal("alice", "s\nmodem\n\nn\nn\nq\n", 10);
+    size_t more = paged.find("-- more? (Y/n) ");
+    ASSERT_NE(more, std::string::npos) << paged;
+    EXPECT_EQ(paged.find("-- more?", more + 1), std::string::npos) << paged;
+    EXPECT_NE(paged.find("27 files found.", more), std::string::npos) << paged;
+    std::string shown = paged.substr(0, more);
+    size_t listed_from = shown.find("Searching...");
+    ASSERT_NE(listed_from, std::string::npos) << paged;
+    EXPECT_LE(std::count(shown.begin() + static_cast<long>(listed_from), shown.end(), '\n'), 9)
+        << paged;
 }
 
 } // namespace

@@ -64,25 +64,29 @@ void Dialogue::library_heading(const std::string& description) {
     screen() << "  " << shown(description) << "\n";
 }
 
-void Dialogue::file_found(int32_t file_id, const std::string& title_line) {
+void Dialogue::file_found(int32_t file_id, std::string_view title_line) {
     screen() << "    " << file_id << "  " << shown(title_line) << "\n";
 }
 
 void Dialogue::halting(size_t found) {
+    listing_ended();
     screen() << "> halt after " << count_of(found, "file") << "\n";
 }
 
 void Dialogue::results_saved(size_t found, const std::filesystem::path& results_file) {
+    listing_ended();
     screen() << count_of(found, "file") << " found. Results file: " << shown(results_file.string())
              << "\n";
 }
 
 void Dialogue::results_not_saved(size_t found, const std::string& error) {
+    listing_ended();
     screen() << count_of(found, "file")
              << " found. The results file could not be written: " << shown(error) << "\n";
 }
 
 void Dialogue::search_stopped() {
+    listing_ended();
     screen() << "The search was stopped.\n";
 }
 

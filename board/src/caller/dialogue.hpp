@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace board {
@@ -43,7 +44,7 @@ class Dialogue {
     void searching();
     void conference_heading(const std::string& name);
     void library_heading(const std::string& description);
-    void file_found(int32_t file_id, const std::string& title_line);
+    void file_found(int32_t file_id, std::string_view title_line);
     void halting(size_t found);
     void results_saved(size_t found, const std::filesystem::path& results_file);
     void results_not_saved(size_t found, const std::string& error);
@@ -71,6 +72,8 @@ class Dialogue {
     void not_downloaded(const std::string& text);
 
   protected:
+    // A listing is over and its summary follows, which a caller must see.
+    virtual void listing_ended() {}
     // A yes-or-no question of the board.
     virtual bool confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.

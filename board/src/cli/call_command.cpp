@@ -119,7 +119,8 @@ void run_calls(const CallOptions& o) {
     std::vector<std::unique_ptr<std::ostringstream>> transcripts;
     for (size_t i = 0; i < o.callers.size(); ++i) {
         if (scripts.empty()) {
-            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout));
+            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout,
+                                                                   PagedScreen::terminal_height()));
         } else if (o.callers.size() == 1) {
             dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], std::cout));
         } else {
@@ -168,8 +169,8 @@ void add_call_command(CLI::App& app) {
         "answer yes|no, quit, close.");
     call->add_option("--board", o->folder, "Folder of the board")->required();
     call->add_option("--plugin", o->plugin,
-                     "The plug-in library (default: $KWBOARD_PLUGIN, else the build's "
-                     "plugin/VEZOVAR.so)");
+                     "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
+                     "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
     call->add_option("--caller", o->callers, "Login of a caller (repeatable)")->required();
     call->add_option("--script", o->scripts, "Script of the caller given in the same place");
     auto* tagged = call->add_flag("--tagged", o->tagged,

@@ -30,7 +30,7 @@ Folder caller_home(const std::string& folder, const std::string& login, BoardSit
                                               : Folder::open(site.paths().resolve(caller->folder));
 }
 
-offline::ResultsFile read_results(const Folder& home) {
+offline::ResultsFile read_results(const Folder& home, const std::string& login) {
     std::filesystem::path file = home.path() / results_file_leaf;
     std::optional<std::string> bytes;
     try {
@@ -39,7 +39,10 @@ offline::ResultsFile read_results(const Folder& home) {
         throw BoardError(file.string() + ": " + e.what());
     }
     if (!bytes) {
-        throw BoardError(file.string() + ": " + offline::IoErrorText(ENOENT));
+        throw BoardError(file.string() + ": " + offline::IoErrorText(ENOENT) + "; " + login +
+                         " has no results yet: a search in a call writes them (kwboard call "
+                         "--caller " +
+                         login + ")");
     }
     std::istringstream in(*bytes);
     offline::ResultsFile results = offline::ReadResultsFile(in);
@@ -62,7 +65,7 @@ offline::TagFile read_tags(const Folder& home) {
 
 void show_tree(const std::string& folder, const std::string& login) {
     Folder home = caller_home(folder, login, BoardSite::Access::read);
-    offline::ResultsFile results = read_results(home);
+    offline::ResultsFile results = read_results(home, login);
     offline::TagFile tags = read_tags(home);
     std::cout << "Results from " << shown(results.systemName) << "  (tag file "
               << shown(results.tagFileName) << ")\n";
@@ -93,7 +96,7 @@ void show_tree(const std::string& folder, const std::string& login) {
 void tag_files(const std::string& folder, const std::string& login, const std::vector<int32_t>& ids,
                bool prompt, bool delete_when_done) {
     Folder home = caller_home(folder, login, BoardSite::Access::write);
-    offline::ResultsFile results = read_results(home);
+    offline::ResultsFile results = read_results(home, login);
     offline::TagFile tags = read_tags(home);
     for (int32_t id : ids) {
         bool listed = std::any_of(results.items.begin(), results.items.end(), [id](const auto& i) {

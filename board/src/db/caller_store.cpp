@@ -25,13 +25,32 @@ int64_t CallerStore::add(const CallerRow& c) {
     bind_account(insert, 6, c.account);
     insert.run();
     int64_t id = db_.last_insert_id();
-    Statement term =
-        db_.prepare("INSERT OR IGNORE INTO CallerTerm (CallerID, Term) VALUES (?1, ?2)");
-    for (const std::string& t : c.terms) {
-        term.bind(1, id).bind(2, t).run();
-    }
+    put_terms(id, c.terms);
     transaction.commit();
     return id;
+}
+
+void CallerStore::update(const CallerRow& c) {
+    Transaction transaction(db_);
+    Statement update =
+        db_.prepare((std::string("UPDATE Caller SET (FirstName, SecondName, ") + account_columns +
+                     ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
+                     "WHERE ID = ?1")
+                        .c_str());
+    update.bind(1, c.id).bind(2, c.first_name).bind(3, c.second_name);
+    bind_account(update, 4, c.account);
+    update.run();
+    db_.prepare("DELETE FROM CallerTerm WHERE CallerID = ?1").bind(1, c.id).run();
+    put_terms(c.id, c.terms);
+    transaction.commit();
+}
+
+void CallerStore::put_terms(int64_t caller_id, const std::vector<std::string>& terms) {
+    Statement term =
+        db_.prepare("INSERT OR IGNORE INTO CallerTerm (CallerID, Term) VALUES (?1, ?2)");
+    for (const std::string& t : terms) {
+        term.bind(1, caller_id).bind(2, t).run();
+    }
 }
 
 std::optional<CallerRow> CallerStore::find(const std::string& login) {
@@ -66,6 +85,15 @@ std::optional<std::string> CallerStore::folder_of(int64_t caller_id) {
         return std::nullopt;
     }
     return s.text(0);
+}
+
+std::vector<std::pair<std::string, std::string>> CallerStore::folders() {
+    Statement s = db_.prepare("SELECT Login, Folder FROM Caller");
+    std::vector<std::pair<std::string, std::string>> found;
+    while (s.step()) {
+        found.emplace_back(s.text(0), s.text(1));
+    }
+    return found;
 }
 
 Account CallerStore::account(int64_t caller_id) {

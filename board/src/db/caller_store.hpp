@@ -18,8 +18,13 @@ class CallerStore {
     // Adds a caller with the terms; the login must be new. Returns the id.
     int64_t add(const CallerRow& caller);
     std::optional<CallerRow> find(const std::string& login);
+    // Stores the names, the account and the terms of an existing caller in
+    // one transaction; its login, folder and last call stay.
+    void update(const CallerRow& caller);
     // The caller's folder as the database keeps it.
     std::optional<std::string> folder_of(int64_t caller_id);
+    // Every caller's login and folder as the database keeps it.
+    std::vector<std::pair<std::string, std::string>> folders();
     Account account(int64_t caller_id);
     // Whether the caller meets a term; letter case does not matter.
     bool meets(int64_t caller_id, const std::string& term);
@@ -28,6 +33,8 @@ class CallerStore {
     int64_t download_count(int64_t caller_id);
 
   private:
+    void put_terms(int64_t caller_id, const std::vector<std::string>& terms);
+
     Database& db_;
     Statement account_;
     Statement meets_;

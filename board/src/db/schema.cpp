@@ -1,5 +1,8 @@
 #include "db/schema.hpp"
 
+#include "db/drive_store.hpp"
+#include "db/search_index.hpp"
+
 #include <array>
 #include <string>
 
@@ -87,9 +90,19 @@ UPDATE Caller SET Folder = 'callers/' || Login
   WHERE substr(Folder, -length('/callers/' || Login)) = '/callers/' || Login;
 )sql";
 
+// Version 3: the drives, each DOS drive letter mapped to a folder; a board
+// made before keeps its libraries' letters in its own drives/ folder.
+const std::string changes_of_version_3 = std::string(R"sql(
+CREATE TABLE Drive (
+  Letter TEXT PRIMARY KEY CHECK (length(Letter) = 1 AND Letter BETWEEN 'A' AND 'Z'),
+  Folder TEXT NOT NULL);
+INSERT INTO Drive (Letter, Folder) )sql") +
+                                         drives_before_mapping + ";";
+
 // Each version's SQL, from the one before it; version 1 from nothing.
-constexpr std::array<const char*, board_schema_version> versions = {tables_of_version_1,
-                                                                    changes_of_version_2};
+// Version 4: the search index of the files' texts and upload dates.
+const std::array<std::string, board_schema_version> versions = {
+    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =
@@ -102,16 +115,15 @@ int64_t pragma_value(Database& db, const char* pragma) {
     return s.integer(0);
 }
 
-// Runs the versions after `from` and marks the board.
+// Runs the versions after `from` and marks the board, in the open
+// transaction.
 void bring_from(Database& db, int64_t from) {
-    Transaction transaction(db);
     for (size_t v = static_cast<size_t>(from); v < versions.size(); ++v) {
-        db.execute(versions[v]);
+        db.execute(versions[v].c_str());
     }
     db.execute(("PRAGMA application_id = " + std::to_string(board_application_id) +
                 "; PRAGMA user_version = " + std::to_string(board_schema_version))
                    .c_str());
-    transaction.commit();
 }
 
 } // namespace
@@ -131,13 +143,22 @@ BoardMake make_of(Database& db) {
 }
 
 void create_schema(Database& db) {
+    Transaction transaction(db);
     bring_from(db, 0);
+    transaction.commit();
 }
 
 void bring_up_to_date(Database& db) {
+    // Another kwboard may have brought the board up to date while this one
+    // waited for the write lock: its version is read again under the lock.
+    Transaction transaction(db);
+    if (make_of(db) != BoardMake::older) {
+        return;
+    }
     int64_t application = pragma_value(db, "PRAGMA application_id");
     bring_from(db,
                application == board_application_id ? pragma_value(db, "PRAGMA user_version") : 1);
+    transaction.commit();
 }
 
 } // namespace board

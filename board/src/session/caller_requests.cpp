@@ -81,11 +81,13 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_SEARCH_DONE:
         halt_after_.reset();
+        services_.search_ended(line_);
         save_results();
         enter(Phase::choosing);
         break;
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
+        services_.search_ended(line_);
         dialogue_.search_stopped();
         enter(Phase::choosing);
         break;

@@ -17,7 +17,6 @@
 #include "site/board_site.hpp"
 #include "site/session_lock.hpp"
 
-#include <deque>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
@@ -114,7 +113,9 @@ class CallerSession {
     bool abandoned_ = false;
     size_t quiet_calls_ = 0;
     size_t quiet_spells_ = 0;
-    std::deque<RequestRecord> commands_;
+    // Due in later calls, first in first out. Vectors, not deques: a line
+    // has a few at most, and an empty deque holds more than half a kilobyte.
+    std::vector<RequestRecord> commands_;
 
     SearchChoice wished_search_;        // listing: what the caller wants searched
     std::optional<int32_t> halt_after_; // searching: the caller's count of files

@@ -49,7 +49,7 @@ DownloadOutcome DownloadDesk::hand_over(int64_t caller_id, const Folder& home, i
         site_.journal().refuse(caller_id, *file, now);
         return outcome;
     }
-    auto opened = open_library_file(site_.paths(), library->path, *base, file->size);
+    auto opened = open_library_file(site_.drives(), library->path, *base, file->size);
     if (auto* refusal = std::get_if<LibraryFileRefusal>(&opened)) {
         outcome.kind = kind_of(refusal->kind);
         if (outcome.kind != DownloadOutcome::Kind::missing) {

@@ -7,6 +7,7 @@
 #include "db/database.hpp"
 #include "db/download_journal.hpp"
 #include "site/board_paths.hpp"
+#include "site/drive_map.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,8 @@ class BoardSite {
     BoardStore& board() { return board_; }
     CallerStore& callers() { return callers_; }
     DownloadJournal& journal() { return journal_; }
+    // The drives as they were when the board was opened.
+    const DriveMap& drives() const { return drives_; }
     const Clock& clock() const { return clock_; }
     // What the sysop should know of the board's make: that it was brought up
     // to date, or that it is older and will be at the next writing.
@@ -41,6 +44,7 @@ class BoardSite {
     BoardStore board_;
     CallerStore callers_;
     DownloadJournal journal_;
+    DriveMap drives_;
     Clock clock_;
 };
 

@@ -1,10 +1,12 @@
 #include "site/library_file.hpp"
 
+#include "disk/disk_error.hpp"
 #include "disk/folder.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 
 namespace board {
 namespace {
@@ -16,34 +18,57 @@ bool lies_inside(const std::filesystem::path& path, const std::filesystem::path&
 
 } // namespace
 
-std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const BoardPaths& paths,
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
                                                                 const std::string& base_name,
                                                                 int64_t record_size) {
     using Kind = LibraryFileRefusal::Kind;
-    auto folder = paths.on_disk(library_path);
-    if (!folder) {
+    auto place = drives.place_of(library_path);
+    if (!place) {
         return LibraryFileRefusal{Kind::outside, "the library path \"" + library_path +
-                                                     "\" names no folder under the drives"};
+                                                     "\" names no folder of a mapped drive"};
     }
-    std::filesystem::path named = *folder / base_name;
+    std::filesystem::path named = place->folder / base_name;
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(named, error);
     if (error) {
         return LibraryFileRefusal{Kind::missing, named.string() + ": " + error.message()};
     }
-    std::filesystem::path drives = std::filesystem::canonical(paths.drives, error);
-    if (error || !lies_inside(real, drives)) {
+    std::filesystem::path drive = std::filesystem::canonical(place->drive, error);
+    if (error || !lies_inside(real, drive)) {
         return LibraryFileRefusal{Kind::outside, named.string() + " is " + real.string() +
-                                                     ", outside the board's drives " +
-                                                     paths.drives.string()};
+                                                     ", outside its drive's folder " +
+                                                     place->drive.string()};
     }
-    // The path is whole and free of links now; one put in its place since is
-    // not followed, and a FIFO opens without waiting for a writer.
-    int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // The path is whole and free of links now. It is opened again one folder
+    // at a time from its drive's folder, following no link, so that a folder swapped
+    // for a link since leads nowhere outside; what stands at the end is looked
+    // at before it is opened, and a FIFO opens without waiting for a writer.
+    std::filesystem::path within = real.lexically_relative(drive);
+    std::string leaf = within.filename().string();
+    std::optional<Folder> at;
+    try {
+        at = Folder::open(drive);
+        for (const std::filesystem::path& part : within.parent_path()) {
+            at = at->inside(part.string(), false);
+        }
+    } catch (const DiskError& e) {
+        return LibraryFileRefusal{e.error_number() == ENOENT ? Kind::missing : Kind::outside,
+                                  real.string() + " changed while it was opened: " + e.what()};
+    }
+    auto entry = at->entry(leaf);
+    if (!entry) {
+        return LibraryFileRefusal{Kind::missing, real.string() + ": it is gone"};
+    }
+    if (!S_ISREG(entry->st_mode)) {
+        return LibraryFileRefusal{Kind::not_regular, real.string() + " is " + kind_of(*entry) +
+                                                         ", not a regular file"};
+    }
+    int fd = ::openat(at->fd(), leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return LibraryFileRefusal{Kind::missing,
-                                  real.string() + ": " + std::generic_category().message(errno)};
+        int failure = errno;
+        return LibraryFileRefusal{failure == ELOOP ? Kind::outside : Kind::missing,
+                                  real.string() + ": " + std::generic_category().message(failure)};
     }
     LibraryFile file{FileDescriptor(fd), real, 0};
     struct stat st {};

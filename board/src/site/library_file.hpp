@@ -1,9 +1,9 @@
 #pragma once
-// A library's file opened to be sent: it must resolve inside the board's
-// drives, links included, be a regular file, and be the size of its record.
+// A library's file opened to be sent: it must resolve inside its drive's
+// folder, links included, be a regular file, and be the size of its record.
 
 #include "disk/file_descriptor.hpp"
-#include "site/board_paths.hpp"
+#include "site/drive_map.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +26,7 @@ struct LibraryFileRefusal {
 
 // The file `base_name` in the folder of a library's DOS path, or why it is
 // not sent.
-std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const BoardPaths& paths,
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
                                                                 const std::string& base_name,
                                                                 int64_t record_size);
