@@ -58,7 +58,7 @@ plugin_loader::PluginLibrary load_plugin(const std::string& file) {
 // What the sysop reads of a call on standard error: the rules the plug-in
 // broke, the queries the board refused, what the sysop should put right, and
 // why a call ended early.
-void report_line(const std::string& login, const CallerSession& session, BoardSite& site) {
+void report_line(const std::string& login, const CallerSession& session) {
     for (const std::string& fault : session.faults()) {
         std::cerr << "kwboard: the plug-in broke a rule on " << login << "'s line: " << shown(fault)
                   << "\n";
@@ -74,12 +74,7 @@ void report_line(const std::string& login, const CallerSession& session, BoardSi
     }
     if (session.quiet_spells() > 0) {
         std::cerr << "kwboard: the keyword search went quiet on " << login
-                  << "'s line: it stopped asking and answering in a wait";
-        if (site.board().conference_count() == 0) {
-            std::cerr << " for the conferences to list, and the board has no conferences; add "
-                         "one";
-        }
-        std::cerr << "\n";
+                  << "'s line: it stopped asking and answering in a wait\n";
     }
     if (session.failure()) {
         std::cerr << "kwboard: " << login << "'s call ended early: " << shown(*session.failure())
@@ -139,7 +134,7 @@ void run_calls(const CallOptions& o) {
             std::cout << "=== " << o.callers[i] << " ===\n" << transcripts[i]->str();
         }
         const CallerSession& session = *run.sessions()[i];
-        report_line(o.callers[i], session, site);
+        report_line(o.callers[i], session);
         failed += session.failure() ? 1 : 0;
         quiet = quiet || session.quiet_spells() > 0;
     }
