@@ -24,14 +24,15 @@ struct DownloadOutcome {
         copy_failed,  // the copy broke off; nothing was charged
         missing,      // not in its library's folder; nothing was charged
         unknown_file, // the board has no such file
+        not_delivered, // the transfer over the line broke off; nothing was charged
     };
 
     Kind kind = Kind::unknown_file;
     int32_t file_id = 0;
     std::string file_name; // its base name, or its name as the board holds it
     int32_t size = 0;
-    std::filesystem::path target; // sent: where the copy is
-    std::string error;            // copy_failed: why
+    std::filesystem::path target; // sent: where the copy is, empty over the line
+    std::string error;            // copy_failed, not_delivered: why
 
     bool copied() const { return kind == Kind::sent; }
 };

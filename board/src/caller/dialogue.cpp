@@ -14,8 +14,12 @@ std::string count_of(size_t n, const std::string& thing) {
 
 } // namespace
 
-bool Dialogue::wants_tagged_files() {
+std::optional<bool> Dialogue::wants_tagged_files() {
     return confirm("Do you want to download your tagged files now?");
+}
+
+std::optional<bool> Dialogue::wants_results_file() {
+    return confirm("Take your results file home by ZMODEM now?");
 }
 
 void Dialogue::connected(const std::string& first_name, const std::string& second_name,
@@ -100,8 +104,15 @@ void Dialogue::download_refused(int16_t tag_status) {
 void Dialogue::handed_over(const DownloadOutcome& o) {
     switch (o.kind) {
     case DownloadOutcome::Kind::sent:
-        screen() << "Sent " << o.file_name << " (" << o.size << " bytes) to " << o.target.string()
-                 << ".\n";
+        screen() << "Sent " << o.file_name << " (" << o.size << " bytes)";
+        if (!o.target.empty()) {
+            screen() << " to " << o.target.string();
+        }
+        screen() << ".\n";
+        break;
+    case DownloadOutcome::Kind::not_delivered:
+        screen() << "The transfer of " << o.file_name << " did not complete (" << o.error
+                 << "); nothing was charged.\n";
         break;
     case DownloadOutcome::Kind::copy_failed:
         screen() << "Could not copy " << o.file_name << ": " << o.error << ".\n";
@@ -147,6 +158,36 @@ void Dialogue::tag_file_deleted() {
 
 void Dialogue::not_downloaded(const std::string& text) {
     screen() << text << "\n";
+}
+
+void Dialogue::sending(const std::string& file_name) {
+    screen() << "Sending " << file_name << " by ZMODEM: start your ZMODEM download now.\n"
+             << std::flush;
+}
+
+void Dialogue::sent(const std::string& file_name) {
+    screen() << "Sent " << file_name << ".\n";
+}
+
+void Dialogue::transfer_failed(const std::string& file_name, const std::string& why) {
+    screen() << "The transfer of " << file_name << " did not complete: " << why << ".\n";
+}
+
+void Dialogue::no_results_file() {
+    screen() << "You have no results file yet: search first.\n";
+}
+
+void Dialogue::receiving_tag_file() {
+    screen() << "Send your tag file keyword.tag by ZMODEM now.\n" << std::flush;
+}
+
+void Dialogue::tag_file_received(size_t pairs) {
+    screen() << "Your tag file is received: " << count_of(pairs, "tagged file")
+             << ". Call again to download them.\n";
+}
+
+void Dialogue::upload_refused(const std::string& why) {
+    screen() << "Your upload is refused: " << why << ". Your tag file stays as it was.\n";
 }
 
 } // namespace board

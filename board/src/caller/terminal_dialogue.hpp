@@ -3,6 +3,7 @@
 // answers as typed lines. The end of input hangs up.
 
 #include "caller/dialogue.hpp"
+#include "caller/menu_conversation.hpp"
 
 #include <istream>
 #include <ostream>
@@ -13,19 +14,19 @@ class TerminalDialogue : public Dialogue {
   public:
     TerminalDialogue(std::istream& keyboard, std::ostream& screen);
 
-    CallerAction next_action() override;
-    SearchChoice choose(const SearchChoice& wished,
-                        const std::vector<ConferenceOffer>& offered) override;
+    std::optional<CallerAction> next_action() override;
+    std::optional<SearchChoice> choose(const SearchChoice& wished,
+                                       const std::vector<ConferenceOffer>& offered) override;
 
   private:
-    bool confirm(const std::string& question) override;
+    std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_; }
-    // The next typed line, trimmed; nothing once the input has ended.
-    std::optional<std::string> ask(const std::string& prompt);
-    std::optional<int32_t> ask_number(const std::string& prompt);
+    // Feeds typed lines to the question asked until it is answered.
+    void answer_from_keyboard();
 
     std::istream& keyboard_;
     std::ostream& screen_;
+    MenuConversation conversation_;
 };
 
 } // namespace board

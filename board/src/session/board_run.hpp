@@ -25,12 +25,16 @@ class BoardRun {
 
     // A caller on a new line; throws BoardError for an unknown login.
     CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
-                              Dialogue& dialogue);
+                              Dialogue& dialogue, std::optional<LineCall> line = std::nullopt);
+    // Lets go of a call that has ended, and frees its line.
+    void release(const CallerSession& session);
 
     // Runs every line until its call has ended.
     void run();
     // One entry-point call for every line still in a call; false when none is.
     bool run_round();
+    // True when every line still in a call waits for its caller.
+    bool all_waiting() const;
 
     const std::vector<std::unique_ptr<CallerSession>>& sessions() const { return sessions_; }
     // Service calls for handles of no line.

@@ -53,7 +53,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_CONF_LIST_END:
         if (phase_ == Phase::listing) {
-            start_search();
+            enter(Phase::choosing_conferences);
         } else {
             enter(Phase::choosing);
         }
@@ -79,8 +79,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_SEARCH_DONE:
         halt_after_.reset();
-        save_results();
-        enter(Phase::choosing);
+        enter(save_results() && courier_ ? Phase::offering_results : Phase::choosing);
         break;
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
@@ -115,11 +114,16 @@ void CallerSession::on_request(const RequestRecord& r) {
         enter(Phase::choosing);
         break;
     case KW_RQ_START_TAGGED:
-        if (tagged_.start()) {
-            send(RequestRecord::command(KW_CMD_LOAD_DOWNLOAD_SETTINGS));
-            enter(Phase::tagged_run);
-        } else {
+        switch (tagged_.start()) {
+        case TaggedRun::Start::run:
+            begin_tagged_run();
+            break;
+        case TaggedRun::Start::ask_first:
+            enter(Phase::confirming_tagged_run);
+            break;
+        case TaggedRun::Start::none:
             leave(KW_CMD_EXIT);
+            break;
         }
         break;
     case KW_RQ_SETTINGS_LOADED:
@@ -151,14 +155,37 @@ void CallerSession::on_request(const RequestRecord& r) {
 }
 
 // The conference list is complete: the caller chooses, and the search starts.
-void CallerSession::start_search() {
-    SearchChoice choice = dialogue_.choose(wished_search_, offers_);
-    halt_after_ = choice.halt_after;
-    results_.start(search_wording(choice, line_.caller.last_call));
-    for (const RequestRecord& command : search_commands(choice)) {
+bool CallerSession::start_search() {
+    std::optional<SearchChoice> choice = dialogue_.choose(wished_search_, offers_);
+    if (!choice) {
+        return false;
+    }
+    halt_after_ = choice->halt_after;
+    results_.start(search_wording(*choice, line_.caller.last_call));
+    for (const RequestRecord& command : search_commands(*choice)) {
         send(command);
     }
     enter(Phase::searching);
+    return true;
+}
+
+bool CallerSession::confirm_tagged_run() {
+    std::optional<bool> yes = dialogue_.wants_tagged_files();
+    if (!yes) {
+        return false;
+    }
+    if (*yes) {
+        begin_tagged_run();
+    } else {
+        tagged_.put_off();
+        leave(KW_CMD_EXIT);
+    }
+    return true;
+}
+
+void CallerSession::begin_tagged_run() {
+    send(RequestRecord::command(KW_CMD_LOAD_DOWNLOAD_SETTINGS));
+    enter(Phase::tagged_run);
 }
 
 // Halts the search once it has found the files the caller wanted.
@@ -171,17 +198,40 @@ void CallerSession::halt_when_due() {
     }
 }
 
-void CallerSession::save_results() {
+bool CallerSession::save_results() {
     int32_t now = site_.clock().now();
     try {
-        results_.save(results_file(), services_.system_name(), line_.caller.folder,
+        results_.save(results_file(), services_.system_name(), tag_folder_,
                       caller_date_text(now) + " " + time_text(now));
     } catch (const BoardError& e) {
         // The caller is told and the call goes on; the old results stay.
         dialogue_.results_not_saved(results_.found(), e.what());
+        return false;
+    }
+    // A caller on a line has no business with the board's folders.
+    dialogue_.results_saved(results_.found(),
+                            courier_ ? results_file().filename() : results_file());
+    return true;
+}
+
+void CallerSession::offer_results() {
+    std::optional<bool> yes = dialogue_.wants_results_file();
+    if (!yes) {
         return;
     }
-    dialogue_.results_saved(results_.found(), results_file());
+    enter(Phase::choosing);
+    if (*yes) {
+        send_results();
+    }
+}
+
+void CallerSession::send_results() {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(results_file(), error)) {
+        courier_->send_results(results_file());
+    } else {
+        dialogue_.no_results_file();
+    }
 }
 
 } // namespace board

@@ -23,7 +23,9 @@ std::filesystem::path tag_file_of(const CallerRow& caller) {
 CallerSession::CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
                              BoardServices& services, SessionSetup setup, Dialogue& dialogue)
     : site_(site), plugin_(plugin), services_(services), dialogue_(dialogue), desk_(site),
-      quiet_limit_(setup.quiet_limit), tagged_(tag_file_of(setup.caller), dialogue) {
+      quiet_limit_(setup.quiet_limit), courier_(setup.line ? setup.line->courier : nullptr),
+      tag_folder_(setup.line ? setup.line->tag_folder : setup.caller.folder),
+      tagged_(tag_file_of(setup.caller), dialogue) {
     line_.handle = setup.handle;
     line_.caller = std::move(setup.caller);
     line_.start_parameter = std::move(setup.start_parameter);
@@ -58,7 +60,18 @@ void CallerSession::enter(Phase next) {
     phase_ = next;
 }
 
+bool CallerSession::waiting() const {
+    return phase_ != Phase::ended &&
+           (dialogue_.waiting_for_caller() || (courier_ && courier_->busy()));
+}
+
 void CallerSession::tick() {
+    if (waiting()) {
+        return;
+    }
+    if (held_) {
+        finish_call_work();
+    }
     switch (phase_) {
     case Phase::ended:
         return;
@@ -66,12 +79,39 @@ void CallerSession::tick() {
         connect();
         return;
     case Phase::choosing:
-        take_turn();
+        if (!take_turn()) {
+            return;
+        }
         break;
+    case Phase::choosing_conferences:
+        if (!start_search()) {
+            return;
+        }
+        break;
+    case Phase::confirming_tagged_run:
+        if (!confirm_tagged_run()) {
+            return;
+        }
+        break;
+    case Phase::offering_results:
+        offer_results();
+        return;
     default:
         break;
     }
     call_plugin();
+}
+
+void CallerSession::hang_up() {
+    if (phase_ == Phase::ended) {
+        return;
+    }
+    if (courier_) {
+        courier_->abort();
+    }
+    // The statuses of tagged files that did not arrive stay as they were.
+    held_.reset();
+    end_call();
 }
 
 void CallerSession::connect() {
@@ -148,12 +188,14 @@ void CallerSession::throw_held_failure() {
 }
 
 void CallerSession::after_call(std::optional<int16_t> command_result) {
-    std::vector<RequestRecord> filed = std::exchange(line_.filed, {});
-    if (!filed.empty()) {
+    HeldWork& work = held_.emplace();
+    work.filed = std::exchange(line_.filed, {});
+    work.forwarded = std::exchange(line_.forwarded, {});
+    if (!work.filed.empty()) {
         quiet_spells_ = 0;
     }
     bool sent_end = false;
-    for (const RequestRecord& r : filed) {
+    for (const RequestRecord& r : work.filed) {
         sent_end = sent_end || r.code() == KW_RQ_END;
     }
     if (command_result && (*command_result == 2) != sent_end) {
@@ -161,15 +203,33 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
               (sent_end ? " after sending rqEnd" : " without sending rqEnd"));
     }
     // The files taken in the call are handed over first, so that the status
-    // of a tagged file the board could not send says so.
-    std::vector<DownloadOutcome> handed_over = hand_over_taken();
-    for (const RequestRecord& r : filed) {
+    // of a tagged file the board could not send says so; over the line that
+    // waits until their transfers have ended.
+    work.handed_over = hand_over_taken();
+    if (!waiting()) {
+        finish_call_work();
+    }
+}
+
+void CallerSession::finish_call_work() {
+    HeldWork work = std::move(*held_);
+    held_.reset();
+    if (courier_) {
+        work.handed_over = courier_->delivered();
+    }
+    not_sent_.clear();
+    for (const DownloadOutcome& outcome : work.handed_over) {
+        if (!outcome.copied()) {
+            not_sent_.push_back(outcome.file_id);
+        }
+    }
+    for (const RequestRecord& r : work.filed) {
         on_request(r);
     }
-    for (const DownloadOutcome& outcome : handed_over) {
+    for (const DownloadOutcome& outcome : work.handed_over) {
         dialogue_.handed_over(outcome);
     }
-    for (int32_t id : std::exchange(line_.forwarded, {})) {
+    for (int32_t id : work.forwarded) {
         dialogue_.forwarded(id);
     }
     if (phase_ == Phase::ending) {
@@ -179,11 +239,11 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
 
 std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
     std::vector<DownloadOutcome> handed_over;
-    not_sent_.clear();
     for (int32_t id : std::exchange(line_.taken_for_download, {})) {
-        handed_over.push_back(desk_.hand_over(line_.caller, id));
-        if (!handed_over.back().copied()) {
-            not_sent_.push_back(id);
+        if (courier_) {
+            courier_->send_download(line_.caller, id);
+        } else {
+            handed_over.push_back(desk_.hand_over(line_.caller, id));
         }
     }
     return handed_over;
@@ -212,6 +272,7 @@ void CallerSession::end_call() {
     }
     enter(Phase::ended);
     line_.filed.clear();
+    held_.reset();
     tagged_.end();
     site_.callers().set_last_call(line_.caller.id, site_.clock().now());
     dialogue_.goodbye();

@@ -11,27 +11,22 @@ namespace board {
 TaggedRun::TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue)
     : tag_file_(std::move(tag_file)), dialogue_(dialogue) {}
 
-bool TaggedRun::start() {
+TaggedRun::Start TaggedRun::start() {
     relay_.emplace(tag_file_);
     try {
         if (!relay_->load()) {
             dialogue_.no_tagged_files();
             relay_.reset();
-            return false;
+            return Start::none;
         }
     } catch (const BoardError& e) {
         // The run cannot start, but the call goes on to its end.
         dialogue_.tag_file_unreadable(e.what());
         relay_.reset();
-        return false;
+        return Start::none;
     }
     dialogue_.tagged_files(relay_->pairs().size(), relay_->waiting());
-    if ((relay_->flags() & offline::kTagFlagPromptAtLogon) != 0 &&
-        !dialogue_.wants_tagged_files()) {
-        relay_.reset();
-        return false;
-    }
-    return true;
+    return (relay_->flags() & offline::kTagFlagPromptAtLogon) != 0 ? Start::ask_first : Start::run;
 }
 
 std::optional<RequestRecord> TaggedRun::next_command() {

@@ -22,10 +22,15 @@ class TaggedRun {
   public:
     TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue);
 
+    enum class Start {
+        none,      // no tag file, or one that cannot be read
+        ask_first, // the tag file asks the caller first
+        run,
+    };
     // rqStartTagged: reads the tag file and tells the caller what is tagged.
-    // False when there is no run: no tag file, one that cannot be read, or
-    // a caller who puts the run off.
-    bool start();
+    Start start();
+    // The caller put the run off when asked first.
+    void put_off() { relay_.reset(); }
     // rqSettingsLoaded, rqNextTagged: cmdTaggedFile for the next pair, or
     // cmdTaggedDone after the last. Nothing outside a run.
     std::optional<RequestRecord> next_command();
