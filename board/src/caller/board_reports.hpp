@@ -21,9 +21,9 @@ struct FileDetails {
 struct DownloadOutcome {
     enum class Kind {
         sent,
-        copy_failed,  // the copy broke off; nothing was charged
-        missing,      // not in its library's folder; nothing was charged
-        unknown_file, // the board has no such file
+        copy_failed,   // the copy broke off; nothing was charged
+        missing,       // not in its library's folder; nothing was charged
+        unknown_file,  // the board has no such file
         not_delivered, // the transfer over the line broke off; nothing was charged
     };
 

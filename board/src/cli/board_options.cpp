@@ -37,4 +37,13 @@ std::string plugin_path(const std::string& given) {
     return (self.parent_path().parent_path() / "plugin" / "VEZOVAR.so").string();
 }
 
+// The plug-in loader is shared with the test host and has its own error.
+plugin_loader::PluginLibrary load_plugin(const std::string& file) {
+    try {
+        return plugin_loader::PluginLibrary(file);
+    } catch (const plugin_loader::LoadError& e) {
+        throw BoardError(e.what());
+    }
+}
+
 } // namespace board

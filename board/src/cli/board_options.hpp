@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <optional>
+#include <plugin_loader/plugin_library.hpp>
 #include <string>
 
 namespace board {
@@ -16,5 +17,7 @@ Clock clock_of(const std::string& now);
 // The plug-in library: --plugin, else $KWBOARD_PLUGIN, else the VEZOVAR.so
 // of the build tree beside this program.
 std::string plugin_path(const std::string& given);
+// Loads it; a library that does not load is a BoardError.
+plugin_loader::PluginLibrary load_plugin(const std::string& file);
 
 } // namespace board

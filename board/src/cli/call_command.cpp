@@ -41,15 +41,6 @@ std::vector<ScriptStep> script_of(const std::string& file) {
     }
 }
 
-// The plug-in loader is shared with the test host and has its own error.
-plugin_loader::PluginLibrary load_plugin(const std::string& file) {
-    try {
-        return plugin_loader::PluginLibrary(file);
-    } catch (const plugin_loader::LoadError& e) {
-        throw BoardError(e.what());
-    }
-}
-
 void run_calls(const CallOptions& o) {
     if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
         throw BoardError("give one --script for each --caller (or one caller and no script "

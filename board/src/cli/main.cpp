@@ -14,9 +14,11 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     board::add_create_command(app);
     board::add_caller_commands(app);
+    board::add_caller_line_commands(*app.get_subcommand("caller"));
     board::add_call_command(app);
     board::add_results_command(app);
     board::add_tag_command(app);
+    board::add_serve_command(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
