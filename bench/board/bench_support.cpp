@@ -1,8 +1,8 @@
 #include "bench_support.hpp"
 
 #include "calendar/calendar.hpp"
-#include "session/results_recorder.hpp"
 #include "site/board_builder.hpp"
+#include "site/caller_files.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +41,7 @@ std::vector<ScriptStep> search_script(const std::string& text) {
 }
 
 std::filesystem::path results_file_of(BoardSite& site, const std::string& login) {
-    return std::filesystem::path(site.callers().find(login)->folder) / results_file_leaf;
+    return site.paths().resolve(site.callers().find(login)->folder) / results_file_leaf;
 }
 
 std::vector<int32_t> found_files(const std::filesystem::path& results_file) {

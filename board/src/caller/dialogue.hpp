@@ -41,7 +41,10 @@ class Dialogue {
     // The call.
     void connected(const std::string& first_name, const std::string& second_name,
                    const std::string& system_name);
+    void already_on_line(const std::string& login);
     void stopped_answering();
+    // The board could not go on with the call.
+    void call_failed(const std::string& why);
     void goodbye();
 
     // Searches.
@@ -57,7 +60,9 @@ class Dialogue {
     void search_stopped();
 
     // Single files.
-    void no_such_file(int32_t file_id);
+    // A file the caller was not offered in this call: none found by a search.
+    void not_offered(int32_t file_id);
+    void sent_already(int32_t file_id);
     void details(const FileDetails& file);
     void downloading(const std::string& text);
     // A download the plug-in refused, in the words of the tag status it
@@ -85,6 +90,8 @@ class Dialogue {
     void upload_refused(const std::string& why);
 
   protected:
+    // A listing is over and its summary follows, which a caller must see.
+    virtual void listing_ended() {}
     // A yes-or-no question of the board.
     virtual std::optional<bool> confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.

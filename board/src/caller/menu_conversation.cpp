@@ -1,6 +1,7 @@
 #include "caller/menu_conversation.hpp"
 
 #include "caller/typed_text.hpp"
+#include "text/safe_text.hpp"
 
 #include <cctype>
 
@@ -32,7 +33,7 @@ bool MenuConversation::ask_choice(const SearchChoice& wished,
     }
     screen_ << "\nConferences you may search:\n";
     for (const ConferenceOffer& c : offered) {
-        screen_ << "  " << c.id << "  " << c.name << "\n";
+        screen_ << "  " << c.id << "  " << shown(c.name) << "\n";
     }
     step_ = Step::conferences;
     prompt();
@@ -62,7 +63,7 @@ void MenuConversation::prompt() {
         screen_ << "New files since your last call [L], or of the last how many days? ";
         break;
     case Step::file_number:
-        screen_ << "File number: ";
+        screen_ << "File number (Enter for the menu): ";
         break;
     case Step::conferences:
         screen_ << "Conference numbers separated by blanks, or A for all: ";
@@ -99,9 +100,9 @@ bool MenuConversation::take(const std::string& typed) {
         }
         break;
     case Step::new_days: {
-        auto n = first_letter(line) == 'L' || line.empty() ? std::optional(since_last_call)
-                                                           : number_of(line);
-        if (!n || *n < 0) {
+        bool last_call = first_letter(line) == 'L' || line.empty();
+        auto n = last_call ? std::optional(since_last_call) : number_of(line);
+        if (!n || (!last_call && *n < 0)) {
             screen_ << "Please type L or a number of days.\n";
             step_ = Step::menu;
             break;
@@ -113,13 +114,15 @@ bool MenuConversation::take(const std::string& typed) {
         break;
     }
     case Step::file_number:
-        if (auto id = number_of(line)) {
+        if (line.empty()) {
+            step_ = Step::menu;
+        } else if (auto id = number_of(line)) {
             CallerAction action;
             action.kind = file_wish_;
             action.file_id = *id;
             answer(action);
         } else {
-            screen_ << "Please type a number.\n";
+            screen_ << "Please type a number, or Enter for the menu.\n";
         }
         break;
     case Step::conferences:

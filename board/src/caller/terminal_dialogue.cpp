@@ -2,8 +2,8 @@
 
 namespace board {
 
-TerminalDialogue::TerminalDialogue(std::istream& keyboard, std::ostream& screen)
-    : keyboard_(keyboard), screen_(screen), conversation_(screen, false) {}
+TerminalDialogue::TerminalDialogue(std::istream& keyboard, std::ostream& screen, int page_height)
+    : keyboard_(keyboard), paged_(keyboard, screen, page_height), conversation_(paged_, false) {}
 
 void TerminalDialogue::answer_from_keyboard() {
     std::string line;
@@ -12,11 +12,14 @@ void TerminalDialogue::answer_from_keyboard() {
             conversation_.hang_up();
             return;
         }
+        // The caller has read what was shown before the next prompt.
+        paged_.new_page();
         conversation_.take(line);
     }
 }
 
 std::optional<CallerAction> TerminalDialogue::next_action() {
+    paged_.new_page();
     conversation_.ask_action();
     answer_from_keyboard();
     return conversation_.action();
@@ -24,12 +27,14 @@ std::optional<CallerAction> TerminalDialogue::next_action() {
 
 std::optional<SearchChoice> TerminalDialogue::choose(const SearchChoice& wished,
                                                      const std::vector<ConferenceOffer>& offered) {
+    paged_.new_page();
     conversation_.ask_choice(wished, offered);
     answer_from_keyboard();
     return conversation_.choice();
 }
 
 std::optional<bool> TerminalDialogue::confirm(const std::string& question) {
+    paged_.new_page();
     conversation_.ask_yes_no(question);
     answer_from_keyboard();
     return conversation_.yes();

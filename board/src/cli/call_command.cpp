@@ -5,9 +5,11 @@
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 #include "session/board_run.hpp"
+#include "session/sysop_report.hpp"
 #include "site/board_site.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +28,7 @@ struct CallOptions {
     std::vector<std::string> tagged_callers;
     bool new_files = false;
     std::string now;
+    double lock_wait = 10;
 };
 
 std::vector<ScriptStep> script_of(const std::string& file) {
@@ -51,6 +54,10 @@ void run_calls(const CallOptions& o) {
         scripts.push_back(script_of(file));
     }
     BoardSite site(o.folder, clock_of(o.now));
+    report_make(site);
+    site.database().set_lock_wait(
+        std::chrono::milliseconds(static_cast<int64_t>(o.lock_wait * 1000)));
+    prepare_for_calls(site, std::cerr);
     plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o.plugin));
     BoardRun run(site, plugin);
     for (const std::string& login : o.tagged_callers) {
@@ -63,7 +70,8 @@ void run_calls(const CallOptions& o) {
     std::vector<std::unique_ptr<std::ostringstream>> transcripts;
     for (size_t i = 0; i < o.callers.size(); ++i) {
         if (scripts.empty()) {
-            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout));
+            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout,
+                                                                   PagedScreen::terminal_height()));
         } else if (o.callers.size() == 1) {
             dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], std::cout));
         } else {
@@ -75,23 +83,26 @@ void run_calls(const CallOptions& o) {
         run.add_caller(o.callers[i], tagged ? "-T" : parameter, *dialogues.back());
     }
     run.run();
-    bool abandoned = false;
+    size_t failed = 0;
+    bool quiet = false;
     for (size_t i = 0; i < run.sessions().size(); ++i) {
         if (!transcripts.empty()) {
             std::cout << "=== " << o.callers[i] << " ===\n" << transcripts[i]->str();
         }
         const CallerSession& session = *run.sessions()[i];
-        for (const std::string& fault : session.faults()) {
-            std::cerr << "kwboard: the plug-in broke a rule on " << o.callers[i]
-                      << "'s line: " << fault << "\n";
-        }
-        abandoned = abandoned || session.abandoned();
+        report_call(std::cerr, o.callers[i], session, site);
+        failed += session.failure() ? 1 : 0;
+        quiet = quiet || session.quiet_spells() > 0;
     }
     for (const std::string& stray : run.stray_calls()) {
         std::cerr << "kwboard: the plug-in called " << stray << "\n";
     }
-    if (abandoned) {
-        throw BoardError("a call ended because the plug-in stopped answering", 2);
+    if (failed > 0) {
+        throw BoardError(std::to_string(failed) + " of " + std::to_string(o.callers.size()) +
+                         " calls ended early");
+    }
+    if (quiet) {
+        throw BoardError("a call ended because the keyword search went quiet", 2);
     }
 }
 
@@ -109,8 +120,8 @@ void add_call_command(CLI::App& app) {
         "answer yes|no, quit, close.");
     call->add_option("--board", o->folder, "Folder of the board")->required();
     call->add_option("--plugin", o->plugin,
-                     "The plug-in library (default: $KWBOARD_PLUGIN, else the build's "
-                     "plugin/VEZOVAR.so)");
+                     "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
+                     "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
     call->add_option("--caller", o->callers, "Login of a caller (repeatable)")->required();
     call->add_option("--script", o->scripts, "Script of the caller given in the same place");
     auto* tagged = call->add_flag("--tagged", o->tagged,
@@ -122,6 +133,10 @@ void add_call_command(CLI::App& app) {
     call->add_flag("--new", o->new_files, "Start the plug-in with -N: new files first")
         ->excludes(tagged);
     add_now_option(*call, o->now);
+    call->add_option("--lock-wait", o->lock_wait,
+                     "Seconds a write waits for another program's lock on the board's database "
+                     "before the call it is for ends (default 10)")
+        ->check(CLI::Range(0.0, 3600.0));
     call->callback([o]() { run_calls(*o); });
 }
 

@@ -7,11 +7,15 @@ namespace board {
 
 void add_create_command(CLI::App& app);
 void add_caller_commands(CLI::App& app);
-// passwd and set, under the caller subcommand.
-void add_caller_line_commands(CLI::App& callers);
 void add_call_command(CLI::App& app);
 void add_results_command(CLI::App& app);
 void add_tag_command(CLI::App& app);
 void add_serve_command(CLI::App& app);
+void add_drive_commands(CLI::App& app);
+void add_conference_commands(CLI::App& app);
+void add_library_commands(CLI::App& app);
+void add_file_commands(CLI::App& app);
+void add_settings_commands(CLI::App& app);
+void add_upkeep_commands(CLI::App& app);
 
 } // namespace board

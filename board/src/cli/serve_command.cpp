@@ -1,6 +1,7 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
 #include "line/line_server.hpp"
+#include "session/sysop_report.hpp"
 #include "site/board_site.hpp"
 
 #include <iostream>
@@ -55,6 +56,8 @@ void add_serve_command(CLI::App& app) {
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
         BoardSite site(o->folder, clock_of(o->now));
+        report_make(site);
+        prepare_for_calls(site, std::cerr);
         plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o->plugin));
         LineServer server(site, plugin, o->settings, std::cerr);
         std::cout << "kwboard: serving " << o->folder << " on " << server.listening_on()

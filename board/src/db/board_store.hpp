@@ -1,5 +1,7 @@
 #pragma once
-// The tables that the plug-in reads, through prepared statements only.
+// The tables that the plug-in reads, through prepared statements only. A file
+// whose record the plug-in cannot hold (db/file_record_rules.hpp) is left out
+// of every read, as if the board did not have it.
 
 #include "db/board_rows.hpp"
 #include "db/database.hpp"
@@ -32,6 +34,8 @@ class BoardStore {
     void add_conference(const ConferenceRow& row);
     void add_library(const LibraryRow& row);
     void add_file(const FileRow& row);
+    // Changes every value of an existing file's record but its ID.
+    void update_file(const FileRow& row);
 
     // Writes made through the board's connection so far.
     int64_t changes_made() const { return db_.changes_made(); }
@@ -41,6 +45,9 @@ class BoardStore {
 
   private:
     static std::vector<int32_t> ids_of(Statement& statement);
+    // Binds a record in the order of the File table's columns and runs; a
+    // record the plug-in cannot hold is refused.
+    static void put_file(Statement& statement, const FileRow& row);
     // The one number that a counting statement of ours gives.
     int64_t count_of(const char* sql);
 

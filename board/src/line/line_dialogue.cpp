@@ -71,16 +71,8 @@ void LineDialogue::login_failed(bool last_try) {
     }
 }
 
-void LineDialogue::already_on_line() {
-    screen() << "You are already on line on another line of this board: the call ends.\n";
-}
-
 void LineDialogue::idle_too_long() {
     screen() << "\nNothing was typed for too long: the call ends.\n";
-}
-
-void LineDialogue::board_failed() {
-    screen() << "\nThe board cannot go on with your call: please call again later.\n";
 }
 
 } // namespace board

@@ -31,9 +31,7 @@ class LineDialogue : public Dialogue {
     void ask_login();
     void ask_password();
     void login_failed(bool last_try);
-    void already_on_line();
     void idle_too_long();
-    void board_failed();
 
   private:
     std::optional<bool> confirm(const std::string& question) override;

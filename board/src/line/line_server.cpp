@@ -62,11 +62,15 @@ class StopSignals {
 LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                        ServeSettings settings, std::ostream& log)
     : site_(site), settings_(std::move(settings)), log_(log), run_(site, plugin),
-      accounts_(site.database()),
-      failed_logins_(settings_.login_delay), services_{site_,     run_,           accounts_,
-                                                       settings_, failed_logins_, on_line_,
-                                                       log_},
-      listener_(settings_.listen) {}
+      passwords_(site.database()),
+      failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
+                                                       settings_, failed_logins_, log_},
+      listener_(settings_.listen) {
+    // Transfers a stopped server left behind; their books are settled at the
+    // caller's next call.
+    std::error_code error;
+    std::filesystem::remove_all(transfers_folder(site.paths()), error);
+}
 
 LineServer::~LineServer() {
     nodes_.clear();

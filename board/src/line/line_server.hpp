@@ -5,7 +5,7 @@
 // entry-point call of the line's plug-in instance, as the board drives
 // callers on one machine.
 
-#include "db/line_accounts.hpp"
+#include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
 #include "line/listen_socket.hpp"
 #include "line/node.hpp"
@@ -15,7 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <plugin_loader/plugin_library.hpp>
-#include <set>
 #include <vector>
 
 namespace board {
@@ -42,9 +41,8 @@ class LineServer {
     ServeSettings settings_;
     std::ostream& log_;
     BoardRun run_;
-    LineAccounts accounts_;
+    CallerPasswords passwords_;
     FailedLogins failed_logins_;
-    std::set<std::string> on_line_;
     NodeServices services_;
     ListenSocket listener_;
     std::vector<std::unique_ptr<Node>> nodes_;

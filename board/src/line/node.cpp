@@ -2,11 +2,12 @@
 
 #include "errors/board_error.hpp"
 #include "line/password_hash.hpp"
+#include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
+#include "site/caller_files.hpp"
 
 #include <cerrno>
 #include <cstring>
-#include <files/results_file.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,7 +140,7 @@ void Node::check_password(const std::string& password, SteadyTime now) {
     auto caller = services_.site.callers().find(login_);
     std::optional<std::string> hash;
     if (caller) {
-        hash = services_.accounts.password_hash(caller->id);
+        hash = services_.passwords.hash_of(caller->id);
     }
     bool good = false;
     if (hash) {
@@ -164,52 +165,46 @@ void Node::check_password(const std::string& password, SteadyTime now) {
         return;
     }
     services_.failed_logins.succeeded(address_);
-    if (services_.on_line.contains(caller->login)) {
-        services_.log << "kwboard: " << caller->login << " tried a second line from " << address_
-                      << "\n";
-        dialogue_.already_on_line();
-        close_after_saying();
-        return;
-    }
-    caller_on_line_ = caller->login;
-    services_.on_line.insert(caller_on_line_);
+    login_on_line_ = caller->login;
     services_.log << "kwboard: " << caller->login << " on line from " << address_ << "\n";
     start_call(*caller, has_tagged_files_waiting(*caller));
 }
 
 bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
-    TagRelay tags(std::filesystem::path(caller.folder) / offline::kTagFileLeaf);
     try {
-        return tags.load() && tags.waiting() > 0;
+        std::optional<offline::TagFile> tags =
+            read_tag_file(open_caller_folder(services_.site.paths(), caller.folder));
+        return tags && TagRelay(std::move(*tags), services_.site.journal().kept_statuses(caller.id))
+                               .waiting() > 0;
     } catch (const BoardError&) {
         // The run would only say that it cannot read it; the menu follows.
         return false;
     }
 }
 
+// One session per caller across the board: a caller on line elsewhere is
+// told so by the session, whose call then ends at once.
 void Node::start_call(const CallerRow& caller, bool tagged) {
     tagged_call_ = tagged;
-    LineCall line{&courier_, services_.accounts.offline_folder(caller.id)};
-    session_ = &services_.run.add_caller(caller.login, tagged ? "-T" : "", dialogue_, line);
+    session_ = &services_.run.add_caller(caller.login, tagged ? "-T" : "", dialogue_, &courier_);
     state_ = State::in_call;
 }
 
 void Node::after_call() {
-    bool go_on = tagged_call_ && !session_->abandoned();
+    bool go_on = tagged_call_ && !session_->abandoned() && !session_->failure();
+    report_call(services_.log, login_on_line_, *session_, services_.site);
     services_.run.release(*session_);
     session_ = nullptr;
     if (go_on) {
         // The tagged files first, as the board does at a "-T" call; then
         // the menu on the same line.
-        auto caller = services_.site.callers().find(caller_on_line_);
-        if (caller) {
+        if (auto caller = services_.site.callers().find(login_on_line_)) {
             start_call(*caller, false);
             return;
         }
     }
-    services_.on_line.erase(caller_on_line_);
-    services_.log << "kwboard: " << caller_on_line_ << "'s call ended\n";
-    caller_on_line_.clear();
+    services_.log << "kwboard: " << login_on_line_ << "'s call ended\n";
+    login_on_line_.clear();
     close_after_saying();
 }
 
@@ -269,13 +264,11 @@ SteadyTime Node::next_timer() const {
 void Node::hang_up() {
     if (session_) {
         session_->hang_up();
+        report_call(services_.log, login_on_line_, *session_, services_.site);
         services_.run.release(*session_);
         session_ = nullptr;
-        services_.log << "kwboard: " << caller_on_line_ << "'s line dropped\n";
-    }
-    if (!caller_on_line_.empty()) {
-        services_.on_line.erase(caller_on_line_);
-        caller_on_line_.clear();
+        services_.log << "kwboard: " << login_on_line_ << "'s line dropped\n";
+        login_on_line_.clear();
     }
 }
 

@@ -5,7 +5,7 @@
 // events; the call itself is driven by the board's run, one entry-point call
 // per turn like every other line.
 
-#include "db/line_accounts.hpp"
+#include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_courier.hpp"
 #include "line/line_dialogue.hpp"
@@ -16,7 +16,6 @@
 #include "session/board_run.hpp"
 
 #include <ostream>
-#include <set>
 #include <string>
 
 namespace board {
@@ -25,10 +24,9 @@ namespace board {
 struct NodeServices {
     BoardSite& site;
     BoardRun& run;
-    LineAccounts& accounts;
+    CallerPasswords& passwords;
     const ServeSettings& settings;
     FailedLogins& failed_logins;
-    std::set<std::string>& on_line; // logins in a call now
     std::ostream& log;
 };
 
@@ -91,7 +89,7 @@ class Node : private TelnetListener {
     SteadyTime last_heard_;
     CallerSession* session_ = nullptr;
     bool tagged_call_ = false;
-    std::string caller_on_line_; // the login this node holds in on_line
+    std::string login_on_line_; // the caller whose call this line carries
 };
 
 } // namespace board

@@ -23,7 +23,7 @@ BoardRun::~BoardRun() {
 }
 
 CallerSession& BoardRun::add_caller(const std::string& login, const std::string& start_parameter,
-                                    Dialogue& dialogue, std::optional<LineCall> line_call) {
+                                    Dialogue& dialogue, Courier* courier) {
     auto caller = site_.callers().find(login);
     if (!caller) {
         throw BoardError("no caller \"" + login + "\" on this board");
@@ -38,7 +38,7 @@ CallerSession& BoardRun::add_caller(const std::string& login, const std::string&
     // Both words differ from line to line, so a plug-in that looks at only
     // one of them mixes callers up and shows it.
     LineHandle handle{line, static_cast<uint16_t>(0xC000 | ((line * 40503u) & 0x3FFF))};
-    SessionSetup setup{*caller, start_parameter, handle, quiet_limit_, std::move(line_call)};
+    SessionSetup setup{*caller, start_parameter, handle, quiet_limit_, courier};
     sessions_.push_back(std::make_unique<CallerSession>(site_, plugin_.entry(), services_,
                                                         std::move(setup), dialogue));
     in_call_.push_back(sessions_.back().get());

@@ -23,9 +23,10 @@ class BoardRun {
     BoardRun(const BoardRun&) = delete;
     BoardRun& operator=(const BoardRun&) = delete;
 
-    // A caller on a new line; throws BoardError for an unknown login.
+    // A caller on a new line; throws BoardError for an unknown login. A
+    // caller on the line gets the files by `courier`.
     CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
-                              Dialogue& dialogue, std::optional<LineCall> line = std::nullopt);
+                              Dialogue& dialogue, Courier* courier = nullptr);
     // Lets go of a call that has ended, and frees its line.
     void release(const CallerSession& session);
 

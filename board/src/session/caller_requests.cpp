@@ -6,6 +6,7 @@
 #include "session/caller_session.hpp"
 #include "session/commands.hpp"
 #include "session/search_wording.hpp"
+#include "site/caller_files.hpp"
 
 #include <keyword/keyword.h>
 
@@ -74,6 +75,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         dialogue_.library_heading(r.text());
         break;
     case KW_RQ_FILE_FOUND:
+        offered_.insert(r.id());
         dialogue_.file_found(r.id(), results_.file_found(r));
         halt_when_due();
         break;
@@ -114,7 +116,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         enter(Phase::choosing);
         break;
     case KW_RQ_START_TAGGED:
-        switch (tagged_.start()) {
+        switch (tagged_.start(*home_)) {
         case TaggedRun::Start::run:
             begin_tagged_run();
             break;
@@ -129,6 +131,9 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SETTINGS_LOADED:
     case KW_RQ_NEXT_TAGGED:
         if (auto command = tagged_.next_command()) {
+            if (command->code() == KW_CMD_TAGGED_FILE) {
+                offered_.insert(command->id());
+            }
             send(*command);
         } else {
             fault("the plug-in asked for a tagged file outside a tagged run");
@@ -198,19 +203,23 @@ void CallerSession::halt_when_due() {
     }
 }
 
+// The tag folder line names where the caller's offline reader keeps the tag
+// file: the caller's folder on the board for a call on one machine, the
+// caller's own folder on their PC for a call over the line.
 bool CallerSession::save_results() {
     int32_t now = site_.clock().now();
+    std::string tag_folder = courier_ ? line_.caller.offline_folder : home_->path().string();
     try {
-        results_.save(results_file(), services_.system_name(), tag_folder_,
+        results_.save(*home_, services_.system_name(), tag_folder,
                       caller_date_text(now) + " " + time_text(now));
     } catch (const BoardError& e) {
         // The caller is told and the call goes on; the old results stay.
         dialogue_.results_not_saved(results_.found(), e.what());
         return false;
     }
-    // A caller on a line has no business with the board's folders.
-    dialogue_.results_saved(results_.found(),
-                            courier_ ? results_file().filename() : results_file());
+    // A caller on the line has no business with the board's folders.
+    dialogue_.results_saved(results_.found(), courier_ ? std::filesystem::path(results_file_leaf)
+                                                       : home_->path() / results_file_leaf);
     return true;
 }
 
@@ -226,9 +235,8 @@ void CallerSession::offer_results() {
 }
 
 void CallerSession::send_results() {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(results_file(), error)) {
-        courier_->send_results(results_file());
+    if (home_->entry(results_file_leaf)) {
+        courier_->send_results(*home_);
     } else {
         dialogue_.no_results_file();
     }

@@ -4,28 +4,21 @@
 #include "session/caller_session.hpp"
 
 #include "plugin/plugin_package.hpp"
+#include "session/books.hpp"
+#include "site/caller_files.hpp"
 
 #include <array>
 #include <cstring>
-#include <files/results_file.hpp>
 #include <keyword/keyword.h>
 #include <utility>
 
 namespace board {
-namespace {
-
-std::filesystem::path tag_file_of(const CallerRow& caller) {
-    return std::filesystem::path(caller.folder) / offline::kTagFileLeaf;
-}
-
-} // namespace
 
 CallerSession::CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
                              BoardServices& services, SessionSetup setup, Dialogue& dialogue)
     : site_(site), plugin_(plugin), services_(services), dialogue_(dialogue), desk_(site),
-      quiet_limit_(setup.quiet_limit), courier_(setup.line ? setup.line->courier : nullptr),
-      tag_folder_(setup.line ? setup.line->tag_folder : setup.caller.folder),
-      tagged_(tag_file_of(setup.caller), dialogue) {
+      quiet_limit_(setup.quiet_limit), courier_(setup.courier),
+      tagged_(site, setup.caller.id, dialogue) {
     line_.handle = setup.handle;
     line_.caller = std::move(setup.caller);
     line_.start_parameter = std::move(setup.start_parameter);
@@ -45,14 +38,6 @@ std::vector<std::string> CallerSession::faults() const {
     return all;
 }
 
-std::filesystem::path CallerSession::results_file() const {
-    return std::filesystem::path(line_.caller.folder) / results_file_leaf;
-}
-
-std::filesystem::path CallerSession::tag_file() const {
-    return tag_file_of(line_.caller);
-}
-
 void CallerSession::enter(Phase next) {
     if (phase_ == Phase::ended || (phase_ == Phase::ending && next != Phase::ended)) {
         return;
@@ -66,6 +51,14 @@ bool CallerSession::waiting() const {
 }
 
 void CallerSession::tick() {
+    try {
+        turn();
+    } catch (const BoardError& e) {
+        fail(e.what());
+    }
+}
+
+void CallerSession::turn() {
     if (waiting()) {
         return;
     }
@@ -76,7 +69,9 @@ void CallerSession::tick() {
     case Phase::ended:
         return;
     case Phase::connecting:
-        connect();
+        if (open_line()) {
+            connect();
+        }
         return;
     case Phase::choosing:
         if (!take_turn()) {
@@ -106,12 +101,33 @@ void CallerSession::hang_up() {
     if (phase_ == Phase::ended) {
         return;
     }
-    if (courier_) {
-        courier_->abort();
+    try {
+        if (courier_) {
+            courier_->abort();
+        }
+        // The statuses of tagged files that did not arrive stay as they were.
+        held_.reset();
+        if (phase_ == Phase::connecting) {
+            enter(Phase::ended);
+        } else {
+            end_call();
+        }
+    } catch (const BoardError& e) {
+        fail(e.what());
     }
-    // The statuses of tagged files that did not arrive stay as they were.
-    held_.reset();
-    end_call();
+}
+
+bool CallerSession::open_line() {
+    home_.emplace(open_caller_folder(site_.paths(), line_.caller.folder));
+    lock_ = SessionLock::take(site_.paths(), line_.caller.id);
+    if (!lock_) {
+        dialogue_.already_on_line(line_.caller.login);
+        failure_ = line_.caller.login + " is already on line in another session";
+        enter(Phase::ended);
+        return false;
+    }
+    settle_books(site_, line_.caller.id, *home_);
+    return true;
 }
 
 void CallerSession::connect() {
@@ -217,10 +233,12 @@ void CallerSession::finish_call_work() {
     if (courier_) {
         work.handed_over = courier_->delivered();
     }
-    not_sent_.clear();
     for (const DownloadOutcome& outcome : work.handed_over) {
         if (!outcome.copied()) {
-            not_sent_.push_back(outcome.file_id);
+            not_sent_[outcome.file_id] = outcome.tag_status();
+        }
+        if (!outcome.sysop_note.empty()) {
+            notes_.push_back(outcome.sysop_note);
         }
     }
     for (const RequestRecord& r : work.filed) {
@@ -237,13 +255,29 @@ void CallerSession::finish_call_work() {
     }
 }
 
+// The board hands out only what the caller was offered in this call, each
+// file once; anything else the plug-in takes is a fault at the boundary.
+// Over the line a file goes to the courier, which tells how it ended once its
+// transfer is over.
 std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
     std::vector<DownloadOutcome> handed_over;
+    not_sent_.clear();
     for (int32_t id : std::exchange(line_.taken_for_download, {})) {
+        if (!offered(id)) {
+            fault("service 291 for file " + std::to_string(id) +
+                  ", which was not offered to the caller");
+            not_sent_[id] = KW_TAG_NO_SUCH_FILE;
+            continue;
+        }
+        if (!handed_.insert(id).second) {
+            fault("service 291 for file " + std::to_string(id) + " a second time in the call");
+            continue;
+        }
+        bool tagged = phase_ == Phase::tagged_run;
         if (courier_) {
-            courier_->send_download(line_.caller, id);
+            courier_->send_download(line_.caller.id, id, tagged);
         } else {
-            handed_over.push_back(desk_.hand_over(line_.caller, id));
+            handed_over.push_back(desk_.hand_over(line_.caller.id, *home_, id, tagged));
         }
     }
     return handed_over;
@@ -251,8 +285,7 @@ std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
 
 void CallerSession::went_quiet() {
     ++quiet_spells_;
-    fault("the plug-in went quiet in a wait (" + std::to_string(quiet_limit_) +
-          " calls without a request or a query)");
+    ++quiet_spells_seen_;
     if (quiet_spells_ >= 2) {
         dialogue_.stopped_answering();
         abandoned_ = true;
@@ -273,9 +306,23 @@ void CallerSession::end_call() {
     enter(Phase::ended);
     line_.filed.clear();
     held_.reset();
-    tagged_.end();
+    tagged_.end(*home_);
     site_.callers().set_last_call(line_.caller.id, site_.clock().now());
     dialogue_.goodbye();
+}
+
+void CallerSession::fail(const std::string& why) {
+    if (instance_alive()) {
+        plugin_.destroy(line_.handle.h1, line_.handle.h2);
+    }
+    enter(Phase::ended);
+    line_.filed.clear();
+    held_.reset();
+    if (courier_) {
+        courier_->abort();
+    }
+    failure_ = why;
+    dialogue_.call_failed(why);
 }
 
 } // namespace board

@@ -7,6 +7,7 @@
 // said by the dialogue.
 
 #include "caller/dialogue.hpp"
+#include "disk/folder.hpp"
 #include "services/board_services.hpp"
 #include "session/caller_phase.hpp"
 #include "session/courier.hpp"
@@ -15,21 +16,17 @@
 #include "session/results_recorder.hpp"
 #include "session/tagged_run.hpp"
 #include "site/board_site.hpp"
+#include "site/session_lock.hpp"
 
 #include <deque>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace board {
-
-// What a call over the line adds: how files travel, and the caller's own
-// folder on their PC that the results file names for the tag file.
-struct LineCall {
-    Courier* courier = nullptr;
-    std::string tag_folder;
-};
 
 struct SessionSetup {
     CallerRow caller;
@@ -38,8 +35,9 @@ struct SessionSetup {
     // Entry-point calls in a row after which a plug-in that neither files a
     // request nor queries counts as waiting for something that never comes.
     size_t quiet_limit = 10000;
-    // A call on one machine has none: the caller's folder is on the board.
-    std::optional<LineCall> line;
+    // How files travel to and from a caller on the line; none for a call on
+    // one machine, where the caller's folder is on the board.
+    Courier* courier = nullptr;
 };
 
 class CallerSession {
@@ -51,7 +49,8 @@ class CallerSession {
     CallerSession& operator=(const CallerSession&) = delete;
 
     // The line's turn: one entry-point call for this caller, and the board's
-    // work after it.
+    // work after it. A failure of the board on the line (its database, the
+    // caller's folder) ends this call only.
     void tick();
     bool finished() const { return phase_ == Phase::ended; }
     // True while the line's turns do nothing: the caller is typing or has a
@@ -62,12 +61,16 @@ class CallerSession {
     void hang_up();
     // True when the board gave up on a plug-in that went quiet.
     bool abandoned() const { return abandoned_; }
+    // Times the plug-in went quiet in a wait.
+    size_t quiet_spells() const { return quiet_spells_seen_; }
+    // Why the board ended the call before its end, if it did.
+    const std::optional<std::string>& failure() const { return failure_; }
 
     // Every rule of the boundary the plug-in was seen to break.
     std::vector<std::string> faults() const;
+    // What the sysop should put right that the call came upon.
+    const std::vector<std::string>& notes() const { return notes_; }
     const CallerLine& line() const { return line_; }
-    std::filesystem::path results_file() const;
-    std::filesystem::path tag_file() const;
 
   private:
     // The one place the phase changes. The end is final: once the plug-in
@@ -76,6 +79,10 @@ class CallerSession {
     void enter(Phase next);
 
     // caller_session.cpp: the call's life and the line's turn.
+    void turn();
+    // The caller's folder and session lock, the books settled, the plug-in's
+    // instance made; false when the caller is on line elsewhere.
+    bool open_line();
     void connect();
     void call_plugin();
     // Throws again the failure a service held during the last entry-point
@@ -88,6 +95,7 @@ class CallerSession {
     std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();
     void end_call();
+    void fail(const std::string& why);
     bool instance_alive() const { return phase_ != Phase::connecting && phase_ != Phase::ended; }
 
     // caller_requests.cpp: what the board does with a request.
@@ -101,10 +109,13 @@ class CallerSession {
     void offer_results();
     void send_results();
 
-    // caller_turn.cpp: the caller's next wish as commands. False when the
-    // plug-in has nothing to do at this turn: the caller is still typing, or
-    // the wish is a transfer, which the board serves alone.
+    // caller_turn.cpp: the caller's next wish as commands. Only a file
+    // offered in this call (found, or relayed from the tag file) is shown or
+    // sent, and each is sent once. False when the plug-in has nothing to do
+    // at this turn: the caller is still typing, or the wish is a transfer,
+    // which the board serves alone.
     bool take_turn();
+    bool offered(int32_t file_id) const { return offered_.contains(file_id); }
     void list_conferences_for(const SearchChoice& wished);
     void leave(uint8_t command_code);
 
@@ -119,7 +130,6 @@ class CallerSession {
     CallerLine line_;
     size_t quiet_limit_;
     Courier* courier_;
-    std::string tag_folder_;
 
     Phase phase_ = Phase::connecting;
     bool abandoned_ = false;
@@ -141,8 +151,16 @@ class CallerSession {
     DetailsReport details_;
     int32_t details_asked_ = 0;
     TaggedRun tagged_;
-    std::vector<int32_t> not_sent_; // files taken in the last call but not sent
+    std::optional<SessionLock> lock_;
+    std::optional<Folder> home_;          // the caller's folder, held open
+    std::unordered_set<int32_t> offered_; // files the caller may be given
+    std::unordered_set<int32_t> handed_;  // files the plug-in took in this call
+    // Files taken in the last call but not sent, with their tag status.
+    std::unordered_map<int32_t, int16_t> not_sent_;
+    size_t quiet_spells_seen_ = 0;
+    std::optional<std::string> failure_;
     std::vector<std::string> faults_;
+    std::vector<std::string> notes_;
 };
 
 } // namespace board

@@ -6,6 +6,7 @@
 
 #include "caller/board_reports.hpp"
 #include "db/caller_rows.hpp"
+#include "disk/folder.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,12 +19,13 @@ class Courier {
     virtual ~Courier() = default;
 
     // The caller's results file, free of charge.
-    virtual void send_results(const std::filesystem::path& results_file) = 0;
+    virtual void send_results(const Folder& home) = 0;
     // A file the plug-in took for download (service 291), charged only once
-    // it has arrived whole.
-    virtual void send_download(const CallerRow& caller, int32_t file_id) = 0;
-    // The caller's upload, which replaces `tag_file` only once read whole.
-    virtual void receive_tag_file(const std::filesystem::path& tag_file) = 0;
+    // it has arrived whole; `tagged` in a tagged run.
+    virtual void send_download(int64_t caller_id, int32_t file_id, bool tagged) = 0;
+    // The caller's upload, which replaces the caller's tag file only once it
+    // is read whole.
+    virtual void receive_tag_file(const CallerRow& caller) = 0;
 
     // True while a transfer runs or waits to run.
     virtual bool busy() const = 0;

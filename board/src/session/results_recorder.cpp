@@ -1,10 +1,13 @@
 #include "session/results_recorder.hpp"
 
+#include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
+#include "site/caller_files.hpp"
+#include "text/safe_text.hpp"
 
 #include <cstdio>
 #include <files/results_file.hpp>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace board {
@@ -38,40 +41,35 @@ const std::string& ResultsRecorder::file_found(const RequestRecord& r) {
     return lines_.back().text;
 }
 
-void ResultsRecorder::save(const std::filesystem::path& file, const std::string& system_name,
+void ResultsRecorder::save(const Folder& home, const std::string& system_name,
                            const std::string& tag_folder, const std::string& when) const {
-    std::filesystem::path fresh = file;
-    fresh += ".new";
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw BoardError("cannot write " + fresh.string());
+    NewFile file(home, results_file_leaf, "results");
+    std::ostringstream out;
+    // Written on in pieces, so that a large file is never held twice.
+    auto write_out = [&file, &out](size_t at_least) {
+        if (out.tellp() >= static_cast<std::streamoff>(at_least)) {
+            file.write(out.str());
+            out.str({});
         }
-        offline::ResultsWriter writer(out, "Keyword Quarrix search results, " + when, wording_,
-                                      system_name, tag_folder);
-        for (const Line& line : lines_) {
-            switch (line.kind) {
-            case Line::Kind::conference:
-                writer.AddConference(line.text);
-                break;
-            case Line::Kind::library:
-                writer.AddLibrary(line.text);
-                break;
-            case Line::Kind::file:
-                writer.AddFile(line.file_id, line.text);
-                break;
-            }
+    };
+    offline::ResultsWriter writer(out, "Keyword Quarrix search results, " + when,
+                                  stripped(wording_), stripped(system_name), stripped(tag_folder));
+    for (const Line& line : lines_) {
+        switch (line.kind) {
+        case Line::Kind::conference:
+            writer.AddConference(stripped(line.text));
+            break;
+        case Line::Kind::library:
+            writer.AddLibrary(stripped(line.text));
+            break;
+        case Line::Kind::file:
+            writer.AddFile(line.file_id, stripped(line.text));
+            break;
         }
-        out.flush();
-        if (!writer.Good()) {
-            throw BoardError("cannot write " + fresh.string());
-        }
+        write_out(1 << 16);
     }
-    std::error_code error;
-    std::filesystem::rename(fresh, file, error);
-    if (error) {
-        throw BoardError("cannot replace " + file.string() + ": " + error.message());
-    }
+    write_out(0);
+    file.take_name();
 }
 
 } // namespace board

@@ -2,6 +2,8 @@
 // Gathers what a search reports (conference and library headings, files
 // found) and writes the caller's results file when the search is done.
 
+#include "disk/folder.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <keyword/record_codec.hpp>
@@ -12,9 +14,6 @@
 namespace board {
 
 using keyword::RequestRecord;
-
-// The results file in a caller's folder.
-inline constexpr const char* results_file_leaf = "KEYWORD.KQR";
 
 struct FoundFile {
     int32_t id = 0;
@@ -38,10 +37,12 @@ class ResultsRecorder {
 
     size_t found() const { return found_; }
 
-    // Writes the results beside the old file and puts them in its place once
-    // complete. Throws BoardError with the reason when it cannot.
-    void save(const std::filesystem::path& file, const std::string& system_name,
-              const std::string& tag_folder, const std::string& when) const;
+    // Writes the results file into the caller's folder: a new file that
+    // takes the old one's name once complete, every text without control
+    // characters. Throws BoardError with the reason when it cannot; nothing
+    // of the new file is then left.
+    void save(const Folder& home, const std::string& system_name, const std::string& tag_folder,
+              const std::string& when) const;
 
   private:
     // Each line as it goes into the file: one text, so that a caller with

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar.hpp"
 #include "db/database.hpp"
+#include "db/drive_store.hpp"
 #include "site/file_catalogue.hpp"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
             store.add_file(f);
         }
     }
+    DriveStore(db).set({'C', "drives/C"});
     transaction.commit();
 }
 

@@ -1,0 +1,42 @@
+#include "text/safe_text.hpp"
+
+namespace board {
+namespace {
+
+bool is_control(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+}
+
+std::string with_marks(std::string_view text, bool line_feeds_kept) {
+    std::string safe(text);
+    for (char& c : safe) {
+        if (is_control(c) && !(line_feeds_kept && c == '\n')) {
+            c = '?';
+        }
+    }
+    return safe;
+}
+
+} // namespace
+
+std::string shown(std::string_view text) {
+    return with_marks(text, false);
+}
+
+std::string shown_lines(std::string_view text) {
+    return with_marks(text, true);
+}
+
+std::string stripped(std::string_view text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (char c : text) {
+        if (!is_control(c)) {
+            safe += c;
+        }
+    }
+    return safe;
+}
+
+} // namespace board
