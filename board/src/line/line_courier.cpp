@@ -171,7 +171,8 @@ void LineCourier::start_download(SteadyTime now) {
     folder_ = new_transfer_folder();
     entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
                                    handout->base, job_->tagged);
-    NewFile copy(Folder::open(folder_), handout->base);
+    Folder outbox = Folder::open(folder_);
+    NewFile copy(outbox, handout->base);
     copy.copy_from(handout->source.fd.get(), handout->source.size);
     copy.take_name();
     dialogue_.sending(handout->base);
