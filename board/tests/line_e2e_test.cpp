@@ -2,9 +2,12 @@
 // caller with a socket, files carried both ways by the real rz and sz.
 
 #include "line_board.hpp"
+#include "shell_command.hpp"
 
 #include <files/tag_file.hpp>
 #include <fstream>
+#include <functional>
+#include <keyword/keyword.h>
 
 namespace board {
 namespace {
@@ -77,6 +80,229 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFil
     for (const offline::TagPair& pair : tags_of("dora")) {
         EXPECT_EQ(pair.status, KW_TAG_DOWNLOADED) << pair.id;
     }
+}
+
+TEST_F(Line, LoginsThatFailAreToldAlikeAndTheThirdEndsTheLine) {
+    add_line_caller("dora");
+    add_caller("nopass"); // a caller with no password cannot log in on the line
+    serve();
+    auto caller = connect();
+    const std::vector<std::pair<std::string, std::string>> tries = {
+        {"dora", "wrong-password"}, {"nobody", "whatever-typed"}, {"nopass", "nopass-secret"}};
+    for (size_t i = 0; i < tries.size(); ++i) {
+        ASSERT_TRUE(caller->log_in(tries[i].first, tries[i].second)) << caller->screen();
+        ASSERT_TRUE(caller->wait_for("Wrong login or password.")) << tries[i].first;
+    }
+    EXPECT_TRUE(caller->wait_for("Three wrong tries: the call ends.")) << caller->screen();
+    EXPECT_TRUE(caller->closed_by_board());
+    EXPECT_FALSE(contains(caller->screen(), "wrong-password")) << "a password is never echoed";
+
+    auto again = logged_in("dora");
+    ASSERT_TRUE(again->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(again->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "a failed login from 127.0.0.1")) << served.all();
+    for (const auto& [login, password] : tries) {
+        EXPECT_FALSE(contains(served.errors, password)) << "nothing secret is logged";
+    }
+}
+
+TEST_F(Line, ASecondLoginOfACallerOnLineIsToldSoAndTheFirstGoesOn) {
+    add_line_caller("dora");
+    serve();
+    auto first = logged_in("dora");
+    auto second = connect();
+    ASSERT_TRUE(second->log_in("dora", password_of("dora")));
+    EXPECT_TRUE(second->wait_for("dora is already on line")) << second->screen();
+    EXPECT_TRUE(second->closed_by_board());
+    ASSERT_TRUE(search(*first, "modem", false)) << first->screen();
+    ASSERT_TRUE(first->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(first->wait_for("Goodbye."));
+}
+
+TEST_F(Line, AnUploadThatIsNoTagFileIsRefusedWithTheReasonAndTheOldTagFileStays) {
+    add_line_caller("dora");
+    // Downloaded already: no tagged run at login.
+    save_tags("dora", 0, {{1064, KW_TAG_DOWNLOADED}});
+    serve();
+    struct Upload {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Upload> uploads = {
+        {"notes.txt", "## a\r\n## b\r\n0\r\n1064\r\n0\r\n", "a tag file is named keyword.tag"},
+        {"keyword.tag", "## a\r\n## b\r\n0\r\n1064\r\nnot a status\r\n", "it is not a tag file"},
+        {"keyword.tag", "MZ\x90\x00\x03 a program", "it is not a tag file"},
+    };
+    auto dora = logged_in("dora");
+    for (const Upload& u : uploads) {
+        std::filesystem::path file = pc_folder("dora") / u.name;
+        std::ofstream(file, std::ios::binary) << u.bytes;
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
+        ASSERT_TRUE(dora->send_by_zmodem(file)) << dora->screen();
+        EXPECT_TRUE(dora->wait_for("Your upload is refused: " + u.reason)) << dora->screen();
+        EXPECT_TRUE(dora->wait_for("Your tag file stays as it was."));
+        std::filesystem::remove(file);
+    }
+    ASSERT_TRUE(dora->answer("[Q]uit: ", "q"));
+    ASSERT_TRUE(dora->closed_by_board());
+    EXPECT_EQ(tags_of("dora"), (std::vector<offline::TagPair>{{1064, KW_TAG_DOWNLOADED}}));
+    EXPECT_TRUE(std::filesystem::is_empty(paths.root / "transfers")) << "the quarantine is cleared";
+}
+
+TEST_F(Line, ADownloadTheCallerAbortsIsNotChargedAndStaysTagged) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    save_tags("dora", 0, {{f.id, 0}});
+    serve();
+    Account before = account_of("dora");
+    auto dora = connect();
+    ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
+    ASSERT_TRUE(dora->abort_download()) << dora->screen();
+    EXPECT_TRUE(dora->wait_for("did not complete")) << dora->screen();
+    ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
+    ASSERT_TRUE(dora->closed_by_board());
+    EXPECT_EQ(account_of("dora"), before);
+    EXPECT_EQ(copies_recorded("dora"), 0);
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
+    EXPECT_EQ(tags_of("dora"), (std::vector<offline::TagPair>{{f.id, 0}}));
+}
+
+TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    serve();
+    const std::string download_start = "**\x18"
+                                       "B00";
+    struct Drop {
+        std::string phase;
+        bool tagged;
+        std::function<bool(LineCaller&)> until;
+    };
+    const std::vector<Drop> drops = {
+        {"at the login prompt", false, [](LineCaller& c) { return c.wait_for("Login: "); }},
+        {"at the menu", false,
+         [this](LineCaller& c) {
+             return c.log_in("dora", password_of("dora")) && c.wait_for("[Q]uit: ");
+         }},
+        {"in the middle of a search", false,
+         [this](LineCaller& c) {
+             bool asked = c.log_in("dora", password_of("dora")) && c.answer("[Q]uit: ", "s") &&
+                          c.answer("Search for: ", "a") && c.answer("or A for all: ", "a") &&
+                          c.wait_for("too? (y/n) ");
+             c.type("n");
+             return asked;
+         }},
+        {"while the results file is sent", false,
+         [&](LineCaller& c) {
+             return c.log_in("dora", password_of("dora")) && search(c, "modem", true) &&
+                    c.wait_for(download_start);
+         }},
+        {"in a tagged run, while a file is sent", true,
+         [&](LineCaller& c) {
+             return c.log_in("dora", password_of("dora")) && c.wait_for(download_start);
+         }},
+    };
+    auto eve = logged_in("eve");
+    Account before = account_of("dora");
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.phase);
+        save_tags("dora", 0, {{f.id, d.tagged ? KW_TAG_TAGGED : KW_TAG_DOWNLOADED}});
+        auto dora = connect();
+        ASSERT_TRUE(d.until(*dora)) << dora->screen();
+        dora->drop();
+
+        // The other caller goes on, and the dropped one may call again at once.
+        ASSERT_TRUE(search(*eve, "modem", false)) << eve->screen();
+        auto again = connect();
+        ASSERT_TRUE(again->log_in("dora", password_of("dora")));
+        if (d.tagged) {
+            ASSERT_TRUE(again->abort_download()) << again->screen();
+        }
+        ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
+        ASSERT_TRUE(again->closed_by_board());
+        EXPECT_EQ(account_of("dora"), before);
+        EXPECT_EQ(copies_recorded("dora"), 0);
+        EXPECT_EQ(unsettled_downloads("dora"), 0u);
+        EXPECT_EQ(tags_of("dora").front().status, d.tagged ? KW_TAG_TAGGED : KW_TAG_DOWNLOADED);
+    }
+    ASSERT_TRUE(eve->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(eve->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "dora's line dropped")) << served.all();
+    EXPECT_FALSE(contains(served.errors, "ended early")) << served.all();
+}
+
+TEST_F(Line, LinesBeyondTheNodeLimitAreToldAllAreBusyAndIdleCallersAreHungUpOn) {
+    add_line_caller("dora");
+    serve({"--nodes", "1", "--idle", "1"});
+    auto first = connect();
+    ASSERT_TRUE(first->wait_for("Login: "));
+    auto second = connect();
+    EXPECT_TRUE(second->wait_for("All lines are busy")) << second->screen();
+    EXPECT_TRUE(second->closed_by_board());
+    EXPECT_TRUE(first->wait_for("Nothing was typed for too long")) << first->screen();
+    EXPECT_TRUE(first->closed_by_board());
+
+    // In a call too; the line is free again for the next caller.
+    auto dora = logged_in("dora");
+    EXPECT_TRUE(dora->wait_for("Nothing was typed for too long")) << dora->screen();
+    EXPECT_TRUE(dora->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "all lines busy for a caller from 127.0.0.1"))
+        << served.all();
+}
+
+TEST_F(Line, LinesEndedByCarriageReturnAndNulAreTakenAsTyped) {
+    add_line_caller("dora");
+    serve();
+    auto dora = connect();
+    const std::string cr_nul("\r\0", 2);
+    ASSERT_TRUE(dora->wait_for("Login: "));
+    dora->type("dora", cr_nul);
+    ASSERT_TRUE(dora->wait_for("Password: "));
+    dora->type(password_of("dora"), cr_nul);
+    ASSERT_TRUE(dora->wait_for("[Q]uit: ")) << dora->screen();
+    dora->type("d", cr_nul);
+    ASSERT_TRUE(dora->wait_for("File number (Enter for the menu): ")) << dora->screen();
+    dora->type("", cr_nul);
+    ASSERT_TRUE(dora->wait_for("[Q]uit: ")) << dora->screen();
+    dora->type("q", "\r");
+    EXPECT_TRUE(dora->wait_for("Goodbye.")) << dora->screen();
+    EXPECT_FALSE(contains(dora->screen(), "Please choose")) << "no empty line in between";
+}
+
+// A person's telnet client, driven by expect: it negotiates the options the
+// board asks for and shows the board's echo, never the password.
+TEST_F(Line, TheTelnetClientSearchesUnderExpect) {
+    add_line_caller("dora");
+    serve();
+    std::filesystem::path exp = folder.path() / "search.exp";
+    std::ofstream(exp) << "set timeout 30\nset port " << port << "\nset password "
+                       << password_of("dora") << "\n"
+                       << R"(spawn telnet 127.0.0.1 $port
+expect_after timeout { puts "\nTIMED OUT"; exit 1 } eof { puts "\nLINE CLOSED"; exit 1 }
+expect -ex {Login: }; send "dora\r"
+expect -ex {Password: }; send "$password\r"
+expect -ex {[Q]uit: }; send "s\r"
+expect -ex {Search for: }; send "modem\r"
+expect -ex {or A for all: }; send "a\r"
+expect -ex {too? (y/n) }; send "n\r"
+expect -ex {now? (y/n) }; send "n\r"
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.}
+expect_after
+expect eof
+)";
+    ShellOutcome telnet = run_shell("expect -f " + exp.string());
+    EXPECT_EQ(telnet.exit_code, 0) << telnet.output;
+    EXPECT_TRUE(contains(telnet.output, "Connected as DORA DIGGER")) << telnet.output;
+    EXPECT_TRUE(contains(telnet.output, "Search for: modem")) << "the board's echo";
+    EXPECT_TRUE(contains(telnet.output, " found. Results file: KEYWORD.KQR")) << telnet.output;
+    EXPECT_FALSE(contains(telnet.output, password_of("dora"))) << telnet.output;
+    EXPECT_EQ(ReadWhole(caller_folder("dora") / "KEYWORD.KQR").empty(), false);
 }
 
 } // namespace
