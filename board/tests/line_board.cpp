@@ -3,10 +3,8 @@
 #include "db/caller_passwords.hpp"
 #include "line/password_hash.hpp"
 
-#include <csignal>
 #include <files/results_file.hpp>
 #include <fstream>
-#include <thread>
 
 namespace board {
 
@@ -20,29 +18,17 @@ LineBoard::~LineBoard() {
 
 void LineBoard::serve(const std::vector<std::string>& more) {
     std::vector<std::string> arguments = {
-        "serve", "--board",          paths.root.string(), "--plugin",    KWBOARD_PLUGIN_FILE,
-        "--now", "1996-04-07 20:19", "--listen",          "127.0.0.1:0", "--login-delay",
-        "20"};
+        "--board", paths.root.string(), "--plugin",      KWBOARD_PLUGIN_FILE,
+        "--now",   "1996-04-07 20:19",  "--login-delay", "20"};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    server = start(arguments);
-    const std::string mark = " on 127.0.0.1:";
-    for (int i = 0; i < 3000 && port == 0 && server->running(); ++i) {
-        std::string said = server->output_so_far();
-        size_t at = said.find(mark);
-        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
-            port = static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ASSERT_NE(port, 0) << server->output_so_far() << server->errors_so_far();
+    server.emplace(KWBOARD_PROGRAM, arguments, folder.path());
+    port = server->port();
 }
 
 KwboardEnd LineBoard::stop() {
-    server->kill(SIGTERM);
-    KwboardEnd end = server->wait(std::chrono::seconds(30));
+    ServedBoard::End end = server->stop();
     server.reset();
-    return end;
+    return {end.end, end.output, end.errors};
 }
 
 std::unique_ptr<LineCaller> LineBoard::connect() {

@@ -5,9 +5,11 @@
 
 #include "kwboard_runs.hpp"
 #include "line_caller.hpp"
+#include "line_load.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ class LineBoard : public KwboardRuns {
     // Downloads of the caller's still pending or charged in the journal.
     size_t unsettled_downloads(const std::string& login);
 
-    std::unique_ptr<KwboardProcess> server;
+    std::optional<ServedBoard> server;
     uint16_t port = 0;
 };
 

@@ -190,6 +190,12 @@ bool LineCaller::log_in(const std::string& login, const std::string& password) {
     return answer("Login: ", login) && answer("Password: ", password);
 }
 
+bool LineCaller::search(const std::string& text, bool take_results) {
+    return answer("[Q]uit: ", "s") && answer("Search for: ", text) &&
+           answer("or A for all: ", "a") && answer("too? (y/n) ", "n") &&
+           answer("by ZMODEM now? (y/n) ", take_results ? "y" : "n");
+}
+
 bool LineCaller::run_protocol(Transfer kind, const std::string& start,
                               const std::filesystem::path& folder,
                               const std::vector<std::string>& arguments) {

@@ -39,6 +39,9 @@ class LineCaller {
     // Waits for the prompt, then types.
     bool answer(const std::string& prompt, const std::string& line);
     bool log_in(const std::string& login, const std::string& password);
+    // A search at the menu in every conference; `take_results` answers the
+    // board's offer of the results file.
+    bool search(const std::string& text, bool take_results);
 
     // Takes the file the board starts sending with rz, into `folder`; true
     // when rz received it whole.

@@ -14,14 +14,6 @@ namespace {
 
 class Line : public LineBoard {
   protected:
-    // A search at the menu for the conferences all; `take_results` answers
-    // the board's offer of the results file.
-    bool search(LineCaller& caller, const std::string& text, bool take_results) {
-        return caller.answer("[Q]uit: ", "s") && caller.answer("Search for: ", text) &&
-               caller.answer("or A for all: ", "a") && caller.answer("too? (y/n) ", "n") &&
-               caller.answer("by ZMODEM now? (y/n) ", take_results ? "y" : "n");
-    }
-
     std::string library_bytes(int32_t file_id) {
         BoardSite site = open_site();
         return ReadWhole(on_disk(*site.board().file(file_id)));
@@ -35,7 +27,7 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFil
     Account before = account_of("dora");
     {
         auto dora = logged_in("dora");
-        ASSERT_TRUE(search(*dora, "modem", true)) << dora->screen();
+        ASSERT_TRUE(dora->search("modem", true)) << dora->screen();
         ASSERT_TRUE(dora->receive_by_zmodem(pc_folder("dora"))) << dora->screen();
         ASSERT_TRUE(dora->wait_for("Sent KEYWORD.KQR.")) << dora->screen();
         std::string home = ReadWhole(pc_folder("dora") / "KEYWORD.KQR");
@@ -115,7 +107,7 @@ TEST_F(Line, ASecondLoginOfACallerOnLineIsToldSoAndTheFirstGoesOn) {
     ASSERT_TRUE(second->log_in("dora", password_of("dora")));
     EXPECT_TRUE(second->wait_for("dora is already on line")) << second->screen();
     EXPECT_TRUE(second->closed_by_board());
-    ASSERT_TRUE(search(*first, "modem", false)) << first->screen();
+    ASSERT_TRUE(first->search("modem", false)) << first->screen();
     ASSERT_TRUE(first->answer("[Q]uit: ", "q"));
     EXPECT_TRUE(first->wait_for("Goodbye."));
 }
@@ -197,7 +189,7 @@ TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
          }},
         {"while the results file is sent", false,
          [&](LineCaller& c) {
-             return c.log_in("dora", password_of("dora")) && search(c, "modem", true) &&
+             return c.log_in("dora", password_of("dora")) && c.search("modem", true) &&
                     c.wait_for(download_start);
          }},
         {"in a tagged run, while a file is sent", true,
@@ -215,7 +207,7 @@ TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
         dora->drop();
 
         // The other caller goes on, and the dropped one may call again at once.
-        ASSERT_TRUE(search(*eve, "modem", false)) << eve->screen();
+        ASSERT_TRUE(eve->search("modem", false)) << eve->screen();
         auto again = connect();
         ASSERT_TRUE(again->log_in("dora", password_of("dora")));
         if (d.tagged) {
