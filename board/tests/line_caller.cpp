@@ -5,6 +5,7 @@
 #include <cstring>
 #include <libtelnet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -51,6 +52,8 @@ LineCaller::LineCaller(uint16_t port) {
         }
         throw std::runtime_error("cannot call the board: " + why);
     }
+    int yes = 1;
+    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     telnet_ = telnet_init(client_options, &LineCaller::event, 0, this);
 }
 

@@ -53,6 +53,7 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFil
     for (size_t i = 0; i < pairs.size(); ++i) {
         ASSERT_TRUE(dora->receive_by_zmodem(fetched)) << dora->screen();
     }
+    ASSERT_TRUE(dora->wait_for("Your tagged run is over; the board's menu follows."));
     ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
     ASSERT_TRUE(dora->closed_by_board());
     for (const offline::TagPair& pair : pairs) {

@@ -45,7 +45,9 @@ class Dialogue {
     void stopped_answering();
     // The board could not go on with the call.
     void call_failed(const std::string& why);
-    void goodbye();
+    // The end of the call; on a line that goes on to another call (the
+    // menu after a tagged run), the way to it.
+    virtual void goodbye();
 
     // Searches.
     void looking_for_new_files();

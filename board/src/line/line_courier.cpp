@@ -109,10 +109,9 @@ void LineCourier::caller_sent(std::string_view bytes) {
         return;
     }
     run_->feed(bytes);
-    if (job_->kind == Job::Kind::upload &&
-        run_->bytes_fed() > upload_byte_limit(settings_.tag_file_limit)) {
+    if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
         run_->stop();
-        settle("it is larger than " + std::to_string(settings_.tag_file_limit) + " bytes");
+        settle("it is larger than " + std::to_string(tag_file_limit) + " bytes");
     }
 }
 
@@ -244,7 +243,7 @@ void LineCourier::settle_upload(const std::string& why) {
         dialogue_.upload_refused(why);
         return;
     }
-    auto checked = check_tag_upload(folder_, settings_.tag_file_limit);
+    auto checked = check_tag_upload(folder_, tag_file_limit);
     if (const auto* refusal = std::get_if<std::string>(&checked)) {
         dialogue_.upload_refused(*refusal);
         return;

@@ -43,6 +43,14 @@ bool LineDialogue::waiting_for_caller() const {
     return screen_.holding() || screen_.behind() || asking();
 }
 
+void LineDialogue::goodbye() {
+    if (menu_follows_) {
+        screen() << "Your tagged run is over; the board's menu follows.\n";
+    } else {
+        Dialogue::goodbye();
+    }
+}
+
 void LineDialogue::typed(const std::string& line) {
     screen_.caller_typed();
     conversation_.take(line);

@@ -22,6 +22,10 @@ class LineDialogue : public Dialogue {
                                        const std::vector<ConferenceOffer>& offered) override;
     bool waiting_for_caller() const override;
 
+    void goodbye() override;
+    // The call in progress is followed by the menu on the same line.
+    void menu_follows(bool follows) { menu_follows_ = follows; }
+
     // True while a question waits for the caller's next line.
     bool asking() const { return asked_ && conversation_.asking(); }
     void typed(const std::string& line);
@@ -42,6 +46,7 @@ class LineDialogue : public Dialogue {
     LineScreen& screen_;
     MenuConversation conversation_;
     bool asked_ = false;
+    bool menu_follows_ = false;
 };
 
 } // namespace board

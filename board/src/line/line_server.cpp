@@ -1,5 +1,7 @@
 #include "line/line_server.hpp"
 
+#include "errors/board_error.hpp"
+
 #include <algorithm>
 #include <csignal>
 #include <poll.h>
@@ -107,20 +109,22 @@ void LineServer::serve() {
             accept_callers();
         }
         for (size_t i = 0; i < socket_at.size(); ++i) {
-            Node* node = nodes_[i].get();
-            const pollfd& socket = polled[socket_at[i]];
-            if ((socket.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                node->readable(now);
-            }
-            if ((socket.revents & POLLOUT) != 0 && !node->gone()) {
-                node->writable();
-            }
+            Node& node = *nodes_[i];
+            short events = polled[socket_at[i]].revents;
+            guarded(node, [&] {
+                if ((events & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                    node.readable(now);
+                }
+                if ((events & POLLOUT) != 0 && !node.gone()) {
+                    node.writable();
+                }
+            });
         }
         if (!run_.all_waiting()) {
             run_.run_round();
         }
         for (const auto& node : nodes_) {
-            node->pump(now);
+            guarded(*node, [&] { node->pump(now); });
         }
         std::erase_if(nodes_, [](const auto& node) { return node->gone(); });
     }
@@ -128,6 +132,14 @@ void LineServer::serve() {
         node->hang_up();
     }
     nodes_.clear();
+}
+
+template <class Work> void LineServer::guarded(Node& node, Work work) {
+    try {
+        work();
+    } catch (const BoardError& e) {
+        node.fail(e.what());
+    }
 }
 
 void LineServer::accept_callers() {

@@ -35,6 +35,8 @@ class LineServer {
 
   private:
     void accept_callers();
+    // A failure of the board on one line ends that line only.
+    template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
 
     BoardSite& site_;

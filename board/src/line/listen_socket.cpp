@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,6 +78,10 @@ int ListenSocket::accept(std::string& caller_address) {
     int fd =
         ::accept4(fd_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) {
+        // A caller's keys and the board's prompts are small: each goes at
+        // once rather than waiting to be joined by the next.
+        int yes = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         std::string full = address_text(peer);
         // The caller's host without the port: failed logins count by host.
         caller_address = full.substr(0, full.rfind(':'));

@@ -5,6 +5,7 @@
 #include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
 #include "site/caller_files.hpp"
+#include "text/safe_text.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -186,12 +187,13 @@ bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
 // told so by the session, whose call then ends at once.
 void Node::start_call(const CallerRow& caller, bool tagged) {
     tagged_call_ = tagged;
+    dialogue_.menu_follows(tagged);
     session_ = &services_.run.add_caller(caller.login, tagged ? "-T" : "", dialogue_, &courier_);
     state_ = State::in_call;
 }
 
 void Node::after_call() {
-    bool go_on = tagged_call_ && !session_->abandoned() && !session_->failure();
+    bool go_on = tagged_call_ && !session_->failure();
     report_call(services_.log, login_on_line_, *session_, services_.site);
     services_.run.release(*session_);
     session_ = nullptr;
@@ -243,7 +245,7 @@ void Node::pump(SteadyTime now) {
     take_lines(now);
     flush_screen();
     screen_.set_behind(outgoing_.size() > backlog_limit);
-    if (state_ == State::closing && (outgoing_.empty() || now >= retry_at_)) {
+    if (state_ == State::closing && (outgoing_.empty() || now >= closing_until_)) {
         drop();
         return;
     }
@@ -272,10 +274,19 @@ void Node::hang_up() {
     }
 }
 
+void Node::fail(const std::string& why) {
+    services_.log << "kwboard: the board cannot go on with the line from " << address_ << ": "
+                  << shown(why) << "\n";
+    hang_up();
+    dialogue_.call_failed(why);
+    flush_screen();
+    close_after_saying();
+}
+
 void Node::close_after_saying() {
     if (state_ != State::closing) {
         state_ = State::closing;
-        retry_at_ = SteadyTime::clock::now() + closing_time;
+        closing_until_ = SteadyTime::clock::now() + closing_time;
     }
 }
 

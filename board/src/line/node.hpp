@@ -54,6 +54,9 @@ class Node : private TelnetListener {
     SteadyTime next_timer() const;
     // The board stops: the call ends as if the line dropped.
     void hang_up();
+    // The board failed on this line (its database, the caller's folder):
+    // the caller is told, the call ends and the line is closed.
+    void fail(const std::string& why);
 
   private:
     enum class State { login, password, waiting_to_retry, in_call, closing };
@@ -85,7 +88,8 @@ class Node : private TelnetListener {
     State state_ = State::login;
     std::string login_;
     int failures_ = 0;
-    SteadyTime retry_at_{};
+    SteadyTime retry_at_{};      // waiting_to_retry: the next login prompt
+    SteadyTime closing_until_{}; // closing: the last words' time to go out
     SteadyTime last_heard_;
     CallerSession* session_ = nullptr;
     bool tagged_call_ = false;

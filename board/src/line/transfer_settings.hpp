@@ -2,7 +2,6 @@
 // How the board runs transfers over the line.
 
 #include <chrono>
-#include <cstddef>
 #include <filesystem>
 
 namespace board {
@@ -12,8 +11,6 @@ struct TransferSettings {
     std::filesystem::path receive_program = "/usr/bin/rz";
     // A transfer still running after this is stopped.
     std::chrono::seconds time_limit{600};
-    // The largest tag file a caller may send.
-    size_t tag_file_limit = 4 << 20;
 };
 
 } // namespace board
