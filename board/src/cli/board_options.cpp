@@ -39,6 +39,13 @@ std::string limit_text(int64_t value, int64_t marker) {
     return value == marker ? "none" : std::to_string(value);
 }
 
+CLI::Option* add_plugin_option(CLI::App& command, std::string& plugin) {
+    return command.add_option(
+        "--plugin", plugin,
+        "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
+        "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
+}
+
 CLI::Option* add_now_option(CLI::App& command, std::string& now) {
     return command.add_option("--now", now,
                               "Run the board's clock at this moment, \"YYYY-MM-DD HH:MM\"");

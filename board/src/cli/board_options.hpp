@@ -41,6 +41,9 @@ int64_t limit_of(const std::string& option, const std::string& text, int64_t low
 // The value as the sysop reads it: "none" for the marker.
 std::string limit_text(int64_t value, int64_t marker);
 
+// "--plugin": the plug-in library, for the commands that load it.
+CLI::Option* add_plugin_option(CLI::App& command, std::string& plugin);
+
 // "--now": the board's clock fixed at a moment, for runs that must repeat.
 CLI::Option* add_now_option(CLI::App& command, std::string& now);
 Clock clock_of(const std::string& now);

@@ -118,10 +118,8 @@ void add_call_command(CLI::App& app) {
         "halt after <files> | halt off, search <text>, "
         "new last-call | new <days>, show <file>, download <file>, forward <file>, "
         "answer yes|no, quit, close.");
-    call->add_option("--board", o->folder, "Folder of the board")->required();
-    call->add_option("--plugin", o->plugin,
-                     "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
-                     "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
+    add_board_option(*call, o->folder);
+    add_plugin_option(*call, o->plugin);
     call->add_option("--caller", o->callers, "Login of a caller (repeatable)")->required();
     call->add_option("--script", o->scripts, "Script of the caller given in the same place");
     auto* tagged = call->add_flag("--tagged", o->tagged,

@@ -24,10 +24,8 @@ void add_serve_command(CLI::App& app) {
                  "password (\"caller passwd\"), search, take the results file home by ZMODEM, "
                  "send their tag file back the same way and fetch their tagged files at their "
                  "next call. Runs until SIGTERM or SIGINT.");
-    serve->add_option("--board", o->folder, "Folder of the board")->required();
-    serve->add_option("--plugin", o->plugin,
-                      "The plug-in library (default: $KWBOARD_PLUGIN, else the build's "
-                      "plugin/VEZOVAR.so)");
+    add_board_option(*serve, o->folder);
+    add_plugin_option(*serve, o->plugin);
     serve->add_option("--listen", o->settings.listen,
                       "Address and port to listen on (default 127.0.0.1:2323, this machine "
                       "only; 0.0.0.0:2323 for every network, port 0 for any free port)");
