@@ -82,6 +82,15 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
         {"call --board " + board() + " " + plugin + " --caller alice --now yesterday",
          "--now takes"},
         {"caller add --board " + board() + " --login ../x --first A --second B", "a login has"},
+        {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
+             "/callers/alice",
+         "is caller \"alice\"'s, or holds it or lies in it"},
+        {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
+             "/callers/alice/downloads",
+         "is caller \"alice\"'s"},
+        {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
+             "/callers",
+         "holds it or lies in it"},
         {"tag --board " + board() + " --caller alice --file 1002",
          "alice has no results yet: a search in a call writes them"},
         {"create --board " + board(), "give another --board folder"},

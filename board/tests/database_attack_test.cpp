@@ -88,14 +88,7 @@ TEST_F(BoardDatabase, AFileThatIsNoBoardIsNeverWrittenTo) {
 
 TEST_F(BoardDatabase, AnOlderBoardIsBroughtUpToDateWithAMessage) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
-    // The board as kwboard made it before it marked its boards: no journal,
-    // callers' folders absolute.
-    sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
-        "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
-        "TagStatus; DROP TABLE Drive; ALTER TABLE Caller DROP COLUMN PasswordHash; ALTER TABLE "
-        "Caller DROP COLUMN OfflineFolder; UPDATE Caller SET Folder = '" +
-        paths.callers.string() +
-        "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");
+    make_older_board();
     std::vector<std::string> show = {"caller",  "show", "--board", paths.root.string(),
                                      "--login", "alice"};
     KwboardEnd read = kwboard(show);

@@ -186,6 +186,16 @@ void KwboardRuns::sql(const std::string& text) {
     site.database().execute(text.c_str());
 }
 
+// The board as kwboard made it before it marked its boards: no journal, no
+// drive map, callers' folders absolute.
+void KwboardRuns::make_older_board() {
+    sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
+        "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
+        "TagStatus; DROP TABLE Drive; UPDATE Caller SET Folder = '" +
+        paths.callers.string() +
+        "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");
+}
+
 std::filesystem::path KwboardRuns::library_folder(const FileRow& file) {
     BoardSite site = open_site();
     return *paths.on_disk(site.board().library(file.lib_id)->path);

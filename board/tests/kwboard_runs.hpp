@@ -78,6 +78,9 @@ class KwboardRuns : public ::testing::Test {
     FileRow file_where(const std::string& condition, const std::string& order = "ID");
     // Runs SQL of the test's on the board, as a sysop at the database would.
     void sql(const std::string& text);
+    // The board as kwboard made it before it marked its boards: no journal,
+    // callers' folders absolute.
+    void make_older_board();
     std::filesystem::path library_folder(const FileRow& file);
     std::filesystem::path on_disk(const FileRow& file);
 

@@ -168,9 +168,7 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
 }
 
 TEST_F(SampleBoard, AnOlderBoardKeepsItsLibrariesLettersInItsOwnDrivesFolder) {
-    open().database().execute("DROP TABLE Drive; ALTER TABLE Caller DROP COLUMN PasswordHash; "
-                              "ALTER TABLE Caller DROP COLUMN OfflineFolder; "
-                              "PRAGMA user_version = 2");
+    open().database().execute("DROP TABLE Drive; PRAGMA user_version = 2");
     BoardSite read(paths.root, Clock(), BoardSite::Access::read);
     EXPECT_EQ(read.drives().drive('D'), paths.drives / "D") << "read as it will be brought";
     BoardSite site = open();

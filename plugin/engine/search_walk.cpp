@@ -191,12 +191,15 @@ StepOutcome TakeFile(THostHandle, TPlugInstance& in, const void* answer) {
         return NextFile(in);
     }
     in.FileRec.CopyFrom(answer);
-    // One copy of each description, in storage the walk reuses file by file.
+    // One upper-cased copy of each description, made in one pass into
+    // storage the walk reuses file by file.
+    std::string_view description = DeliveredDescription(answer);
     if (!in.FileDesc) {
         in.FileDesc.emplace();
     }
-    in.FileDesc->assign(DeliveredDescription(answer));
-    UpperAsciiInPlace(*in.FileDesc);
+    in.FileDesc->resize(description.size());
+    std::transform(description.begin(), description.end(), in.FileDesc->begin(),
+                   [](char c) { return UpperAscii(c); });
     return GoOn(in, psMatchFile);
 }
 

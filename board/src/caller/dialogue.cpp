@@ -68,7 +68,7 @@ void Dialogue::library_heading(const std::string& description) {
     screen() << "  " << shown(description) << "\n";
 }
 
-void Dialogue::file_found(int32_t file_id, const std::string& title_line) {
+void Dialogue::file_found(int32_t file_id, std::string_view title_line) {
     screen() << "    " << file_id << "  " << shown(title_line) << "\n";
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace board {
@@ -55,7 +56,7 @@ class Dialogue {
     void searching();
     void conference_heading(const std::string& name);
     void library_heading(const std::string& description);
-    void file_found(int32_t file_id, const std::string& title_line);
+    void file_found(int32_t file_id, std::string_view title_line);
     void halting(size_t found);
     void results_saved(size_t found, const std::filesystem::path& results_file);
     void results_not_saved(size_t found, const std::string& error);

@@ -19,18 +19,6 @@ FileView file_view_at(const Statement& s) {
             s.text_view(8), s.text_view(9), s.text_view(10)};
 }
 
-// Ends a read when it leaves scope, also when a visit throws.
-class ReadScope {
-  public:
-    explicit ReadScope(Statement& s) : s_(s) {}
-    ~ReadScope() { s_.reset(); }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-  private:
-    Statement& s_;
-};
-
 } // namespace
 
 BoardStore::BoardStore(Database& db)
@@ -47,6 +35,10 @@ BoardStore::BoardStore(Database& db)
       library_files_(db, (std::string("SELECT ") + file_columns +
                           " FROM File WHERE LibID = ?1 AND " + file_record_fits + " ORDER BY ID")
                              .c_str()),
+      files_(db, (std::string("SELECT ") + file_columns +
+                  " FROM File WHERE ID IN (SELECT value FROM json_each(?1)) AND " +
+                  file_record_fits + " ORDER BY ID")
+                     .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -120,6 +112,24 @@ void BoardStore::visit_library_files(int32_t lib_id, const FileVisit& visit) {
     ReadScope read(library_files_);
     while (library_files_.step()) {
         visit(file_view_at(library_files_));
+    }
+}
+
+void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visit) {
+    if (ids.empty()) {
+        return;
+    }
+    // The IDs as a JSON array, which json_each() takes apart.
+    std::string list = "[";
+    for (int32_t id : ids) {
+        list += std::to_string(id);
+        list += ',';
+    }
+    list.back() = ']';
+    files_.bind(1, list);
+    ReadScope read(files_);
+    while (files_.step()) {
+        visit(file_view_at(files_));
     }
 }
 

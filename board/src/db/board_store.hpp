@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace board {
@@ -28,6 +29,9 @@ class BoardStore {
     bool visit_file(int32_t id, const FileVisit& visit);
     // Every file of a library, in order of ID, in one statement.
     void visit_library_files(int32_t lib_id, const FileVisit& visit);
+    // The files of these IDs that the board has, in order of ID, in one
+    // statement.
+    void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);
@@ -59,6 +63,7 @@ class BoardStore {
     Statement library_;
     Statement file_;
     Statement library_files_;
+    Statement files_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

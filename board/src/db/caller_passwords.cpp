@@ -3,7 +3,7 @@
 namespace board {
 
 std::optional<std::string> CallerPasswords::hash_of(int64_t caller_id) {
-    Statement s = db_.prepare("SELECT PasswordHash FROM Caller WHERE ID = ?1");
+    Statement s = db_.prepare("SELECT PasswordHash FROM CallerLine WHERE CallerID = ?1");
     s.bind(1, caller_id);
     if (!s.step() || s.is_null(0)) {
         return std::nullopt;
@@ -13,7 +13,8 @@ std::optional<std::string> CallerPasswords::hash_of(int64_t caller_id) {
 
 void CallerPasswords::set(int64_t caller_id, const std::string& hash) {
     Transaction transaction(db_);
-    db_.prepare("UPDATE Caller SET PasswordHash = ?2 WHERE ID = ?1")
+    db_.prepare("INSERT INTO CallerLine (CallerID, PasswordHash) VALUES (?1, ?2) "
+                "ON CONFLICT (CallerID) DO UPDATE SET PasswordHash = excluded.PasswordHash")
         .bind(1, caller_id)
         .bind(2, hash)
         .run();

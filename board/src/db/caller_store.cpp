@@ -9,8 +9,10 @@ namespace {
 // A board older than calls over the line, read as it is: no offline folders.
 const char* offline_folder_column(Database& db) {
     bool there =
-        db.prepare("SELECT 1 FROM pragma_table_info('Caller') WHERE name = 'OfflineFolder'").step();
-    return there ? "OfflineFolder" : "'' AS OfflineFolder";
+        db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CallerLine'")
+            .step();
+    return there ? "COALESCE((SELECT OfflineFolder FROM CallerLine WHERE CallerID = Caller.ID), '')"
+                 : "''";
 }
 
 } // namespace
@@ -24,21 +26,20 @@ CallerStore::CallerStore(Database& db)
 int64_t CallerStore::add(const CallerRow& c) {
     Transaction transaction(db_);
     Statement insert = db_.prepare(
-        (std::string("INSERT INTO Caller (Login, FirstName, SecondName, LastCall, Folder, "
-                     "OfflineFolder, ") +
+        (std::string("INSERT INTO Caller (Login, FirstName, SecondName, LastCall, Folder, ") +
          account_columns +
-         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)")
+         ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)")
             .c_str());
     insert.bind(1, c.login)
         .bind(2, c.first_name)
         .bind(3, c.second_name)
         .bind(4, c.last_call)
-        .bind(5, c.folder)
-        .bind(6, c.offline_folder);
-    bind_account(insert, 7, c.account);
+        .bind(5, c.folder);
+    bind_account(insert, 6, c.account);
     insert.run();
     int64_t id = db_.last_insert_id();
     put_terms(id, c.terms);
+    put_offline_folder(id, c.offline_folder);
     transaction.commit();
     return id;
 }
@@ -46,16 +47,16 @@ int64_t CallerStore::add(const CallerRow& c) {
 void CallerStore::update(const CallerRow& c) {
     Transaction transaction(db_);
     Statement update =
-        db_.prepare((std::string("UPDATE Caller SET (FirstName, SecondName, OfflineFolder, ") +
-                     account_columns +
-                     ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
+        db_.prepare((std::string("UPDATE Caller SET (FirstName, SecondName, ") + account_columns +
+                     ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
                      "WHERE ID = ?1")
                         .c_str());
-    update.bind(1, c.id).bind(2, c.first_name).bind(3, c.second_name).bind(4, c.offline_folder);
-    bind_account(update, 5, c.account);
+    update.bind(1, c.id).bind(2, c.first_name).bind(3, c.second_name);
+    bind_account(update, 4, c.account);
     update.run();
     db_.prepare("DELETE FROM CallerTerm WHERE CallerID = ?1").bind(1, c.id).run();
     put_terms(c.id, c.terms);
+    put_offline_folder(c.id, c.offline_folder);
     transaction.commit();
 }
 
@@ -65,6 +66,14 @@ void CallerStore::put_terms(int64_t caller_id, const std::vector<std::string>& t
     for (const std::string& t : terms) {
         term.bind(1, caller_id).bind(2, t).run();
     }
+}
+
+void CallerStore::put_offline_folder(int64_t caller_id, const std::string& folder) {
+    db_.prepare("INSERT INTO CallerLine (CallerID, OfflineFolder) VALUES (?1, ?2) "
+                "ON CONFLICT (CallerID) DO UPDATE SET OfflineFolder = excluded.OfflineFolder")
+        .bind(1, caller_id)
+        .bind(2, folder)
+        .run();
 }
 
 std::optional<CallerRow> CallerStore::find(const std::string& login) {
@@ -101,6 +110,15 @@ std::optional<std::string> CallerStore::folder_of(int64_t caller_id) {
         return std::nullopt;
     }
     return s.text(0);
+}
+
+std::vector<std::pair<std::string, std::string>> CallerStore::folders() {
+    Statement s = db_.prepare("SELECT Login, Folder FROM Caller");
+    std::vector<std::pair<std::string, std::string>> found;
+    while (s.step()) {
+        found.emplace_back(s.text(0), s.text(1));
+    }
+    return found;
 }
 
 Account CallerStore::account(int64_t caller_id) {

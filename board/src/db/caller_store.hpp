@@ -23,6 +23,8 @@ class CallerStore {
     void update(const CallerRow& caller);
     // The caller's folder as the database keeps it.
     std::optional<std::string> folder_of(int64_t caller_id);
+    // Every caller's login and folder as the database keeps it.
+    std::vector<std::pair<std::string, std::string>> folders();
     Account account(int64_t caller_id);
     // Whether the caller meets a term; letter case does not matter.
     bool meets(int64_t caller_id, const std::string& term);
@@ -32,9 +34,10 @@ class CallerStore {
 
   private:
     void put_terms(int64_t caller_id, const std::vector<std::string>& terms);
+    void put_offline_folder(int64_t caller_id, const std::string& folder);
 
     Database& db_;
-    const char* offline_folder_; // the column, or a stand-in on an older board
+    const char* offline_folder_; // its column, or a stand-in on an older board
     Statement account_;
     Statement meets_;
 };

@@ -1,5 +1,7 @@
 #include "db/database.hpp"
 
+#include "db/search_index.hpp"
+
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -60,6 +62,7 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
             fail(rc, "reading " + file.string());
         }
         execute("PRAGMA foreign_keys=ON");
+        add_search_functions(*this);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

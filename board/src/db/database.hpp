@@ -87,6 +87,19 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Ends a statement's read when it leaves scope, also when a visit of its
+// rows throws.
+class ReadScope {
+  public:
+    explicit ReadScope(Statement& s) : s_(s) {}
+    ~ReadScope() { s_.reset(); }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+  private:
+    Statement& s_;
+};
+
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit().
 class Transaction {
   public:

@@ -1,6 +1,7 @@
 #include "db/schema.hpp"
 
 #include "db/drive_store.hpp"
+#include "db/search_index.hpp"
 
 #include <array>
 #include <string>
@@ -98,17 +99,22 @@ CREATE TABLE Drive (
 INSERT INTO Drive (Letter, Folder) )sql") +
                                          drives_before_mapping + ";";
 
-// Version 4: callers on the line: the salted hash of a caller's password
-// (none: the caller cannot log in on the line) and the caller's own folder on
-// their PC, which the results file names for the tag file.
-constexpr const char* changes_of_version_4 = R"sql(
-ALTER TABLE Caller ADD COLUMN PasswordHash TEXT;
-ALTER TABLE Caller ADD COLUMN OfflineFolder TEXT NOT NULL DEFAULT '';
+// Version 5: callers on the line, in a table of their own: the salted hash
+// of a caller's password (none: the caller cannot log in on the line) and
+// the caller's own folder on their PC, which the results file names for the
+// tag file.
+constexpr const char* changes_of_version_5 = R"sql(
+CREATE TABLE IF NOT EXISTS CallerLine (
+  CallerID INTEGER PRIMARY KEY REFERENCES Caller(ID),
+  PasswordHash TEXT,
+  OfflineFolder TEXT NOT NULL DEFAULT '');
 )sql";
 
 // Each version's SQL, from the one before it; version 1 from nothing.
+// Version 4: the search index of the files' texts and upload dates.
 const std::array<std::string, board_schema_version> versions = {
-    tables_of_version_1, changes_of_version_2, changes_of_version_3, changes_of_version_4};
+    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables,
+    changes_of_version_5};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =
@@ -121,16 +127,15 @@ int64_t pragma_value(Database& db, const char* pragma) {
     return s.integer(0);
 }
 
-// Runs the versions after `from` and marks the board.
+// Runs the versions after `from` and marks the board, in the open
+// transaction.
 void bring_from(Database& db, int64_t from) {
-    Transaction transaction(db);
     for (size_t v = static_cast<size_t>(from); v < versions.size(); ++v) {
         db.execute(versions[v].c_str());
     }
     db.execute(("PRAGMA application_id = " + std::to_string(board_application_id) +
                 "; PRAGMA user_version = " + std::to_string(board_schema_version))
                    .c_str());
-    transaction.commit();
 }
 
 } // namespace
@@ -150,13 +155,22 @@ BoardMake make_of(Database& db) {
 }
 
 void create_schema(Database& db) {
+    Transaction transaction(db);
     bring_from(db, 0);
+    transaction.commit();
 }
 
 void bring_up_to_date(Database& db) {
+    // Another kwboard may have brought the board up to date while this one
+    // waited for the write lock: its version is read again under the lock.
+    Transaction transaction(db);
+    if (make_of(db) != BoardMake::older) {
+        return;
+    }
     int64_t application = pragma_value(db, "PRAGMA application_id");
     bring_from(db,
                application == board_application_id ? pragma_value(db, "PRAGMA user_version") : 1);
+    transaction.commit();
 }
 
 } // namespace board

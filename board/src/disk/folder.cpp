@@ -42,9 +42,9 @@ Folder Folder::inside(const std::string& name, bool make) const {
         int error = errno;
         auto there = entry(name);
         if (there && !S_ISDIR(there->st_mode)) {
-            throw DiskError(path.string() + " is " + kind_of(*there) +
-                                ", not a folder; the board does not use it",
-                            error);
+            std::string kind = S_ISREG(there->st_mode) ? "a file" : kind_of(*there);
+            throw DiskError(
+                path.string() + " is " + kind + ", not a folder; the board does not use it", error);
         }
         throw_disk_error("cannot open the folder " + path.string(), error);
     }

@@ -118,9 +118,11 @@ void NewFile::take_name() {
     if (!completed_) {
         complete();
     }
-    // A regular file it replaces keeps its permissions, set on our own file.
+    // A regular file it replaces keeps its permissions, set on our own file;
+    // never a set-user, set-group or sticky bit, which would make the board's
+    // own file a program run with the board's rights.
     if (auto there = folder_.entry(target_); there && S_ISREG(there->st_mode)) {
-        ::fchmod(fd_.get(), there->st_mode & 07777);
+        ::fchmod(fd_.get(), there->st_mode & 0777);
     }
     board::take_name(folder_, part_, target_);
     named_ = true;

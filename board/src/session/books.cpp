@@ -10,17 +10,25 @@
 namespace board {
 namespace {
 
+// Whether the copy a stopped download left is there as the board made it, a
+// regular file; anything else of its name the caller put there.
+bool copy_left(const std::optional<Folder>& downloads, const std::string& part) {
+    auto there = downloads ? downloads->entry(part) : std::nullopt;
+    return there && S_ISREG(there->st_mode);
+}
+
 void settle_download(DownloadJournal& journal, const JournalEntry& e,
                      const std::optional<Folder>& downloads) {
     std::string part = e.part_name();
+    bool left = copy_left(downloads, part);
     if (e.state == JournalEntry::State::pending) {
-        if (downloads) {
+        if (left) {
             downloads->remove(part);
         }
         journal.undo(e);
         return;
     }
-    if (downloads && downloads->entry(part)) {
+    if (left) {
         try {
             take_name(*downloads, part, e.target);
             journal.finish(e);
@@ -45,7 +53,10 @@ void sweep_parts(const Folder& home) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(home.path(), error)) {
             std::string name = entry.path().filename().string();
-            if (name.starts_with(start) && name.ends_with(".part")) {
+            // A folder of such a name is none of the board's: the caller made it.
+            auto there = home.entry(name);
+            if (name.starts_with(start) && name.ends_with(".part") && there &&
+                !S_ISDIR(there->st_mode)) {
                 home.remove(name);
             }
         }

@@ -81,10 +81,12 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_SEARCH_DONE:
         halt_after_.reset();
+        services_.search_ended(line_);
         enter(save_results() && courier_ ? Phase::offering_results : Phase::choosing);
         break;
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
+        services_.search_ended(line_);
         dialogue_.search_stopped();
         enter(Phase::choosing);
         break;

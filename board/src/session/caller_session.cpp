@@ -168,7 +168,7 @@ void CallerSession::call_plugin() {
         result = plugin_.command(h1, h2, RequestRecord::command(KW_CMD_HALT_SEARCH).bytes(), 0);
     } else if (!line_.answers.empty()) {
         std::optional<AnswerBlock> answer = std::move(line_.answers.front());
-        line_.answers.pop_front();
+        line_.answers.erase(line_.answers.begin());
         size_t opened = line_.brackets_opened;
         plugin_.data(h1, h2, 0, answer ? answer->data() : nullptr);
         if (line_.brackets_opened != opened + 1 || line_.data_bracket != 0) {
@@ -177,7 +177,10 @@ void CallerSession::call_plugin() {
         }
     } else if (!commands_.empty()) {
         RequestRecord command = commands_.front();
-        commands_.pop_front();
+        commands_.erase(commands_.begin());
+        if (command.code() == KW_CMD_START_SEARCH) {
+            services_.search_starting(line_, command);
+        }
         result = plugin_.command(h1, h2, command.bytes(), 0);
         sent_forward = command.code() == KW_CMD_FORWARD_FILE;
     } else {
@@ -204,6 +207,11 @@ void CallerSession::throw_held_failure() {
 }
 
 void CallerSession::after_call(std::optional<int16_t> command_result) {
+    // Most calls of a walk hand over nothing at all.
+    if (line_.filed.empty() && line_.taken_for_download.empty() && line_.forwarded.empty() &&
+        !command_result && phase_ != Phase::ending) {
+        return;
+    }
     HeldWork& work = held_.emplace();
     work.filed = std::exchange(line_.filed, {});
     work.forwarded = std::exchange(line_.forwarded, {});

@@ -18,7 +18,6 @@
 #include "site/board_site.hpp"
 #include "site/session_lock.hpp"
 
-#include <deque>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
@@ -135,7 +134,9 @@ class CallerSession {
     bool abandoned_ = false;
     size_t quiet_calls_ = 0;
     size_t quiet_spells_ = 0;
-    std::deque<RequestRecord> commands_;
+    // Due in later calls, first in first out. Vectors, not deques: a line
+    // has a few at most, and an empty deque holds more than half a kilobyte.
+    std::vector<RequestRecord> commands_;
     // What the last call handed over, held while its downloads travel.
     struct HeldWork {
         std::vector<RequestRecord> filed;

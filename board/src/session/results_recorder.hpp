@@ -32,8 +32,8 @@ class ResultsRecorder {
     void start(std::string search_wording);
     void conference_heading(const RequestRecord& request);
     void library_heading(const RequestRecord& request);
-    // Returns the file's title line.
-    const std::string& file_found(const RequestRecord& request);
+    // Returns the file's title line, valid until the next heading or file.
+    std::string_view file_found(const RequestRecord& request);
 
     size_t found() const { return found_; }
 
@@ -45,16 +45,22 @@ class ResultsRecorder {
               const std::string& when) const;
 
   private:
-    // Each line as it goes into the file: one text, so that a caller with
-    // many results holds little more than their text while the search runs.
+    // Each line as it goes into the file, its text (the heading, or the
+    // file's title line) in one block with all the others', so that a caller
+    // with many results holds little more than their text while the search
+    // runs.
     struct Line {
-        enum class Kind { conference, library, file } kind;
+        enum class Kind : uint8_t { conference, library, file } kind;
         int32_t file_id = 0;
-        std::string text; // the heading, or the file's title line
+        uint32_t end = 0; // where its text ends in texts_, which is where the next one's starts
     };
+
+    void add(Line::Kind kind, int32_t file_id, std::string_view text);
+    std::string_view text_of(size_t line) const;
 
     std::string wording_;
     std::vector<Line> lines_;
+    std::string texts_;
     size_t found_ = 0;
 };
 

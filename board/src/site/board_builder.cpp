@@ -8,6 +8,8 @@
 #include "site/settings_file.hpp"
 #include "sysop/expression_check.hpp"
 
+#include <algorithm>
+
 namespace board {
 
 void create_board(const BoardPaths& paths, const BoardPlan& plan) {
@@ -34,6 +36,30 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     write_plugin_settings(paths, {cd_drives, paths.activity_log.string()});
 }
 
+namespace {
+
+// One folder, one caller: a caller whose folder holds or lies in another's
+// would read that caller's tag file, take their downloads and settle their
+// half-written files, past the one-session-per-caller lock.
+void refuse_shared_folder(const BoardPaths& paths, CallerStore& callers,
+                          const std::filesystem::path& home) {
+    auto nested = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        auto [end, rest] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        return end == a.end() || rest == b.end();
+    };
+    std::filesystem::path wanted = std::filesystem::weakly_canonical(home);
+    for (const auto& [login, folder] : callers.folders()) {
+        std::filesystem::path theirs = std::filesystem::weakly_canonical(paths.resolve(folder));
+        if (nested(wanted, theirs)) {
+            throw BoardError("the folder " + home.string() + " is caller \"" + login +
+                             "\"'s, or holds it or lies in it: each caller has a folder of their "
+                             "own");
+        }
+    }
+}
+
+} // namespace
+
 int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow caller) {
     if (!is_valid_login(caller.login)) {
         throw BoardError("a login has 1 to 20 letters, digits, \"-\" or \"_\": \"" + caller.login +
@@ -47,6 +73,7 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
     caller.folder = caller.folder.empty() ? (paths.callers.filename() / caller.login).string()
                                           : std::filesystem::absolute(caller.folder).string();
     std::filesystem::path home = paths.resolve(caller.folder);
+    refuse_shared_folder(paths, callers, home);
     std::error_code error;
     std::filesystem::create_directories(home, error);
     if (error) {

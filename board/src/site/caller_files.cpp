@@ -16,7 +16,13 @@ Folder open_caller_folder(const BoardPaths& paths, const std::string& stored_fol
         std::error_code ignored;
         std::filesystem::create_directories(home, ignored);
     }
-    return Folder::open(home);
+    // The folder above is the sysop's, but may be the caller's own (a home
+    // folder): the caller's folder itself is never taken through a link, which
+    // would have the board write wherever the caller pointed it.
+    if (!home.has_filename()) {
+        home = home.parent_path();
+    }
+    return Folder::open(home.parent_path()).inside(home.filename().string(), false);
 }
 
 std::optional<offline::TagFile> read_tag_file(const Folder& home) {

@@ -23,9 +23,10 @@ inline constexpr size_t results_file_limit = 256u << 20;
 inline constexpr const char* results_file_leaf = "KEYWORD.KQR";
 inline constexpr const char* downloads_leaf = "downloads";
 
-// The caller's folder as the database keeps it. One under the board's folder
-// is made again when it is missing; one elsewhere is not, so that a board
-// moved away never writes where it stood. Throws DiskError.
+// The caller's folder as the database keeps it, never through a link in its
+// place. One under the board's folder is made again when it is missing; one
+// elsewhere is not, so that a board moved away never writes where it stood.
+// Throws DiskError.
 Folder open_caller_folder(const BoardPaths& paths, const std::string& stored_folder);
 
 // The caller's tag file; nothing when there is none. Throws DiskError naming

@@ -1,10 +1,12 @@
 #include "site/library_file.hpp"
 
+#include "disk/disk_error.hpp"
 #include "disk/folder.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 
 namespace board {
 namespace {
@@ -38,12 +40,35 @@ std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& 
                                                      ", outside its drive's folder " +
                                                      place->drive.string()};
     }
-    // The path is whole and free of links now; one put in its place since is
-    // not followed, and a FIFO opens without waiting for a writer.
-    int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // The path is whole and free of links now. It is opened again one folder
+    // at a time from its drive's folder, following no link, so that a folder swapped
+    // for a link since leads nowhere outside; what stands at the end is looked
+    // at before it is opened, and a FIFO opens without waiting for a writer.
+    std::filesystem::path within = real.lexically_relative(drive);
+    std::string leaf = within.filename().string();
+    std::optional<Folder> at;
+    try {
+        at = Folder::open(drive);
+        for (const std::filesystem::path& part : within.parent_path()) {
+            at = at->inside(part.string(), false);
+        }
+    } catch (const DiskError& e) {
+        return LibraryFileRefusal{e.error_number() == ENOENT ? Kind::missing : Kind::outside,
+                                  real.string() + " changed while it was opened: " + e.what()};
+    }
+    auto entry = at->entry(leaf);
+    if (!entry) {
+        return LibraryFileRefusal{Kind::missing, real.string() + ": it is gone"};
+    }
+    if (!S_ISREG(entry->st_mode)) {
+        return LibraryFileRefusal{Kind::not_regular, real.string() + " is " + kind_of(*entry) +
+                                                         ", not a regular file"};
+    }
+    int fd = ::openat(at->fd(), leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return LibraryFileRefusal{Kind::missing,
-                                  real.string() + ": " + std::generic_category().message(errno)};
+        int failure = errno;
+        return LibraryFileRefusal{failure == ELOOP ? Kind::outside : Kind::missing,
+                                  real.string() + ": " + std::generic_category().message(failure)};
     }
     LibraryFile file{FileDescriptor(fd), real, 0};
     struct stat st {};

@@ -1,5 +1,7 @@
 #include "text/safe_text.hpp"
 
+#include <algorithm>
+
 namespace board {
 namespace {
 
@@ -29,11 +31,12 @@ std::string shown_lines(std::string_view text) {
 }
 
 std::string stripped(std::string_view text) {
-    std::string safe;
-    safe.reserve(text.size());
-    for (char c : text) {
-        if (!is_control(c)) {
-            safe += c;
+    // Most texts have none: they are copied whole up to the first.
+    auto first = std::find_if(text.begin(), text.end(), is_control);
+    std::string safe(text.begin(), first);
+    for (auto c = first; c != text.end(); ++c) {
+        if (!is_control(*c)) {
+            safe += *c;
         }
     }
     return safe;
