@@ -59,7 +59,9 @@ TEST_F(SilentFailure, AnActivityLogThatCannotBeWrittenIsNamedAtTheStart) {
     }
 }
 
-TEST_F(SilentFailure, APlugInThatGoesQuietEndsTheCallWithAMessageForTheSysop) {
+// The plug-in ends the listing of a board without conferences as it ends any
+// other, so the caller is not left waiting and the call ends as usual.
+TEST_F(SilentFailure, ABoardWithoutConferencesEndsTheCallAsAnyOther) {
     BoardPaths empty(folder.path() / "empty");
     create_board(empty, BoardPlan{});
     {
@@ -72,8 +74,9 @@ TEST_F(SilentFailure, APlugInThatGoesQuietEndsTheCallWithAMessageForTheSysop) {
     }
     KwboardEnd run = kwboard(with_option(call_arguments("dora", "search modem\nquit\n"), "--board",
                                          empty.root.string()));
-    EXPECT_FALSE(run.succeeded()) << run.all();
-    EXPECT_TRUE(contains(run.errors, "no conferences")) << run.all();
+    EXPECT_TRUE(run.succeeded()) << run.all();
+    EXPECT_TRUE(contains(run.output, "The search was stopped.")) << run.all();
+    EXPECT_FALSE(contains(run.errors, "went quiet")) << run.all();
 }
 
 TEST_F(SilentFailure, ACopyWithoutSpaceLeavesTheFileTaggedAndUncharged) {

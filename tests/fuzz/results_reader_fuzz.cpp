@@ -1,29 +1,57 @@
-// Any bytes as a results file: the reader never misbehaves, and every item it
-// reads is read again from what the writer makes of it.
+// Any bytes as a results file, read where they lie as the board wrote it and
+// as it reached the caller's PC: the reader never misbehaves, and every item
+// it reads is read again from what the writer makes of it.
+#include "files/results_file.hpp"
+#include "reused_stream.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
-#include <string>
+#include <string_view>
 
-#include "files/results_file.hpp"
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    offline::ResultsFile read = offline::ReadResultsFile(in);
-
-    std::ostringstream out;
-    offline::ResultsWriter writer(out, "heading", "heading", read.systemName, read.tagFolder);
-    for (const offline::ResultsItem& item : read.items) {
+// Writes what it reads item by item into out, and gives the number of items.
+size_t CopyResults(offline::ResultsReader& reader, std::ostringstream& out) {
+    offline::ResultsWriter writer(out, "heading", "heading", reader.SystemName(),
+                                  reader.TagFolder());
+    size_t items = 0;
+    offline::ResultsItemView item;
+    for (; reader.Next(item); ++items) {
         switch (item.kind) {
-        case offline::ItemKind::Conference: writer.AddConference(item.text); break;
-        case offline::ItemKind::Library: writer.AddLibrary(item.text); break;
-        case offline::ItemKind::File: writer.AddFile(item.fileId, item.text); break;
+        case offline::ItemKind::Conference:
+            writer.AddConference(item.text);
+            break;
+        case offline::ItemKind::Library:
+            writer.AddLibrary(item.text);
+            break;
+        case offline::ItemKind::File:
+            writer.AddFile(item.fileId, item.text);
+            break;
         }
     }
-    std::istringstream again(out.str());
-    offline::ResultsFile reread = offline::ReadResultsFile(again);
-    if (reread.error || reread.items.size() != read.items.size()) {
-        __builtin_trap();
+    return items;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::ostringstream out;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (auto reading : {offline::ResultsReading::AsWritten, offline::ResultsReading::Travelled}) {
+        offline::ResultsReader read(bytes, false, reading);
+        Empty(out);
+        size_t items = CopyResults(read, out);
+        std::string_view written = out.view();
+        offline::ResultsReader again(written, false);
+        offline::ResultsItemView item;
+        size_t reread = 0;
+        while (again.Next(item)) {
+            ++reread;
+        }
+        if (again.Error() || reread != items) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

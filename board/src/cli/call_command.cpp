@@ -90,7 +90,7 @@ void run_calls(const CallOptions& o) {
             std::cout << "=== " << o.callers[i] << " ===\n" << transcripts[i]->str();
         }
         const CallerSession& session = *run.sessions()[i];
-        report_call(std::cerr, o.callers[i], session, site);
+        report_call(std::cerr, o.callers[i], session);
         failed += session.failure() ? 1 : 0;
         quiet = quiet || session.quiet_spells() > 0;
     }

@@ -194,7 +194,7 @@ void Node::start_call(const CallerRow& caller, bool tagged) {
 
 void Node::after_call() {
     bool go_on = tagged_call_ && !session_->failure();
-    report_call(services_.log, login_on_line_, *session_, services_.site);
+    report_call(services_.log, login_on_line_, *session_);
     services_.run.release(*session_);
     session_ = nullptr;
     if (go_on) {
@@ -266,7 +266,7 @@ SteadyTime Node::next_timer() const {
 void Node::hang_up() {
     if (session_) {
         session_->hang_up();
-        report_call(services_.log, login_on_line_, *session_, services_.site);
+        report_call(services_.log, login_on_line_, *session_);
         services_.run.release(*session_);
         session_ = nullptr;
         services_.log << "kwboard: " << login_on_line_ << "'s line dropped\n";

@@ -16,8 +16,7 @@ void prepare_for_calls(BoardSite& site, std::ostream& out) {
     }
 }
 
-void report_call(std::ostream& out, const std::string& login, const CallerSession& session,
-                 BoardSite& site) {
+void report_call(std::ostream& out, const std::string& login, const CallerSession& session) {
     for (const std::string& fault : session.faults()) {
         out << "kwboard: the plug-in broke a rule on " << login << "'s line: " << shown(fault)
             << "\n";
@@ -33,11 +32,7 @@ void report_call(std::ostream& out, const std::string& login, const CallerSessio
     }
     if (session.quiet_spells() > 0) {
         out << "kwboard: the keyword search went quiet on " << login
-            << "'s line: it stopped asking and answering in a wait";
-        if (site.board().conference_count() == 0) {
-            out << " for the conferences to list, and the board has no conferences; add one";
-        }
-        out << "\n";
+            << "'s line: it stopped asking and answering in a wait\n";
     }
     if (session.failure()) {
         out << "kwboard: " << login << "'s call ended early: " << shown(*session.failure()) << "\n";

@@ -16,7 +16,6 @@ namespace board {
 // Checks the activity log and settles the books of callers not on line.
 void prepare_for_calls(BoardSite& site, std::ostream& out);
 
-void report_call(std::ostream& out, const std::string& login, const CallerSession& session,
-                 BoardSite& site);
+void report_call(std::ostream& out, const std::string& login, const CallerSession& session);
 
 } // namespace board
