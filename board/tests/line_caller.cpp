@@ -16,12 +16,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The client lets the board echo and suppress go-ahead, and goes binary
-// with it for transfers.
+// The client lets the board echo and suppress go-ahead, goes binary with it
+// for transfers and, when it has a size, tells its window.
 const telnet_telopt_t client_options[] = {
     {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
     {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
     {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    {-1, 0, 0},
+};
+const telnet_telopt_t sized_client_options[] = {
+    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
     {-1, 0, 0},
 };
 
@@ -39,7 +46,7 @@ const std::filesystem::path send_program = "/usr/bin/sz";
 
 } // namespace
 
-LineCaller::LineCaller(uint16_t port) {
+LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in board{};
     board.sin_family = AF_INET;
@@ -54,7 +61,8 @@ LineCaller::LineCaller(uint16_t port) {
     }
     int yes = 1;
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    telnet_ = telnet_init(client_options, &LineCaller::event, 0, this);
+    telnet_ =
+        telnet_init(rows > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
 }
 
 LineCaller::~LineCaller() {
@@ -72,6 +80,9 @@ void LineCaller::on_event(const telnet_event_t& e) {
         from_board({e.data.buffer, e.data.size});
     } else if (e.type == TELNET_EV_SEND) {
         to_socket({e.data.buffer, e.data.size});
+    } else if (e.type == TELNET_EV_DO && e.neg.telopt == TELNET_TELOPT_NAWS) {
+        const char size[4] = {0, 80, static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
+        telnet_subnegotiation(telnet_, TELNET_TELOPT_NAWS, size, sizeof size);
     }
 }
 
@@ -160,16 +171,29 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
 }
 
 bool LineCaller::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+    return wait_for_any({text}, limit).has_value();
+}
+
+std::optional<size_t> LineCaller::wait_for_any(const std::vector<std::string>& texts,
+                                               std::chrono::milliseconds limit) {
     auto until = Clock::now() + limit;
     while (true) {
-        size_t at = screen_.find(text, read_up_to_);
-        if (at != std::string::npos) {
-            read_up_to_ = at + text.size();
-            return true;
+        std::optional<size_t> first;
+        size_t first_at = std::string::npos;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            size_t at = screen_.find(texts[i], read_up_to_);
+            if (at < first_at) {
+                first = i;
+                first_at = at;
+            }
+        }
+        if (first) {
+            read_up_to_ = first_at + texts[*first].size();
+            return first;
         }
         auto now = Clock::now();
         if (closed_ || now >= until) {
-            return false;
+            return std::nullopt;
         }
         pump(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(until - now),
                       std::chrono::milliseconds(100)));

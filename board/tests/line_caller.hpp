@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct telnet_t;
 union telnet_event_t;
@@ -22,8 +23,9 @@ namespace board {
 class LineCaller {
   public:
     // Connects to the board on this machine; throws std::runtime_error when
-    // it cannot.
-    explicit LineCaller(uint16_t port);
+    // it cannot. A terminal of `rows` tells its size when the board asks
+    // (NAWS); one of 0 does not.
+    explicit LineCaller(uint16_t port, int rows = 0);
     ~LineCaller();
     LineCaller(const LineCaller&) = delete;
     LineCaller& operator=(const LineCaller&) = delete;
@@ -32,6 +34,9 @@ class LineCaller {
     // false when it has not shown within the limit or the line closed.
     bool wait_for(const std::string& text,
                   std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // The same for the first of several texts to show; its place in them.
+    std::optional<size_t> wait_for_any(const std::vector<std::string>& texts,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(30));
     // Everything the board showed, telnet's commands taken out.
     const std::string& screen() const { return screen_; }
     // Types a line and its end: CR LF as most clients send it, or CR NUL.
@@ -72,6 +77,7 @@ class LineCaller {
                       const std::vector<std::string>& arguments);
 
     int socket_ = -1;
+    int rows_;
     telnet_t* telnet_ = nullptr;
     std::string screen_;
     size_t read_up_to_ = 0;

@@ -267,6 +267,38 @@ TEST_F(Line, LinesEndedByCarriageReturnAndNulAreTakenAsTyped) {
     EXPECT_FALSE(contains(dora->screen(), "Please choose")) << "no empty line in between";
 }
 
+TEST_F(Line, ATerminalThatToldItsHeightReadsLongListingsAPageAtATime) {
+    add_line_caller("dora");
+    serve();
+    LineCaller dora(port, 8);
+    // Each prompt, a key pressed at every "-- More --" before it.
+    size_t pages = 0;
+    auto reach = [&](const std::string& prompt) {
+        while (auto seen = dora.wait_for_any({"-- More --", prompt})) {
+            if (*seen == 1) {
+                return true;
+            }
+            ++pages;
+            dora.type(" ", "");
+        }
+        return false;
+    };
+    ASSERT_TRUE(dora.log_in("dora", password_of("dora")));
+    for (const auto& [prompt, typed] :
+         std::vector<std::pair<std::string, std::string>>{{"[Q]uit: ", "s"},
+                                                          {"Search for: ", "e"},
+                                                          {"or A for all: ", "a"},
+                                                          {"too? (y/n) ", "n"},
+                                                          {"by ZMODEM now? (y/n) ", "n"},
+                                                          {"[Q]uit: ", "q"}}) {
+        ASSERT_TRUE(reach(prompt)) << dora.screen();
+        dora.type(typed);
+    }
+    EXPECT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+    EXPECT_GT(pages, 3u) << dora.screen();
+    EXPECT_TRUE(contains(dora.screen(), "-- More --\r          \r")) << "the prompt rubbed out";
+}
+
 // A person's telnet client, driven by expect: it negotiates the options the
 // board asks for and shows the board's echo, never the password.
 TEST_F(Line, TheTelnetClientSearchesUnderExpect) {
