@@ -198,6 +198,7 @@ void LineCourier::settle(const std::string& why) {
     if (run_) {
         run_.reset();
         channel_.binary(false);
+        ended_ = true;
     }
     if (!job_) {
         return;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace board {
 
@@ -53,6 +54,9 @@ class LineCourier : public Courier {
     ProtocolRun* running() { return run_.get(); }
     // What the caller's side sent during a transfer.
     void caller_sent(std::string_view bytes);
+    // True once after a transfer ended: what the caller's side sends next
+    // may begin with the protocol's last word.
+    bool take_ended() { return std::exchange(ended_, false); }
 
   private:
     struct Job {
@@ -91,6 +95,7 @@ class LineCourier : public Courier {
     DownloadOutcome download_;          // the download running
     std::optional<JournalEntry> entry_; // its journal entry, pending
     std::vector<DownloadOutcome> delivered_;
+    bool ended_ = false;
 };
 
 } // namespace board

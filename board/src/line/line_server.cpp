@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,7 +100,8 @@ void LineServer::serve() {
         timespec timeout{wait / 1000, (wait % 1000) * 1'000'000L};
         if (ppoll(polled.data(), polled.size(), &timeout, signals.while_waiting()) < 0 &&
             errno != EINTR) {
-            break;
+            throw BoardError(std::string("the board cannot wait for its callers: ") +
+                             strerror(errno));
         }
         if (stop_asked != 0) {
             break;

@@ -81,6 +81,11 @@ void Node::caller_sent(std::string_view bytes) {
     if (state_ == State::closing) {
         return;
     }
+    // ZMODEM's "over and out" from the caller's sz that the board's rz left
+    // unread is no typing.
+    if (courier_.take_ended() && bytes.starts_with("OO")) {
+        bytes.remove_prefix(2);
+    }
     if (screen_.holding()) {
         screen_.show_more();
         return;
@@ -238,6 +243,7 @@ void Node::pump(SteadyTime now) {
         after_call();
     }
     if (waits_for_caller() && now - last_heard_ > services_.settings.idle_limit) {
+        services_.log << "kwboard: the line from " << address_ << " was idle too long\n";
         dialogue_.idle_too_long();
         hang_up();
         close_after_saying();
