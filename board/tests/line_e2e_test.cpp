@@ -144,22 +144,36 @@ TEST_F(Line, AnUploadThatIsNoTagFileIsRefusedWithTheReasonAndTheOldTagFileStays)
     EXPECT_TRUE(std::filesystem::is_empty(paths.root / "transfers")) << "the quarantine is cleared";
 }
 
-TEST_F(Line, ADownloadTheCallerAbortsIsNotChargedAndStaysTagged) {
+TEST_F(Line, ADownloadAbortedOrOutOfTimeIsNotChargedAndStaysTagged) {
     add_line_caller("dora");
     FileRow f = file_where(std::string(open_library) + " AND Price > 0");
-    save_tags("dora", 0, {{f.id, 0}});
-    serve();
+    serve({"--transfer-limit", "1"});
     Account before = account_of("dora");
-    auto dora = connect();
-    ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
-    ASSERT_TRUE(dora->abort_download()) << dora->screen();
-    EXPECT_TRUE(dora->wait_for("did not complete")) << dora->screen();
-    ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
-    ASSERT_TRUE(dora->closed_by_board());
-    EXPECT_EQ(account_of("dora"), before);
-    EXPECT_EQ(copies_recorded("dora"), 0);
-    EXPECT_EQ(unsettled_downloads("dora"), 0u);
-    EXPECT_EQ(tags_of("dora"), (std::vector<offline::TagPair>{{f.id, 0}}));
+    struct Case {
+        std::string what;
+        bool aborts; // else the caller's side never answers
+        std::string told;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the caller aborts", true, "the transfer was broken off"},
+             {"the caller's side never answers", false, "the time for the transfer ran out"}}) {
+        SCOPED_TRACE(c.what);
+        save_tags("dora", 0, {{f.id, 0}});
+        auto dora = connect();
+        ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
+        ASSERT_TRUE(c.aborts ? dora->abort_download()
+                             : dora->wait_for("**\x18"
+                                              "B00"))
+            << dora->screen();
+        EXPECT_TRUE(dora->wait_for(c.told)) << dora->screen();
+        EXPECT_TRUE(dora->wait_for("nothing was sent or charged")) << dora->screen();
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
+        ASSERT_TRUE(dora->closed_by_board());
+        EXPECT_EQ(account_of("dora"), before);
+        EXPECT_EQ(copies_recorded("dora"), 0);
+        EXPECT_EQ(unsettled_downloads("dora"), 0u);
+        EXPECT_EQ(tags_of("dora"), (std::vector<offline::TagPair>{{f.id, KW_TAG_TAGGED}}));
+    }
 }
 
 TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
