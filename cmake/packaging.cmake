@@ -14,6 +14,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 
 set(CPACK_DEBIAN_BOARD_PACKAGE_NAME keyword-board)
+# sz and rz, which kwboard serve runs for transfers, are programs, not
+# libraries: dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_BOARD_PACKAGE_DEPENDS "lrzsz")
 set(CPACK_COMPONENT_BOARD_DESCRIPTION
   "kwboard, a bulletin board that runs the keyword search plug-in\nThe reference board host with the VEZOVAR plug-in: a SQLite board that a sysop\nstocks from folders of files and lets callers search, with the sysop's guide.")
 set(CPACK_DEBIAN_LORIMAX_PACKAGE_NAME lorimax)

@@ -41,7 +41,7 @@ class TimedSearcher : public Dialogue {
   public:
     explicit TimedSearcher(SearchChoice search) : search_(std::move(search)) {}
 
-    CallerAction next_action() override {
+    std::optional<CallerAction> next_action() override {
         CallerAction action;
         if (!asked_) {
             asked_ = SteadyClock::now();
@@ -52,13 +52,14 @@ class TimedSearcher : public Dialogue {
         }
         return action;
     }
-    SearchChoice choose(const SearchChoice& wished, const std::vector<ConferenceOffer>&) override {
+    std::optional<SearchChoice> choose(const SearchChoice& wished,
+                                       const std::vector<ConferenceOffer>&) override {
         return wished;
     }
     double seconds() const { return std::chrono::duration<double>(*answered_ - *asked_).count(); }
 
   private:
-    bool confirm(const std::string&) override { return true; }
+    std::optional<bool> confirm(const std::string&) override { return true; }
     std::ostream& screen() override { return screen_; }
 
     SearchChoice search_;

@@ -30,6 +30,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool running();
+    pid_t pid() const { return pid_; }
     void kill(int signal);
     ChildEnd wait();
 

@@ -138,5 +138,9 @@ TEST(Documents, TheSysopGuideRunsAsWritten) {
     run_document("sysop.md");
 }
 
+TEST(Documents, TheLineGuideRunsAsWritten) {
+    run_document("line.md");
+}
+
 } // namespace
 } // namespace board

@@ -100,6 +100,14 @@ KwboardProcess::KwboardProcess(const std::filesystem::path& folder,
       errors_(folder / ("kwboard" + std::to_string(started_) + ".err")),
       child_(spawned(arguments, environment, runner, output_, errors_)) {}
 
+std::string KwboardProcess::output_so_far() const {
+    return ReadWhole(output_);
+}
+
+std::string KwboardProcess::errors_so_far() const {
+    return ReadWhole(errors_);
+}
+
 KwboardEnd KwboardProcess::wait(std::chrono::seconds limit) {
     auto give_up = std::chrono::steady_clock::now() + limit;
     while (child_.running() && std::chrono::steady_clock::now() < give_up) {

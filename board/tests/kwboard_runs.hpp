@@ -37,6 +37,9 @@ class KwboardProcess {
                    const std::vector<std::string>& runner = {});
     bool running() { return child_.running(); }
     void kill(int signal) { child_.kill(signal); }
+    // What it has written so far, while it runs.
+    std::string output_so_far() const;
+    std::string errors_so_far() const;
     // Waits at most `limit`, then kills the process.
     KwboardEnd wait(std::chrono::seconds limit = std::chrono::seconds(60));
 

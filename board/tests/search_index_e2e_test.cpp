@@ -44,7 +44,7 @@ class SearchingCaller : public Dialogue {
     SearchingCaller(const std::vector<SearchChoice>& searches, std::filesystem::path results_file)
         : searches_(searches), results_file_(std::move(results_file)) {}
 
-    CallerAction next_action() override {
+    std::optional<CallerAction> next_action() override {
         if (next_ > 0) {
             results_.push_back(ReadWhole(results_file_));
         }
@@ -55,13 +55,14 @@ class SearchingCaller : public Dialogue {
         }
         return action;
     }
-    SearchChoice choose(const SearchChoice& wished, const std::vector<ConferenceOffer>&) override {
+    std::optional<SearchChoice> choose(const SearchChoice& wished,
+                                       const std::vector<ConferenceOffer>&) override {
         return wished;
     }
     const std::vector<std::string>& results() const { return results_; }
 
   private:
-    bool confirm(const std::string&) override { return true; }
+    std::optional<bool> confirm(const std::string&) override { return true; }
     std::ostream& screen() override { return screen_; }
 
     const std::vector<SearchChoice>& searches_;

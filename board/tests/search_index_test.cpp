@@ -122,13 +122,11 @@ TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     std::mt19937 random(3);
     std::vector<FileRow> files;
     {
-        // A board as the kwboards before the index made it.
+        // A board as the kwboards before the index made it: version 3.
         Database db(paths.database, Database::Mode::open_existing);
-        db.execute(("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
-                    "DROP TRIGGER FileSearchChanged; DROP TABLE FileSearch; DROP INDEX "
-                    "FileByUpload; PRAGMA user_version = " +
-                    std::to_string(board_schema_version - 1))
-                       .c_str());
+        db.execute("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
+                   "DROP TRIGGER FileSearchChanged; DROP TABLE FileSearch; DROP INDEX "
+                   "FileByUpload; PRAGMA user_version = 3");
         ASSERT_EQ(make_of(db), BoardMake::older);
         BoardStore store(db);
         files = fill_random_board(store, random, 50);

@@ -126,7 +126,7 @@ class SessionTest : public ::testing::Test {
     CallerSession& call(const std::string& script) {
         std::istringstream in(script);
         dialogue.emplace(read_script(in), screen);
-        SessionSetup setup{*site->callers().find("alice"), "", {1, 2}, 50};
+        SessionSetup setup{*site->callers().find("alice"), "", {1, 2}, 50, nullptr};
         session.emplace(*site, entry, *services, setup, *dialogue);
         for (int i = 0; i < 10000 && !session->finished(); ++i) {
             session->tick();

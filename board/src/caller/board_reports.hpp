@@ -21,21 +21,22 @@ struct FileDetails {
 struct DownloadOutcome {
     enum class Kind {
         sent,
-        unknown_file, // the board has no such file
-        missing,      // not in its library's folder
-        outside,      // it lies outside the board's drives
-        not_regular,  // no regular file
-        other_size,   // not the size of its record
-        no_space,     // no room in the caller's downloads folder
-        copy_failed,  // the copy broke off or could not take its name
+        unknown_file,  // the board has no such file
+        missing,       // not in its library's folder
+        outside,       // it lies outside the board's drives
+        not_regular,   // no regular file
+        other_size,    // not the size of its record
+        no_space,      // no room in the caller's downloads folder
+        copy_failed,   // the copy broke off or could not take its name
+        not_delivered, // the transfer over the line broke off
     };
 
     Kind kind = Kind::unknown_file;
     int32_t file_id = 0;
     std::string file_name; // its base name, or its name as the board holds it
     int32_t size = 0;
-    std::filesystem::path target; // sent: where the copy is
-    std::string error;            // no_space, copy_failed: why
+    std::filesystem::path target; // sent: where the copy is, empty over the line
+    std::string error;            // no_space, copy_failed, not_delivered: why
     std::string sysop_note;       // what the sysop should put right, if anything
 
     bool copied() const { return kind == Kind::sent; }

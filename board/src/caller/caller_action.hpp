@@ -24,7 +24,9 @@ struct SearchChoice {
 };
 
 struct CallerAction {
-    enum class Kind { search, show, download, forward, quit, close };
+    // take_results and send_tag_file: the caller on a line takes the results
+    // file home, or sends the tag file back.
+    enum class Kind { search, show, download, forward, take_results, send_tag_file, quit, close };
 
     Kind kind = Kind::quit;
     SearchChoice search; // for search

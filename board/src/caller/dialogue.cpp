@@ -17,8 +17,12 @@ std::string count_of(size_t n, const std::string& thing) {
 
 } // namespace
 
-bool Dialogue::wants_tagged_files() {
+std::optional<bool> Dialogue::wants_tagged_files() {
     return confirm("Do you want to download your tagged files now?");
+}
+
+std::optional<bool> Dialogue::wants_results_file() {
+    return confirm("Take your results file home by ZMODEM now?");
 }
 
 void Dialogue::connected(const std::string& first_name, const std::string& second_name,
@@ -122,8 +126,11 @@ void Dialogue::handed_over(const DownloadOutcome& o) {
     const std::string name = shown(o.file_name);
     switch (o.kind) {
     case DownloadOutcome::Kind::sent:
-        screen() << "Sent " << name << " (" << o.size << " bytes) to " << shown(o.target.string())
-                 << ".\n";
+        screen() << "Sent " << name << " (" << o.size << " bytes)";
+        if (!o.target.empty()) {
+            screen() << " to " << shown(o.target.string());
+        }
+        screen() << ".\n";
         return;
     case DownloadOutcome::Kind::unknown_file:
         screen() << "The board has no file " << o.file_id << " to send.\n";
@@ -146,6 +153,9 @@ void Dialogue::handed_over(const DownloadOutcome& o) {
         break;
     case DownloadOutcome::Kind::copy_failed:
         screen() << "Could not send " << name << ": " << shown(o.error);
+        break;
+    case DownloadOutcome::Kind::not_delivered:
+        screen() << "The transfer of " << name << " did not complete (" << shown(o.error) << ")";
         break;
     }
     screen() << "; nothing was sent or charged.\n";
@@ -182,6 +192,37 @@ void Dialogue::tag_file_deleted() {
 
 void Dialogue::not_downloaded(const std::string& text) {
     screen() << shown_lines(text) << "\n";
+}
+
+void Dialogue::sending(const std::string& file_name) {
+    screen() << "Sending " << shown(file_name) << " by ZMODEM: start your ZMODEM download now.\n"
+             << std::flush;
+}
+
+void Dialogue::sent(const std::string& file_name) {
+    screen() << "Sent " << shown(file_name) << ".\n";
+}
+
+void Dialogue::transfer_failed(const std::string& file_name, const std::string& why) {
+    screen() << "The transfer of " << shown(file_name) << " did not complete: " << shown(why)
+             << ".\n";
+}
+
+void Dialogue::no_results_file() {
+    screen() << "You have no results file yet: search first.\n";
+}
+
+void Dialogue::receiving_tag_file() {
+    screen() << "Send your tag file keyword.tag by ZMODEM now.\n" << std::flush;
+}
+
+void Dialogue::tag_file_received(size_t pairs) {
+    screen() << "Your tag file is received: " << count_of(pairs, "tagged file")
+             << ". Call again to download them.\n";
+}
+
+void Dialogue::upload_refused(const std::string& why) {
+    screen() << "Your upload is refused: " << shown(why) << ". Your tag file stays as it was.\n";
 }
 
 } // namespace board

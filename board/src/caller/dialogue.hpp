@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,14 +21,23 @@ class Dialogue {
   public:
     virtual ~Dialogue() = default;
 
+    // The board's questions. Nothing yet while a caller on a line is still
+    // typing the answer: the board asks again at a later turn, and the line
+    // waits until then.
+
     // The caller's next wish at the board's menu.
-    virtual CallerAction next_action() = 0;
+    virtual std::optional<CallerAction> next_action() = 0;
     // The caller's final choice once the board has offered its conferences.
-    virtual SearchChoice choose(const SearchChoice& wished,
-                                const std::vector<ConferenceOffer>& offered) = 0;
+    virtual std::optional<SearchChoice> choose(const SearchChoice& wished,
+                                               const std::vector<ConferenceOffer>& offered) = 0;
     // Whether to download the tagged files now, for a tag file that asks
     // the caller first.
-    bool wants_tagged_files();
+    std::optional<bool> wants_tagged_files();
+    // Whether to take the results file home now, after a search on a line.
+    std::optional<bool> wants_results_file();
+    // True while the board must wait for the caller: an answer being typed,
+    // or a page of text not read yet.
+    virtual bool waiting_for_caller() const { return false; }
 
     // The call.
     void connected(const std::string& first_name, const std::string& second_name,
@@ -36,7 +46,9 @@ class Dialogue {
     void stopped_answering();
     // The board could not go on with the call.
     void call_failed(const std::string& why);
-    void goodbye();
+    // The end of the call; on a line that goes on to another call (the
+    // menu after a tagged run), the way to it.
+    virtual void goodbye();
 
     // Searches.
     void looking_for_new_files();
@@ -71,11 +83,20 @@ class Dialogue {
     void tag_file_deleted();
     void not_downloaded(const std::string& text);
 
+    // Transfers over the line.
+    void sending(const std::string& file_name);
+    void sent(const std::string& file_name);
+    void transfer_failed(const std::string& file_name, const std::string& why);
+    void no_results_file();
+    void receiving_tag_file();
+    void tag_file_received(size_t pairs);
+    void upload_refused(const std::string& why);
+
   protected:
     // A listing is over and its summary follows, which a caller must see.
     virtual void listing_ended() {}
     // A yes-or-no question of the board.
-    virtual bool confirm(const std::string& question) = 0;
+    virtual std::optional<bool> confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.
     virtual std::ostream& screen() = 0;
 };

@@ -20,6 +20,10 @@ std::string echo_of(const CallerAction& a) {
         return "download " + std::to_string(a.file_id);
     case CallerAction::Kind::forward:
         return "forward " + std::to_string(a.file_id);
+    case CallerAction::Kind::take_results:
+        return "take the results file";
+    case CallerAction::Kind::send_tag_file:
+        return "send the tag file";
     case CallerAction::Kind::quit:
         return "quit";
     case CallerAction::Kind::close:
@@ -33,7 +37,7 @@ std::string echo_of(const CallerAction& a) {
 ScriptDialogue::ScriptDialogue(std::vector<ScriptStep> steps, std::ostream& screen)
     : steps_(std::move(steps)), screen_(screen) {}
 
-CallerAction ScriptDialogue::next_action() {
+std::optional<CallerAction> ScriptDialogue::next_action() {
     while (next_ < steps_.size() && steps_[next_].is_answer) {
         screen_ << "(script line " << steps_[next_].line << ": no question to answer)\n";
         ++next_;
@@ -46,12 +50,12 @@ CallerAction ScriptDialogue::next_action() {
     return action;
 }
 
-SearchChoice ScriptDialogue::choose(const SearchChoice& wished,
-                                    const std::vector<ConferenceOffer>&) {
+std::optional<SearchChoice> ScriptDialogue::choose(const SearchChoice& wished,
+                                                   const std::vector<ConferenceOffer>&) {
     return wished;
 }
 
-bool ScriptDialogue::confirm(const std::string& question) {
+std::optional<bool> ScriptDialogue::confirm(const std::string& question) {
     bool yes = true;
     if (next_ < steps_.size() && steps_[next_].is_answer) {
         yes = steps_[next_++].answer;

@@ -14,13 +14,13 @@ class ScriptDialogue : public Dialogue {
   public:
     ScriptDialogue(std::vector<ScriptStep> steps, std::ostream& screen);
 
-    CallerAction next_action() override;
-    SearchChoice choose(const SearchChoice& wished,
-                        const std::vector<ConferenceOffer>& offered) override;
+    std::optional<CallerAction> next_action() override;
+    std::optional<SearchChoice> choose(const SearchChoice& wished,
+                                       const std::vector<ConferenceOffer>& offered) override;
 
   private:
     // The script's next line when it is an answer; yes when it is not.
-    bool confirm(const std::string& question) override;
+    std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_; }
 
     std::vector<ScriptStep> steps_;

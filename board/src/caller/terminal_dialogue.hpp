@@ -4,6 +4,7 @@
 // hangs up.
 
 #include "caller/dialogue.hpp"
+#include "caller/menu_conversation.hpp"
 #include "caller/paged_screen.hpp"
 
 #include <istream>
@@ -16,22 +17,20 @@ class TerminalDialogue : public Dialogue {
     // Listings stop at each page of `page_height` rows (0: never).
     TerminalDialogue(std::istream& keyboard, std::ostream& screen, int page_height);
 
-    CallerAction next_action() override;
-    SearchChoice choose(const SearchChoice& wished,
-                        const std::vector<ConferenceOffer>& offered) override;
+    std::optional<CallerAction> next_action() override;
+    std::optional<SearchChoice> choose(const SearchChoice& wished,
+                                       const std::vector<ConferenceOffer>& offered) override;
 
   private:
-    bool confirm(const std::string& question) override;
+    std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return paged_; }
     void listing_ended() override { paged_.new_page(); }
-    // The next typed line, trimmed; nothing once the input has ended.
-    std::optional<std::string> ask(const std::string& prompt);
-    // A file's number; an empty one for the menu; nothing once the input
-    // has ended.
-    std::optional<std::optional<int32_t>> ask_file_number();
+    // Feeds typed lines to the question asked until it is answered.
+    void answer_from_keyboard();
 
     std::istream& keyboard_;
     PagedScreen paged_;
+    MenuConversation conversation_;
 };
 
 } // namespace board

@@ -39,6 +39,13 @@ std::string limit_text(int64_t value, int64_t marker) {
     return value == marker ? "none" : std::to_string(value);
 }
 
+CLI::Option* add_plugin_option(CLI::App& command, std::string& plugin) {
+    return command.add_option(
+        "--plugin", plugin,
+        "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
+        "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
+}
+
 CLI::Option* add_now_option(CLI::App& command, std::string& now) {
     return command.add_option("--now", now,
                               "Run the board's clock at this moment, \"YYYY-MM-DD HH:MM\"");
@@ -82,6 +89,15 @@ std::string plugin_path(const std::string& given) {
 void report_make(const BoardSite& site) {
     if (site.make_note()) {
         std::cerr << "kwboard: " << *site.make_note() << "\n";
+    }
+}
+
+// The plug-in loader is shared with the test host and has its own error.
+plugin_loader::PluginLibrary load_plugin(const std::string& file) {
+    try {
+        return plugin_loader::PluginLibrary(file);
+    } catch (const plugin_loader::LoadError& e) {
+        throw BoardError(e.what());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 #include <optional>
+#include <plugin_loader/plugin_library.hpp>
 #include <string>
 
 namespace board {
@@ -40,6 +41,9 @@ int64_t limit_of(const std::string& option, const std::string& text, int64_t low
 // The value as the sysop reads it: "none" for the marker.
 std::string limit_text(int64_t value, int64_t marker);
 
+// "--plugin": the plug-in library, for the commands that load it.
+CLI::Option* add_plugin_option(CLI::App& command, std::string& plugin);
+
 // "--now": the board's clock fixed at a moment, for runs that must repeat.
 CLI::Option* add_now_option(CLI::App& command, std::string& now);
 Clock clock_of(const std::string& now);
@@ -48,6 +52,8 @@ Clock clock_of(const std::string& now);
 // found relative to this program, in the build tree or an installed tree.
 // Throws BoardError when there is none.
 std::string plugin_path(const std::string& given);
+// Loads it; a library that does not load is a BoardError.
+plugin_loader::PluginLibrary load_plugin(const std::string& file);
 
 // Tells the sysop on standard error what opening the board found of its
 // make: an older board, brought up to date or to be.

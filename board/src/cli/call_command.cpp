@@ -5,10 +5,8 @@
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 #include "session/board_run.hpp"
-#include "session/books.hpp"
-#include "site/activity_log_check.hpp"
+#include "session/sysop_report.hpp"
 #include "site/board_site.hpp"
-#include "text/safe_text.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -46,42 +44,6 @@ std::vector<ScriptStep> script_of(const std::string& file) {
     }
 }
 
-// The plug-in loader is shared with the test host and has its own error.
-plugin_loader::PluginLibrary load_plugin(const std::string& file) {
-    try {
-        return plugin_loader::PluginLibrary(file);
-    } catch (const plugin_loader::LoadError& e) {
-        throw BoardError(e.what());
-    }
-}
-
-// What the sysop reads of a call on standard error: the rules the plug-in
-// broke, the queries the board refused, what the sysop should put right, and
-// why a call ended early.
-void report_line(const std::string& login, const CallerSession& session) {
-    for (const std::string& fault : session.faults()) {
-        std::cerr << "kwboard: the plug-in broke a rule on " << login << "'s line: " << shown(fault)
-                  << "\n";
-    }
-    for (const QueryRecord& q : session.line().refused_queries) {
-        std::cerr << "kwboard: the board refused a query of the plug-in on " << login
-                  << "'s line and answered it with no data: table \"" << shown(q.table)
-                  << "\", fields " << (q.fields ? "\"" + shown(*q.fields) + "\"" : "none")
-                  << ", filter " << (q.filter ? "\"" + shown(*q.filter) + "\"" : "none") << "\n";
-    }
-    for (const std::string& note : session.notes()) {
-        std::cerr << "kwboard: on " << login << "'s line, " << shown(note) << "\n";
-    }
-    if (session.quiet_spells() > 0) {
-        std::cerr << "kwboard: the keyword search went quiet on " << login
-                  << "'s line: it stopped asking and answering in a wait\n";
-    }
-    if (session.failure()) {
-        std::cerr << "kwboard: " << login << "'s call ended early: " << shown(*session.failure())
-                  << "\n";
-    }
-}
-
 void run_calls(const CallOptions& o) {
     if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
         throw BoardError("give one --script for each --caller (or one caller and no script "
@@ -95,13 +57,7 @@ void run_calls(const CallOptions& o) {
     report_make(site);
     site.database().set_lock_wait(
         std::chrono::milliseconds(static_cast<int64_t>(o.lock_wait * 1000)));
-    if (auto problem = activity_log_problem(site.paths())) {
-        std::cerr << "kwboard: the activity log cannot be written (" << shown(*problem)
-                  << "); the keyword search's log lines will be lost\n";
-    }
-    for (const std::string& note : settle_idle_callers(site)) {
-        std::cerr << "kwboard: " << shown(note) << "\n";
-    }
+    prepare_for_calls(site, std::cerr);
     plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o.plugin));
     BoardRun run(site, plugin);
     for (const std::string& login : o.tagged_callers) {
@@ -134,7 +90,7 @@ void run_calls(const CallOptions& o) {
             std::cout << "=== " << o.callers[i] << " ===\n" << transcripts[i]->str();
         }
         const CallerSession& session = *run.sessions()[i];
-        report_line(o.callers[i], session);
+        report_call(std::cerr, o.callers[i], session);
         failed += session.failure() ? 1 : 0;
         quiet = quiet || session.quiet_spells() > 0;
     }
@@ -162,10 +118,8 @@ void add_call_command(CLI::App& app) {
         "halt after <files> | halt off, search <text>, "
         "new last-call | new <days>, show <file>, download <file>, forward <file>, "
         "answer yes|no, quit, close.");
-    call->add_option("--board", o->folder, "Folder of the board")->required();
-    call->add_option("--plugin", o->plugin,
-                     "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
-                     "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
+    add_board_option(*call, o->folder);
+    add_plugin_option(*call, o->plugin);
     call->add_option("--caller", o->callers, "Login of a caller (repeatable)")->required();
     call->add_option("--script", o->scripts, "Script of the caller given in the same place");
     auto* tagged = call->add_flag("--tagged", o->tagged,

@@ -2,7 +2,10 @@
 #include "calendar/money.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/typed_password.hpp"
+#include "db/caller_passwords.hpp"
 #include "errors/board_error.hpp"
+#include "line/password_hash.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
 #include "sysop/account_ranges.hpp"
@@ -88,7 +91,9 @@ void show_caller(const std::string& folder, const std::string& login) {
               << limit_text(a.credit, KW_NO_LIMIT) << "\n"
               << "  last call " << caller_date_text(caller.last_call) << " "
               << time_text(caller.last_call) << "\n"
-              << "  folder " << shown(site.paths().resolve(caller.folder).string()) << "\n";
+              << "  folder " << shown(site.paths().resolve(caller.folder).string()) << "\n"
+              << "  offline folder "
+              << (caller.offline_folder.empty() ? "(none)" : shown(caller.offline_folder)) << "\n";
     show_downloads(site, caller);
 }
 
@@ -108,6 +113,7 @@ struct CallerOptions {
     std::string last_call;
     std::optional<std::string> first;
     std::optional<std::string> second;
+    std::optional<std::string> offline_folder;
     std::vector<std::string> add_terms;
     std::vector<std::string> remove_terms;
     bool price_free = false;
@@ -135,6 +141,7 @@ void set(const CallerOptions& o) {
     CallerRow caller = existing_caller(site, o.caller.login);
     caller.first_name = o.first.value_or(caller.first_name);
     caller.second_name = o.second.value_or(caller.second_name);
+    caller.offline_folder = o.offline_folder.value_or(caller.offline_folder);
     apply(o.account, caller.account);
     if (o.price_free) {
         caller.account.credit = KW_NO_LIMIT;
@@ -179,6 +186,10 @@ void add_caller_commands(CLI::App& app) {
     set_command->add_option("--login", s->caller.login, "Login of the caller")->required();
     set_command->add_option("--first", s->first, "First part of the name");
     set_command->add_option("--second", s->second, "Second part of the name");
+    set_command->add_option("--offline-folder", s->offline_folder,
+                            "The caller's own folder on their PC, where their offline reader "
+                            "keeps the tag file (for example C:\\KEYWORD); the results file of "
+                            "a call over the line names it");
     set_command->add_option("--add-term", s->add_terms,
                             "A term the caller now meets "
                             "(repeatable)");
@@ -190,6 +201,20 @@ void add_caller_commands(CLI::App& app) {
                    "Prices are not charged: the credit has no limit (as --credit none)")
         ->excludes("--credit");
     set_command->callback([s]() { set(*s); });
+
+    auto p = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* passwd = callers->add_subcommand(
+        "passwd", "Set the password a caller logs in with over the line, typed twice at the "
+                  "terminal or the first line of standard input. The board keeps only a salted "
+                  "hash of it.");
+    add_board_option(*passwd, p->first);
+    passwd->add_option("--login", p->second, "Login of the caller")->required();
+    passwd->callback([p]() {
+        SysopBoard site(p->first);
+        CallerRow caller = existing_caller(site, p->second);
+        CallerPasswords(site.database()).set(caller.id, hash_password(typed_password()));
+        std::cout << "Password of " << caller.login << " set.\n";
+    });
 
     auto l = std::make_shared<std::string>();
     CLI::App* list_command = callers->add_subcommand("list", "List the callers.");

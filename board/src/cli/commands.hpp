@@ -10,6 +10,7 @@ void add_caller_commands(CLI::App& app);
 void add_call_command(CLI::App& app);
 void add_results_command(CLI::App& app);
 void add_tag_command(CLI::App& app);
+void add_serve_command(CLI::App& app);
 void add_drive_commands(CLI::App& app);
 void add_conference_commands(CLI::App& app);
 void add_library_commands(CLI::App& app);

@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
         "its callers.\n\nMake a board with \"create\", add callers with \"caller add\", "
         "and let them call with \"call\": a search writes the caller's results file, "
         "which \"results\" shows; \"tag\" tags files in it as the caller's Keyword "
-        "Vantrel does, and \"call --tagged\" fetches them.\n\nStock it with your own files: "
+        "Vantrel does, and \"call --tagged\" fetches them. \"serve\" puts the board on the "
+        "line: a telnet server whose callers log in with a password (\"caller passwd\") and "
+        "carry their files by ZMODEM (docs/line.md).\n\nStock it with your own files: "
         "\"drive set\" maps a DOS drive letter to a folder, \"conference add\" and "
         "\"library add\" lay out the board, \"library import\" records a library's "
         "folder. \"check\" reports what needs you and \"backup\" copies the "
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     board::add_call_command(app);
     board::add_results_command(app);
     board::add_tag_command(app);
+    board::add_serve_command(app);
     board::add_drive_commands(app);
     board::add_conference_commands(app);
     board::add_library_commands(app);

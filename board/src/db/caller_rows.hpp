@@ -29,7 +29,10 @@ struct CallerRow {
     std::string second_name;
     Account account;
     int32_t last_call = 0;
-    std::string folder;             // where the caller's results, tag file and downloads live
+    std::string folder; // where the caller's results, tag file and downloads live
+    // The caller's own folder on their PC, named by the results file for the
+    // tag file when the caller calls over the line; empty by default.
+    std::string offline_folder;
     std::vector<std::string> terms; // the download-flag terms the caller meets
 };
 

@@ -4,8 +4,21 @@
 
 namespace board {
 
+namespace {
+
+// A board older than calls over the line, read as it is: no offline folders.
+const char* offline_folder_column(Database& db) {
+    bool there =
+        db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CallerLine'")
+            .step();
+    return there ? "COALESCE((SELECT OfflineFolder FROM CallerLine WHERE CallerID = Caller.ID), '')"
+                 : "''";
+}
+
+} // namespace
+
 CallerStore::CallerStore(Database& db)
-    : db_(db),
+    : db_(db), offline_folder_(offline_folder_column(db)),
       account_(db,
                (std::string("SELECT ") + account_columns + " FROM Caller WHERE ID = ?1").c_str()),
       meets_(db, "SELECT 1 FROM CallerTerm WHERE CallerID = ?1 AND Term = ?2") {}
@@ -26,6 +39,7 @@ int64_t CallerStore::add(const CallerRow& c) {
     insert.run();
     int64_t id = db_.last_insert_id();
     put_terms(id, c.terms);
+    put_offline_folder(id, c.offline_folder);
     transaction.commit();
     return id;
 }
@@ -42,6 +56,7 @@ void CallerStore::update(const CallerRow& c) {
     update.run();
     db_.prepare("DELETE FROM CallerTerm WHERE CallerID = ?1").bind(1, c.id).run();
     put_terms(c.id, c.terms);
+    put_offline_folder(c.id, c.offline_folder);
     transaction.commit();
 }
 
@@ -53,11 +68,20 @@ void CallerStore::put_terms(int64_t caller_id, const std::vector<std::string>& t
     }
 }
 
+void CallerStore::put_offline_folder(int64_t caller_id, const std::string& folder) {
+    db_.prepare("INSERT INTO CallerLine (CallerID, OfflineFolder) VALUES (?1, ?2) "
+                "ON CONFLICT (CallerID) DO UPDATE SET OfflineFolder = excluded.OfflineFolder")
+        .bind(1, caller_id)
+        .bind(2, folder)
+        .run();
+}
+
 std::optional<CallerRow> CallerStore::find(const std::string& login) {
-    Statement s = db_.prepare((std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
-                                           "Folder, ") +
-                               account_columns + " FROM Caller WHERE Login = ?1")
-                                  .c_str());
+    Statement s =
+        db_.prepare((std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
+                                 "Folder, ") +
+                     offline_folder_ + ", " + account_columns + " FROM Caller WHERE Login = ?1")
+                        .c_str());
     s.bind(1, login);
     if (!s.step()) {
         return std::nullopt;
@@ -69,7 +93,8 @@ std::optional<CallerRow> CallerStore::find(const std::string& login) {
     c.second_name = s.text(3);
     c.last_call = static_cast<int32_t>(s.integer(4));
     c.folder = s.text(5);
-    c.account = account_at(s, 6);
+    c.offline_folder = s.text(6);
+    c.account = account_at(s, 7);
     Statement terms = db_.prepare("SELECT Term FROM CallerTerm WHERE CallerID = ?1 ORDER BY Term");
     terms.bind(1, c.id);
     while (terms.step()) {

@@ -34,8 +34,10 @@ class CallerStore {
 
   private:
     void put_terms(int64_t caller_id, const std::vector<std::string>& terms);
+    void put_offline_folder(int64_t caller_id, const std::string& folder);
 
     Database& db_;
+    const char* offline_folder_; // its column, or a stand-in on an older board
     Statement account_;
     Statement meets_;
 };

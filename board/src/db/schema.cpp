@@ -99,10 +99,22 @@ CREATE TABLE Drive (
 INSERT INTO Drive (Letter, Folder) )sql") +
                                          drives_before_mapping + ";";
 
+// Version 5: callers on the line, in a table of their own: the salted hash
+// of a caller's password (none: the caller cannot log in on the line) and
+// the caller's own folder on their PC, which the results file names for the
+// tag file.
+constexpr const char* changes_of_version_5 = R"sql(
+CREATE TABLE IF NOT EXISTS CallerLine (
+  CallerID INTEGER PRIMARY KEY REFERENCES Caller(ID),
+  PasswordHash TEXT,
+  OfflineFolder TEXT NOT NULL DEFAULT '');
+)sql";
+
 // Each version's SQL, from the one before it; version 1 from nothing.
 // Version 4: the search index of the files' texts and upload dates.
 const std::array<std::string, board_schema_version> versions = {
-    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables};
+    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables,
+    changes_of_version_5};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =

@@ -2,7 +2,7 @@
 // The board's tables, as they grew: those the plug-in reads ("Conference",
 // "Library", "File", "Settings") and the board's own (callers, their terms,
 // the downloads journal, the tag statuses kept for the callers' tag files,
-// the drives, the search index).
+// the drives, the search index, the callers' passwords).
 // A board says it is one by its mark: PRAGMA application_id holds the
 // board's own number and user_version the version of its tables.
 
@@ -13,7 +13,7 @@
 namespace board {
 
 inline constexpr int32_t board_application_id = 0x4B57424F; // "KWBO"
-inline constexpr int32_t board_schema_version = 4;
+inline constexpr int32_t board_schema_version = 5;
 
 // What a database file is to the board.
 enum class BoardMake {

@@ -29,20 +29,31 @@ BoardRun::~BoardRun() {
 }
 
 CallerSession& BoardRun::add_caller(const std::string& login, const std::string& start_parameter,
-                                    Dialogue& dialogue) {
+                                    Dialogue& dialogue, Courier* courier) {
     auto caller = site_.callers().find(login);
     if (!caller) {
         throw BoardError("no caller \"" + login + "\" on this board");
     }
-    auto line = static_cast<uint16_t>(sessions_.size() + 1);
+    // The lowest line that is free, so that a board serving callers for
+    // long keeps its handles small and never hands out one in use.
+    uint16_t line = 1;
+    while (std::any_of(sessions_.begin(), sessions_.end(),
+                       [line](const auto& s) { return s->line().handle.h1 == line; })) {
+        ++line;
+    }
     // Both words differ from line to line, so a plug-in that looks at only
     // one of them mixes callers up and shows it.
     LineHandle handle{line, static_cast<uint16_t>(0xC000 | ((line * 40503u) & 0x3FFF))};
-    SessionSetup setup{*caller, start_parameter, handle, quiet_limit_};
+    SessionSetup setup{*caller, start_parameter, handle, quiet_limit_, courier};
     sessions_.push_back(std::make_unique<CallerSession>(site_, plugin_.entry(), services_,
                                                         std::move(setup), dialogue));
     in_call_.push_back(sessions_.back().get());
     return *sessions_.back();
+}
+
+void BoardRun::release(const CallerSession& session) {
+    std::erase(in_call_, &session);
+    std::erase_if(sessions_, [&session](const auto& s) { return s.get() == &session; });
 }
 
 void BoardRun::run() {
@@ -56,6 +67,11 @@ bool BoardRun::run_round() {
     }
     std::erase_if(in_call_, [](const CallerSession* s) { return s->finished(); });
     return !in_call_.empty();
+}
+
+bool BoardRun::all_waiting() const {
+    return std::all_of(in_call_.begin(), in_call_.end(),
+                       [](const CallerSession* s) { return s->waiting(); });
 }
 
 } // namespace board

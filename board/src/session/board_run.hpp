@@ -29,14 +29,19 @@ class BoardRun {
     BoardRun(const BoardRun&) = delete;
     BoardRun& operator=(const BoardRun&) = delete;
 
-    // A caller on a new line; throws BoardError for an unknown login.
+    // A caller on a new line; throws BoardError for an unknown login. A
+    // caller on the line gets the files by `courier`.
     CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
-                              Dialogue& dialogue);
+                              Dialogue& dialogue, Courier* courier = nullptr);
+    // Lets go of a call that has ended, and frees its line.
+    void release(const CallerSession& session);
 
     // Runs every line until its call has ended.
     void run();
     // One entry-point call for every line still in a call; false when none is.
     bool run_round();
+    // True when every line still in a call waits for its caller.
+    bool all_waiting() const;
 
     const std::vector<std::unique_ptr<CallerSession>>& sessions() const { return sessions_; }
     void watch_requests(BoardServices::RequestWatch watch) {

@@ -54,7 +54,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         break;
     case KW_RQ_CONF_LIST_END:
         if (phase_ == Phase::listing) {
-            start_search();
+            enter(Phase::choosing_conferences);
         } else {
             enter(Phase::choosing);
         }
@@ -82,8 +82,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SEARCH_DONE:
         halt_after_.reset();
         services_.search_ended(line_);
-        save_results();
-        enter(Phase::choosing);
+        enter(save_results() && courier_ ? Phase::offering_results : Phase::choosing);
         break;
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
@@ -119,11 +118,16 @@ void CallerSession::on_request(const RequestRecord& r) {
         enter(Phase::choosing);
         break;
     case KW_RQ_START_TAGGED:
-        if (tagged_.start(*home_)) {
-            send(RequestRecord::command(KW_CMD_LOAD_DOWNLOAD_SETTINGS));
-            enter(Phase::tagged_run);
-        } else {
+        switch (tagged_.start(*home_)) {
+        case TaggedRun::Start::run:
+            begin_tagged_run();
+            break;
+        case TaggedRun::Start::ask_first:
+            enter(Phase::confirming_tagged_run);
+            break;
+        case TaggedRun::Start::none:
             leave(KW_CMD_EXIT);
+            break;
         }
         break;
     case KW_RQ_SETTINGS_LOADED:
@@ -158,14 +162,37 @@ void CallerSession::on_request(const RequestRecord& r) {
 }
 
 // The conference list is complete: the caller chooses, and the search starts.
-void CallerSession::start_search() {
-    SearchChoice choice = dialogue_.choose(wished_search_, offers_);
-    halt_after_ = choice.halt_after;
-    results_.start(search_wording(choice, line_.caller.last_call));
-    for (const RequestRecord& command : search_commands(choice)) {
+bool CallerSession::start_search() {
+    std::optional<SearchChoice> choice = dialogue_.choose(wished_search_, offers_);
+    if (!choice) {
+        return false;
+    }
+    halt_after_ = choice->halt_after;
+    results_.start(search_wording(*choice, line_.caller.last_call));
+    for (const RequestRecord& command : search_commands(*choice)) {
         send(command);
     }
     enter(Phase::searching);
+    return true;
+}
+
+bool CallerSession::confirm_tagged_run() {
+    std::optional<bool> yes = dialogue_.wants_tagged_files();
+    if (!yes) {
+        return false;
+    }
+    if (*yes) {
+        begin_tagged_run();
+    } else {
+        tagged_.put_off();
+        leave(KW_CMD_EXIT);
+    }
+    return true;
+}
+
+void CallerSession::begin_tagged_run() {
+    send(RequestRecord::command(KW_CMD_LOAD_DOWNLOAD_SETTINGS));
+    enter(Phase::tagged_run);
 }
 
 // Halts the search once it has found the files the caller wanted.
@@ -178,17 +205,43 @@ void CallerSession::halt_when_due() {
     }
 }
 
-void CallerSession::save_results() {
+// The tag folder line names where the caller's offline reader keeps the tag
+// file: the caller's folder on the board for a call on one machine, the
+// caller's own folder on their PC for a call over the line.
+bool CallerSession::save_results() {
     int32_t now = site_.clock().now();
+    std::string tag_folder = courier_ ? line_.caller.offline_folder : home_->path().string();
     try {
-        results_.save(*home_, services_.system_name(), home_->path().string(),
+        results_.save(*home_, services_.system_name(), tag_folder,
                       caller_date_text(now) + " " + time_text(now));
     } catch (const BoardError& e) {
         // The caller is told and the call goes on; the old results stay.
         dialogue_.results_not_saved(results_.found(), e.what());
+        return false;
+    }
+    // A caller on the line has no business with the board's folders.
+    dialogue_.results_saved(results_.found(), courier_ ? std::filesystem::path(results_file_leaf)
+                                                       : home_->path() / results_file_leaf);
+    return true;
+}
+
+void CallerSession::offer_results() {
+    std::optional<bool> yes = dialogue_.wants_results_file();
+    if (!yes) {
         return;
     }
-    dialogue_.results_saved(results_.found(), home_->path() / results_file_leaf);
+    enter(Phase::choosing);
+    if (*yes) {
+        send_results();
+    }
+}
+
+void CallerSession::send_results() {
+    if (home_->entry(results_file_leaf)) {
+        courier_->send_results(*home_);
+    } else {
+        dialogue_.no_results_file();
+    }
 }
 
 } // namespace board

@@ -17,7 +17,8 @@ namespace board {
 CallerSession::CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
                              BoardServices& services, SessionSetup setup, Dialogue& dialogue)
     : site_(site), plugin_(plugin), services_(services), dialogue_(dialogue), desk_(site),
-      quiet_limit_(setup.quiet_limit), tagged_(site, setup.caller.id, dialogue) {
+      quiet_limit_(setup.quiet_limit), courier_(setup.courier),
+      tagged_(site, setup.caller.id, dialogue) {
     line_.handle = setup.handle;
     line_.caller = std::move(setup.caller);
     line_.start_parameter = std::move(setup.start_parameter);
@@ -44,6 +45,11 @@ void CallerSession::enter(Phase next) {
     phase_ = next;
 }
 
+bool CallerSession::waiting() const {
+    return phase_ != Phase::ended &&
+           (dialogue_.waiting_for_caller() || (courier_ && courier_->busy()));
+}
+
 void CallerSession::tick() {
     try {
         turn();
@@ -53,6 +59,12 @@ void CallerSession::tick() {
 }
 
 void CallerSession::turn() {
+    if (waiting()) {
+        return;
+    }
+    if (held_) {
+        finish_call_work();
+    }
     switch (phase_) {
     case Phase::ended:
         return;
@@ -62,12 +74,47 @@ void CallerSession::turn() {
         }
         return;
     case Phase::choosing:
-        take_turn();
+        if (!take_turn()) {
+            return;
+        }
         break;
+    case Phase::choosing_conferences:
+        if (!start_search()) {
+            return;
+        }
+        break;
+    case Phase::confirming_tagged_run:
+        if (!confirm_tagged_run()) {
+            return;
+        }
+        break;
+    case Phase::offering_results:
+        offer_results();
+        return;
     default:
         break;
     }
     call_plugin();
+}
+
+void CallerSession::hang_up() {
+    if (phase_ == Phase::ended) {
+        return;
+    }
+    try {
+        if (courier_) {
+            courier_->abort();
+        }
+        // The statuses of tagged files that did not arrive stay as they were.
+        held_.reset();
+        if (phase_ == Phase::connecting) {
+            enter(Phase::ended);
+        } else {
+            end_call();
+        }
+    } catch (const BoardError& e) {
+        fail(e.what());
+    }
 }
 
 bool CallerSession::open_line() {
@@ -165,12 +212,14 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
         !command_result && phase_ != Phase::ending) {
         return;
     }
-    std::vector<RequestRecord> filed = std::exchange(line_.filed, {});
-    if (!filed.empty()) {
+    HeldWork& work = held_.emplace();
+    work.filed = std::exchange(line_.filed, {});
+    work.forwarded = std::exchange(line_.forwarded, {});
+    if (!work.filed.empty()) {
         quiet_spells_ = 0;
     }
     bool sent_end = false;
-    for (const RequestRecord& r : filed) {
+    for (const RequestRecord& r : work.filed) {
         sent_end = sent_end || r.code() == KW_RQ_END;
     }
     if (command_result && (*command_result == 2) != sent_end) {
@@ -178,15 +227,35 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
               (sent_end ? " after sending rqEnd" : " without sending rqEnd"));
     }
     // The files taken in the call are handed over first, so that the status
-    // of a tagged file the board could not send says so.
-    std::vector<DownloadOutcome> handed_over = hand_over_taken();
-    for (const RequestRecord& r : filed) {
+    // of a tagged file the board could not send says so; over the line that
+    // waits until their transfers have ended.
+    work.handed_over = hand_over_taken();
+    if (!waiting()) {
+        finish_call_work();
+    }
+}
+
+void CallerSession::finish_call_work() {
+    HeldWork work = std::move(*held_);
+    held_.reset();
+    if (courier_) {
+        work.handed_over = courier_->delivered();
+    }
+    for (const DownloadOutcome& outcome : work.handed_over) {
+        if (!outcome.copied()) {
+            not_sent_[outcome.file_id] = outcome.tag_status();
+        }
+        if (!outcome.sysop_note.empty()) {
+            notes_.push_back(outcome.sysop_note);
+        }
+    }
+    for (const RequestRecord& r : work.filed) {
         on_request(r);
     }
-    for (const DownloadOutcome& outcome : handed_over) {
+    for (const DownloadOutcome& outcome : work.handed_over) {
         dialogue_.handed_over(outcome);
     }
-    for (int32_t id : std::exchange(line_.forwarded, {})) {
+    for (int32_t id : work.forwarded) {
         dialogue_.forwarded(id);
     }
     if (phase_ == Phase::ending) {
@@ -196,6 +265,8 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
 
 // The board hands out only what the caller was offered in this call, each
 // file once; anything else the plug-in takes is a fault at the boundary.
+// Over the line a file goes to the courier, which tells how it ended once its
+// transfer is over.
 std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
     std::vector<DownloadOutcome> handed_over;
     not_sent_.clear();
@@ -210,14 +281,11 @@ std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
             fault("service 291 for file " + std::to_string(id) + " a second time in the call");
             continue;
         }
-        handed_over.push_back(
-            desk_.hand_over(line_.caller.id, *home_, id, phase_ == Phase::tagged_run));
-        const DownloadOutcome& outcome = handed_over.back();
-        if (!outcome.copied()) {
-            not_sent_[id] = outcome.tag_status();
-        }
-        if (!outcome.sysop_note.empty()) {
-            notes_.push_back(outcome.sysop_note);
+        bool tagged = phase_ == Phase::tagged_run;
+        if (courier_) {
+            courier_->send_download(line_.caller.id, id, tagged);
+        } else {
+            handed_over.push_back(desk_.hand_over(line_.caller.id, *home_, id, tagged));
         }
     }
     return handed_over;
@@ -245,6 +313,7 @@ void CallerSession::end_call() {
     }
     enter(Phase::ended);
     line_.filed.clear();
+    held_.reset();
     tagged_.end(*home_);
     site_.callers().set_last_call(line_.caller.id, site_.clock().now());
     dialogue_.goodbye();
@@ -256,6 +325,10 @@ void CallerSession::fail(const std::string& why) {
     }
     enter(Phase::ended);
     line_.filed.clear();
+    held_.reset();
+    if (courier_) {
+        courier_->abort();
+    }
     failure_ = why;
     dialogue_.call_failed(why);
 }

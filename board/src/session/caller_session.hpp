@@ -10,6 +10,7 @@
 #include "disk/folder.hpp"
 #include "services/board_services.hpp"
 #include "session/caller_phase.hpp"
+#include "session/courier.hpp"
 #include "session/details_report.hpp"
 #include "session/download_desk.hpp"
 #include "session/results_recorder.hpp"
@@ -33,6 +34,9 @@ struct SessionSetup {
     // Entry-point calls in a row after which a plug-in that neither files a
     // request nor queries counts as waiting for something that never comes.
     size_t quiet_limit = 10000;
+    // How files travel to and from a caller on the line; none for a call on
+    // one machine, where the caller's folder is on the board.
+    Courier* courier = nullptr;
 };
 
 class CallerSession {
@@ -48,6 +52,12 @@ class CallerSession {
     // caller's folder) ends this call only.
     void tick();
     bool finished() const { return phase_ == Phase::ended; }
+    // True while the line's turns do nothing: the caller is typing or has a
+    // page to read, or a transfer runs.
+    bool waiting() const;
+    // The line dropped: the call ends where it stands, the plug-in instance
+    // is destroyed and nothing that did not arrive is charged.
+    void hang_up();
     // True when the board gave up on a plug-in that went quiet.
     bool abandoned() const { return abandoned_; }
     // Times the plug-in went quiet in a wait.
@@ -78,6 +88,9 @@ class CallerSession {
     // call: it stops the run like any other.
     void throw_held_failure();
     void after_call(std::optional<int16_t> command_result);
+    // The board's work on what the last call handed over, once the files it
+    // took have reached the caller or failed to.
+    void finish_call_work();
     std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();
     void end_call();
@@ -86,14 +99,21 @@ class CallerSession {
 
     // caller_requests.cpp: what the board does with a request.
     void on_request(const RequestRecord& r);
-    void start_search();
+    // False while the caller is still choosing.
+    bool start_search();
+    bool confirm_tagged_run();
+    void begin_tagged_run();
     void halt_when_due();
-    void save_results();
+    bool save_results();
+    void offer_results();
+    void send_results();
 
     // caller_turn.cpp: the caller's next wish as commands. Only a file
     // offered in this call (found, or relayed from the tag file) is shown or
-    // sent, and each is sent once.
-    void take_turn();
+    // sent, and each is sent once. False when the plug-in has nothing to do
+    // at this turn: the caller is still typing, or the wish is a transfer,
+    // which the board serves alone.
+    bool take_turn();
     bool offered(int32_t file_id) const { return offered_.contains(file_id); }
     void list_conferences_for(const SearchChoice& wished);
     void leave(uint8_t command_code);
@@ -108,6 +128,7 @@ class CallerSession {
     DownloadDesk desk_;
     CallerLine line_;
     size_t quiet_limit_;
+    Courier* courier_;
 
     Phase phase_ = Phase::connecting;
     bool abandoned_ = false;
@@ -116,6 +137,13 @@ class CallerSession {
     // Due in later calls, first in first out. Vectors, not deques: a line
     // has a few at most, and an empty deque holds more than half a kilobyte.
     std::vector<RequestRecord> commands_;
+    // What the last call handed over, held while its downloads travel.
+    struct HeldWork {
+        std::vector<RequestRecord> filed;
+        std::vector<int32_t> forwarded;
+        std::vector<DownloadOutcome> handed_over;
+    };
+    std::optional<HeldWork> held_;
 
     SearchChoice wished_search_;        // listing: what the caller wants searched
     std::optional<int32_t> halt_after_; // searching: the caller's count of files

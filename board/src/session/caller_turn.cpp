@@ -8,8 +8,12 @@
 
 namespace board {
 
-void CallerSession::take_turn() {
-    CallerAction action = dialogue_.next_action();
+bool CallerSession::take_turn() {
+    std::optional<CallerAction> wish = dialogue_.next_action();
+    if (!wish) {
+        return false;
+    }
+    const CallerAction& action = *wish;
     switch (action.kind) {
     case CallerAction::Kind::search:
         list_conferences_for(action.search);
@@ -40,6 +44,16 @@ void CallerSession::take_turn() {
         send(RequestRecord::command(KW_CMD_FORWARD_FILE).set_id(action.file_id));
         enter(Phase::forwarding);
         break;
+    case CallerAction::Kind::take_results:
+        if (courier_) {
+            send_results();
+        }
+        return false;
+    case CallerAction::Kind::send_tag_file:
+        if (courier_) {
+            courier_->receive_tag_file(line_.caller);
+        }
+        return false;
     case CallerAction::Kind::quit:
         leave(KW_CMD_EXIT);
         break;
@@ -47,6 +61,7 @@ void CallerSession::take_turn() {
         leave(KW_CMD_CLOSE);
         break;
     }
+    return true;
 }
 
 // The conferences are offered first; the caller's choice among them follows.

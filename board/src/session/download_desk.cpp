@@ -28,16 +28,17 @@ DownloadOutcome::Kind kind_of(LibraryFileRefusal::Kind refusal) {
 } // namespace
 
 int16_t DownloadOutcome::tag_status() const {
-    return kind == Kind::no_space ? KW_TAG_TAGGED : KW_TAG_NO_SUCH_FILE;
+    return kind == Kind::no_space || kind == Kind::not_delivered ? KW_TAG_TAGGED
+                                                                 : KW_TAG_NO_SUCH_FILE;
 }
 
-DownloadOutcome DownloadDesk::hand_over(int64_t caller_id, const Folder& home, int32_t file_id,
-                                        bool tagged) {
-    DownloadOutcome outcome;
+std::optional<Handout> DownloadDesk::take_out(int64_t caller_id, int32_t file_id,
+                                              DownloadOutcome& outcome) {
+    outcome = DownloadOutcome{};
     outcome.file_id = file_id;
     auto file = site_.board().file(file_id);
     if (!file) {
-        return outcome;
+        return std::nullopt;
     }
     auto library = site_.board().library(file->lib_id);
     auto base = dos_base_name(file->name);
@@ -47,7 +48,7 @@ DownloadOutcome DownloadDesk::hand_over(int64_t caller_id, const Folder& home, i
     int32_t now = site_.clock().now();
     if (!library || !base) {
         site_.journal().refuse(caller_id, *file, now);
-        return outcome;
+        return std::nullopt;
     }
     auto opened = open_library_file(site_.drives(), library->path, *base, file->size);
     if (auto* refusal = std::get_if<LibraryFileRefusal>(&opened)) {
@@ -57,21 +58,32 @@ DownloadOutcome DownloadDesk::hand_over(int64_t caller_id, const Folder& home, i
                 "file " + std::to_string(file->id) + " was not sent: " + refusal->sysop_text;
         }
         site_.journal().refuse(caller_id, *file, now);
+        return std::nullopt;
+    }
+    return Handout{*file, *base, std::move(std::get<LibraryFile>(opened))};
+}
+
+DownloadOutcome DownloadDesk::hand_over(int64_t caller_id, const Folder& home, int32_t file_id,
+                                        bool tagged) {
+    DownloadOutcome outcome;
+    std::optional<Handout> handout = take_out(caller_id, file_id, outcome);
+    if (!handout) {
         return outcome;
     }
-    LibraryFile& source = std::get<LibraryFile>(opened);
+    int32_t now = site_.clock().now();
     std::optional<Folder> downloads;
     try {
         downloads = home.inside(downloads_leaf, true);
     } catch (const DiskError& e) {
         outcome.kind = DownloadOutcome::Kind::copy_failed;
         outcome.error = e.what();
-        site_.journal().refuse(caller_id, *file, now);
+        site_.journal().refuse(caller_id, handout->file, now);
         return outcome;
     }
-    JournalEntry entry = site_.journal().begin(caller_id, *file, now, *base, tagged);
+    JournalEntry entry =
+        site_.journal().begin(caller_id, handout->file, now, handout->base, tagged);
     fault_point("download-pending");
-    copy_and_charge(outcome, entry, source.fd.get(), *downloads);
+    copy_and_charge(outcome, entry, handout->source.fd.get(), *downloads);
     return outcome;
 }
 

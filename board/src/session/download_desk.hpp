@@ -7,10 +7,20 @@
 #include "caller/board_reports.hpp"
 #include "disk/folder.hpp"
 #include "site/board_site.hpp"
+#include "site/library_file.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace board {
+
+// A file the board hands out, opened in its library's folder.
+struct Handout {
+    FileRow file;
+    std::string base; // the name it goes by
+    LibraryFile source;
+};
 
 class DownloadDesk {
   public:
@@ -22,6 +32,10 @@ class DownloadDesk {
     // record) is recorded uncharged. Throws BoardError when the books cannot
     // be written; what was begun is then settled at the next start.
     DownloadOutcome hand_over(int64_t caller_id, const Folder& home, int32_t file_id, bool tagged);
+    // The file opened to be handed out, however it travels; nothing when the
+    // board does not send it, the refusal recorded uncharged and told in
+    // `outcome`.
+    std::optional<Handout> take_out(int64_t caller_id, int32_t file_id, DownloadOutcome& outcome);
 
   private:
     // The copy in the journal's steps: pending, copied, charged, named, done.

@@ -19,27 +19,22 @@ constexpr size_t answers_per_write = 512;
 TaggedRun::TaggedRun(BoardSite& site, int64_t caller_id, Dialogue& dialogue)
     : site_(site), caller_id_(caller_id), dialogue_(dialogue) {}
 
-bool TaggedRun::start(const Folder& home) {
+TaggedRun::Start TaggedRun::start(const Folder& home) {
     std::optional<offline::TagFile> tags;
     try {
         tags = read_tag_file(home);
     } catch (const BoardError& e) {
         // The run cannot start, but the call goes on to its end.
         dialogue_.tag_file_unreadable(e.what());
-        return false;
+        return Start::none;
     }
     if (!tags) {
         dialogue_.no_tagged_files();
-        return false;
+        return Start::none;
     }
     relay_.emplace(std::move(*tags), site_.journal().kept_statuses(caller_id_));
     dialogue_.tagged_files(relay_->pairs().size(), relay_->waiting());
-    if ((relay_->flags() & offline::kTagFlagPromptAtLogon) != 0 &&
-        !dialogue_.wants_tagged_files()) {
-        relay_.reset();
-        return false;
-    }
-    return true;
+    return (relay_->flags() & offline::kTagFlagPromptAtLogon) != 0 ? Start::ask_first : Start::run;
 }
 
 std::optional<RequestRecord> TaggedRun::next_command() {

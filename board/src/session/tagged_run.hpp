@@ -23,10 +23,15 @@ class TaggedRun {
   public:
     TaggedRun(BoardSite& site, int64_t caller_id, Dialogue& dialogue);
 
+    enum class Start {
+        none,      // no tag file, or one that cannot be read
+        ask_first, // the tag file asks the caller first
+        run,
+    };
     // rqStartTagged: reads the tag file and tells the caller what is tagged.
-    // False when there is no run: no tag file, one that cannot be read, or
-    // a caller who puts the run off.
-    bool start(const Folder& home);
+    Start start(const Folder& home);
+    // The caller put the run off when asked first.
+    void put_off() { relay_.reset(); }
     bool running() const { return relay_.has_value(); }
     // rqSettingsLoaded, rqNextTagged: cmdTaggedFile for the next file, or
     // cmdTaggedDone after the last. Nothing outside a run.

@@ -1,0 +1,65 @@
+#include "cli/typed_password.hpp"
+
+#include "errors/board_error.hpp"
+
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace board {
+namespace {
+
+// Typing at a terminal shows nothing while the password is typed.
+class HiddenTyping {
+  public:
+    HiddenTyping() : on_(isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+        if (on_) {
+            termios quiet = saved_;
+            quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        }
+    }
+    ~HiddenTyping() {
+        if (on_) {
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+        }
+    }
+    HiddenTyping(const HiddenTyping&) = delete;
+    HiddenTyping& operator=(const HiddenTyping&) = delete;
+    bool at_terminal() const { return on_; }
+
+  private:
+    termios saved_{};
+    bool on_;
+};
+
+std::string typed_line(const char* prompt, bool at_terminal) {
+    if (at_terminal) {
+        std::cerr << prompt << std::flush;
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (at_terminal) {
+        std::cerr << "\n";
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+} // namespace
+
+std::string typed_password() {
+    HiddenTyping hidden;
+    std::string password = typed_line("New password: ", hidden.at_terminal());
+    if (hidden.at_terminal() && typed_line("Again: ", true) != password) {
+        throw BoardError("the two passwords differ; nothing was changed");
+    }
+    if (password.empty()) {
+        throw BoardError("a password cannot be empty; nothing was changed");
+    }
+    return password;
+}
+
+} // namespace board

@@ -1,0 +1,23 @@
+#include "line/failed_logins.hpp"
+
+#include <algorithm>
+
+namespace board {
+namespace {
+
+constexpr auto forgotten_after = std::chrono::hours(1);
+constexpr auto longest_delay = std::chrono::milliseconds(60'000);
+
+} // namespace
+
+std::chrono::milliseconds FailedLogins::failed(const std::string& address, Clock::time_point now) {
+    std::erase_if(failures_,
+                  [now](const auto& f) { return now - f.second.last > forgotten_after; });
+    Failures& f = failures_[address];
+    f.count = std::min(f.count + 1, 30);
+    f.last = now;
+    auto delay = first_delay_ * (int64_t{1} << (f.count - 1));
+    return std::min<std::chrono::milliseconds>(delay, longest_delay);
+}
+
+} // namespace board

@@ -1,0 +1,265 @@
+#include "line/line_courier.hpp"
+
+#include "caller/dialogue.hpp"
+#include "disk/caller_file.hpp"
+#include "disk/disk_error.hpp"
+#include "disk/new_file.hpp"
+#include "errors/board_error.hpp"
+#include "line/line_screen.hpp"
+#include "line/tag_upload.hpp"
+#include "site/caller_files.hpp"
+
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+namespace board {
+namespace {
+
+// Protocol overhead on top of the file itself: escapes, headers, retries.
+size_t upload_byte_limit(size_t file_limit) {
+    return 2 * file_limit + 65536;
+}
+
+} // namespace
+
+std::filesystem::path transfers_folder(const BoardPaths& paths) {
+    return paths.root / "transfers";
+}
+
+LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
+                         LineScreen& screen, TelnetChannel& channel)
+    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), channel_(channel),
+      desk_(site) {}
+
+LineCourier::~LineCourier() {
+    abort();
+}
+
+std::filesystem::path LineCourier::new_transfer_folder() const {
+    std::filesystem::path root = transfers_folder(site_.paths());
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    std::string pattern = (root / "line-XXXXXX").string();
+    if (error || mkdtemp(pattern.data()) == nullptr) {
+        throw BoardError("the board has no room for a transfer in " + root.string());
+    }
+    return pattern;
+}
+
+void LineCourier::remove_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!folder.empty()) {
+        std::filesystem::remove_all(folder, error);
+    }
+}
+
+void LineCourier::send_results(const Folder& home) {
+    // A copy of the results as they are now: the caller's folder is the
+    // caller's, the transfer's folder the board's.
+    std::filesystem::path folder;
+    try {
+        std::optional<std::string> bytes =
+            read_caller_file(home, results_file_leaf, results_file_limit);
+        if (!bytes) {
+            dialogue_.no_results_file();
+            return;
+        }
+        folder = new_transfer_folder();
+        write_whole_file(Folder::open(folder), results_file_leaf, *bytes);
+    } catch (const BoardError& e) {
+        remove_folder(folder);
+        dialogue_.transfer_failed(results_file_leaf, e.what());
+        return;
+    }
+    jobs_.push_back({Job::Kind::results, folder, 0, 0, false, {}});
+}
+
+void LineCourier::send_download(int64_t caller_id, int32_t file_id, bool tagged) {
+    jobs_.push_back({Job::Kind::download, {}, caller_id, file_id, tagged, {}});
+}
+
+void LineCourier::receive_tag_file(const CallerRow& caller) {
+    jobs_.push_back({Job::Kind::upload, {}, caller.id, 0, false, caller.folder});
+}
+
+std::vector<DownloadOutcome> LineCourier::delivered() {
+    return std::exchange(delivered_, {});
+}
+
+void LineCourier::abort() {
+    if (run_) {
+        run_->stop();
+        settle("the line dropped");
+    }
+    // Downloads the plug-in took that never started are recorded as not
+    // sent, as a file the board would not send is.
+    for (const Job& job : std::exchange(jobs_, {})) {
+        if (job.kind == Job::Kind::download) {
+            if (auto file = site_.board().file(job.file_id)) {
+                site_.journal().refuse(job.caller_id, *file, site_.clock().now());
+            }
+        }
+        remove_folder(job.folder);
+    }
+}
+
+void LineCourier::caller_sent(std::string_view bytes) {
+    if (!run_) {
+        return;
+    }
+    run_->feed(bytes);
+    if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
+        run_->stop();
+        settle("it is larger than " + std::to_string(tag_file_limit) + " bytes");
+    }
+}
+
+void LineCourier::pump(SteadyTime now, bool room) {
+    if (!run_ && !jobs_.empty() && !screen_.holding()) {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        start(std::move(job), now);
+    }
+    if (!run_) {
+        return;
+    }
+    run_->write_waiting();
+    if (room) {
+        std::string output = run_->read_output();
+        if (!output.empty()) {
+            channel_.send(output);
+        }
+    }
+    if (run_->over()) {
+        settle(run_->succeeded() ? "" : "the transfer was broken off");
+    } else if (now >= run_->deadline()) {
+        run_->stop();
+        settle("the time for the transfer ran out");
+    }
+}
+
+void LineCourier::start(Job job, SteadyTime now) {
+    job_ = std::move(job);
+    folder_ = job_->folder;
+    try {
+        switch (job_->kind) {
+        case Job::Kind::results:
+            dialogue_.sending(results_file_leaf);
+            run_program(settings_.send_program, {"-b", "-q", "--", results_file_leaf}, now);
+            break;
+        case Job::Kind::download:
+            start_download(now);
+            break;
+        case Job::Kind::upload:
+            start_upload(now);
+            break;
+        }
+    } catch (const BoardError& e) {
+        // Nothing left the board: the caller is told, nothing is charged.
+        settle(e.what());
+    }
+}
+
+void LineCourier::start_download(SteadyTime now) {
+    std::optional<Handout> handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
+    if (!handout) {
+        settle_download("");
+        return;
+    }
+    folder_ = new_transfer_folder();
+    entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
+                                   handout->base, job_->tagged);
+    Folder outbox = Folder::open(folder_);
+    NewFile copy(outbox, handout->base);
+    copy.copy_from(handout->source.fd.get(), handout->source.size);
+    copy.take_name();
+    dialogue_.sending(handout->base);
+    run_program(settings_.send_program, {"-b", "-q", "--", handout->base}, now);
+}
+
+void LineCourier::start_upload(SteadyTime now) {
+    folder_ = new_transfer_folder();
+    dialogue_.receiving_tag_file();
+    // Restricted: rz takes no folders in the names it is sent.
+    run_program(settings_.receive_program, {"-b", "-q", "-R"}, now);
+}
+
+void LineCourier::run_program(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments, SteadyTime now) {
+    // What was said reaches the caller before the transfer starts.
+    screen_.show_all();
+    channel_.send(screen_.take_shown());
+    run_ = std::make_unique<ProtocolRun>(program, arguments, folder_, now + settings_.time_limit);
+    channel_.binary(true);
+}
+
+void LineCourier::settle(const std::string& why) {
+    if (run_) {
+        run_.reset();
+        channel_.binary(false);
+        ended_ = true;
+    }
+    if (!job_) {
+        return;
+    }
+    switch (job_->kind) {
+    case Job::Kind::results:
+        if (why.empty()) {
+            dialogue_.sent(results_file_leaf);
+        } else {
+            dialogue_.transfer_failed(results_file_leaf, why);
+        }
+        break;
+    case Job::Kind::download:
+        settle_download(why);
+        break;
+    case Job::Kind::upload:
+        settle_upload(why);
+        break;
+    }
+    remove_folder(folder_);
+    folder_.clear();
+    job_.reset();
+}
+
+void LineCourier::settle_download(const std::string& why) {
+    if (entry_) {
+        if (why.empty()) {
+            site_.journal().charge(*entry_);
+            site_.journal().finish(*entry_);
+            download_.kind = DownloadOutcome::Kind::sent;
+        } else {
+            site_.journal().undo(*entry_);
+            download_.kind = DownloadOutcome::Kind::not_delivered;
+            download_.error = why;
+        }
+        entry_.reset();
+    }
+    delivered_.push_back(download_);
+}
+
+void LineCourier::settle_upload(const std::string& why) {
+    if (!why.empty()) {
+        dialogue_.upload_refused(why);
+        return;
+    }
+    auto checked = check_tag_upload(folder_, tag_file_limit);
+    if (const auto* refusal = std::get_if<std::string>(&checked)) {
+        dialogue_.upload_refused(*refusal);
+        return;
+    }
+    const CheckedTagFile& tags = std::get<CheckedTagFile>(checked);
+    try {
+        // The board writes its own copy of what it read, never the caller's
+        // bytes.
+        write_tag_file(open_caller_folder(site_.paths(), job_->caller_folder), tags.flags,
+                       tags.pairs);
+    } catch (const DiskError& e) {
+        dialogue_.upload_refused(std::string("the board could not keep it: ") + e.what());
+        return;
+    }
+    dialogue_.tag_file_received(tags.pairs.size());
+}
+
+} // namespace board

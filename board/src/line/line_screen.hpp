@@ -1,0 +1,52 @@
+#pragma once
+// What the board says to a caller on a line, as the caller's terminal shows
+// it: each line ended by CR LF, control characters shown as "?", and, once
+// the terminal has told its height, a page at a time: the rest waits behind
+// "-- More --" until the caller presses a key.
+
+#include <cstddef>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace board {
+
+class LineScreen : private std::streambuf {
+  public:
+    LineScreen();
+    LineScreen(const LineScreen&) = delete;
+    LineScreen& operator=(const LineScreen&) = delete;
+
+    std::ostream& stream() { return out_; }
+    // The text shown since the last look, for the connection.
+    std::string take_shown();
+
+    // Rows of the caller's terminal; 0 shows everything at once.
+    void set_rows(int rows) { rows_ = rows > 1 ? static_cast<size_t>(rows) : 0; }
+    // The caller typed: what was shown is read, and a new page starts.
+    void caller_typed();
+    bool holding() const { return !held_.empty(); }
+    // A key at "-- More --": the next page.
+    void show_more();
+    // Everything held is shown at once (a transfer follows).
+    void show_all();
+    // The connection has more waiting for the caller than it should hold:
+    // the board says nothing more until the caller's side has read it.
+    void set_behind(bool behind) { behind_ = behind; }
+    bool behind() const { return behind_; }
+
+  private:
+    int overflow(int c) override;
+    std::streamsize xsputn(const char* text, std::streamsize size) override;
+    void put(char c);
+
+    std::ostream out_;
+    std::string shown_;
+    std::string held_;
+    size_t rows_ = 0;
+    size_t lines_on_page_ = 0;
+    bool behind_ = false;
+};
+
+} // namespace board

@@ -1,0 +1,175 @@
+#include "line/line_server.hpp"
+
+#include "errors/board_error.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace board {
+namespace {
+
+volatile std::sig_atomic_t stop_asked = 0;
+
+void ask_to_stop(int) {
+    stop_asked = 1;
+}
+
+constexpr std::string_view all_lines_busy = "\r\nAll lines are busy; please call again later.\r\n";
+
+// SIGTERM and SIGINT stop the loop between two rounds; they are let through
+// only while it waits, so that none is lost between a look and the wait.
+class StopSignals {
+  public:
+    StopSignals() {
+        stop_asked = 0;
+        struct sigaction stop {};
+        stop.sa_handler = ask_to_stop;
+        sigaction(SIGTERM, &stop, &old_term_);
+        sigaction(SIGINT, &stop, &old_int_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &old_pipe_);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGINT);
+        sigprocmask(SIG_BLOCK, &blocked, &old_mask_);
+        while_waiting_ = old_mask_;
+        sigdelset(&while_waiting_, SIGTERM);
+        sigdelset(&while_waiting_, SIGINT);
+    }
+    ~StopSignals() {
+        sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+        sigaction(SIGTERM, &old_term_, nullptr);
+        sigaction(SIGINT, &old_int_, nullptr);
+        sigaction(SIGPIPE, &old_pipe_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    const sigset_t* while_waiting() const { return &while_waiting_; }
+
+  private:
+    struct sigaction old_term_ {};
+    struct sigaction old_int_ {};
+    struct sigaction old_pipe_ {};
+    sigset_t old_mask_{};
+    sigset_t while_waiting_{};
+};
+
+} // namespace
+
+LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
+                       ServeSettings settings, std::ostream& log)
+    : site_(site), settings_(std::move(settings)), log_(log), run_(site, plugin),
+      passwords_(site.database()),
+      failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
+                                                       settings_, failed_logins_, log_},
+      listener_(settings_.listen) {
+    // Transfers a stopped server left behind; their books are settled at the
+    // caller's next call.
+    std::error_code error;
+    std::filesystem::remove_all(transfers_folder(site.paths()), error);
+}
+
+LineServer::~LineServer() {
+    nodes_.clear();
+}
+
+void LineServer::serve() {
+    StopSignals signals;
+    std::vector<pollfd> polled;
+    std::vector<size_t> socket_at; // each node's socket in `polled`
+    while (stop_asked == 0) {
+        polled.clear();
+        socket_at.clear();
+        polled.push_back({listener_.fd(), POLLIN, 0});
+        for (const auto& node : nodes_) {
+            short events = POLLIN | (node->wants_to_write() ? POLLOUT : 0);
+            socket_at.push_back(polled.size());
+            polled.push_back({node->socket(), events, 0});
+            if (ProtocolRun* transfer = node->transfer()) {
+                polled.push_back({transfer->output_fd(), POLLIN, 0});
+                polled.push_back({transfer->input_fd(), POLLOUT, 0});
+            }
+        }
+        int wait = wait_time();
+        timespec timeout{wait / 1000, (wait % 1000) * 1'000'000L};
+        if (ppoll(polled.data(), polled.size(), &timeout, signals.while_waiting()) < 0 &&
+            errno != EINTR) {
+            throw BoardError(std::string("the board cannot wait for its callers: ") +
+                             strerror(errno));
+        }
+        if (stop_asked != 0) {
+            break;
+        }
+        auto now = SteadyTime::clock::now();
+        if ((polled[0].revents & POLLIN) != 0) {
+            accept_callers();
+        }
+        for (size_t i = 0; i < socket_at.size(); ++i) {
+            Node& node = *nodes_[i];
+            short events = polled[socket_at[i]].revents;
+            guarded(node, [&] {
+                if ((events & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                    node.readable(now);
+                }
+                if ((events & POLLOUT) != 0 && !node.gone()) {
+                    node.writable();
+                }
+            });
+        }
+        if (!run_.all_waiting()) {
+            run_.run_round();
+        }
+        for (const auto& node : nodes_) {
+            guarded(*node, [&] { node->pump(now); });
+        }
+        std::erase_if(nodes_, [](const auto& node) { return node->gone(); });
+    }
+    for (const auto& node : nodes_) {
+        node->hang_up();
+    }
+    nodes_.clear();
+}
+
+template <class Work> void LineServer::guarded(Node& node, Work work) {
+    try {
+        work();
+    } catch (const BoardError& e) {
+        node.fail(e.what());
+    }
+}
+
+void LineServer::accept_callers() {
+    std::string address;
+    for (int fd; (fd = listener_.accept(address)) >= 0;) {
+        if (nodes_.size() >= settings_.nodes) {
+            ::send(fd, all_lines_busy.data(), all_lines_busy.size(), MSG_NOSIGNAL);
+            ::close(fd);
+            log_ << "kwboard: all lines busy for a caller from " << address << "\n";
+            continue;
+        }
+        nodes_.push_back(std::make_unique<Node>(fd, address, services_, SteadyTime::clock::now()));
+    }
+}
+
+// Milliseconds the loop may wait for the sockets: none while a line has its
+// turn to take, else until the next timer of a line.
+int LineServer::wait_time() const {
+    if (!run_.all_waiting()) {
+        return 0;
+    }
+    auto now = SteadyTime::clock::now();
+    auto next = now + std::chrono::seconds(1);
+    for (const auto& node : nodes_) {
+        next = std::min(next, node->next_timer());
+    }
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+    return static_cast<int>(std::max<int64_t>(0, wait));
+}
+
+} // namespace board

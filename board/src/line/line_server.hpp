@@ -1,0 +1,53 @@
+#pragma once
+// The board on the line: a telnet server in one process and one thread. Its
+// loop waits on every caller's socket and on the pipes of the transfers that
+// run, and gives every line in a call its turn in the board's run: one
+// entry-point call of the line's plug-in instance, as the board drives
+// callers on one machine.
+
+#include "db/caller_passwords.hpp"
+#include "line/failed_logins.hpp"
+#include "line/listen_socket.hpp"
+#include "line/node.hpp"
+#include "line/serve_settings.hpp"
+#include "session/board_run.hpp"
+
+#include <memory>
+#include <ostream>
+#include <plugin_loader/plugin_library.hpp>
+#include <vector>
+
+namespace board {
+
+class LineServer {
+  public:
+    // Listens at once; throws BoardError when it cannot.
+    LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin, ServeSettings settings,
+               std::ostream& log);
+    ~LineServer();
+    LineServer(const LineServer&) = delete;
+    LineServer& operator=(const LineServer&) = delete;
+
+    const std::string& listening_on() const { return listener_.name(); }
+    // Serves callers until SIGTERM or SIGINT; every call still on line then
+    // ends as if its line had dropped.
+    void serve();
+
+  private:
+    void accept_callers();
+    // A failure of the board on one line ends that line only.
+    template <class Work> void guarded(Node& node, Work work);
+    int wait_time() const;
+
+    BoardSite& site_;
+    ServeSettings settings_;
+    std::ostream& log_;
+    BoardRun run_;
+    CallerPasswords passwords_;
+    FailedLogins failed_logins_;
+    NodeServices services_;
+    ListenSocket listener_;
+    std::vector<std::unique_ptr<Node>> nodes_;
+};
+
+} // namespace board

@@ -1,0 +1,99 @@
+#pragma once
+// One caller's connection, from the greeting to the hang-up: the telnet
+// layer, what the caller types and reads, the login, the caller's call on
+// the board and its transfers. The server's loop hands it the socket's
+// events; the call itself is driven by the board's run, one entry-point call
+// per turn like every other line.
+
+#include "db/caller_passwords.hpp"
+#include "line/failed_logins.hpp"
+#include "line/line_courier.hpp"
+#include "line/line_dialogue.hpp"
+#include "line/line_screen.hpp"
+#include "line/serve_settings.hpp"
+#include "line/telnet_channel.hpp"
+#include "line/typed_lines.hpp"
+#include "session/board_run.hpp"
+
+#include <ostream>
+#include <string>
+
+namespace board {
+
+// What the lines of one server share.
+struct NodeServices {
+    BoardSite& site;
+    BoardRun& run;
+    CallerPasswords& passwords;
+    const ServeSettings& settings;
+    FailedLogins& failed_logins;
+    std::ostream& log;
+};
+
+class Node : private TelnetListener {
+  public:
+    // Takes the connected socket.
+    Node(int socket, std::string address, NodeServices& services, SteadyTime now);
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    int socket() const { return socket_; }
+    bool wants_to_write() const { return !outgoing_.empty(); }
+    // True once the connection is closed and the node can go.
+    bool gone() const { return socket_ < 0; }
+
+    void readable(SteadyTime now);
+    void writable();
+    // The node's own work after the socket's events and the board's round:
+    // transfers, timers, the end of a call, what was said sent on.
+    void pump(SteadyTime now);
+    // The transfer in progress, for the loop's poll.
+    ProtocolRun* transfer() { return courier_.running(); }
+    // When the node next has something to do by the clock.
+    SteadyTime next_timer() const;
+    // The board stops: the call ends as if the line dropped.
+    void hang_up();
+    // The board failed on this line (its database, the caller's folder):
+    // the caller is told, the call ends and the line is closed.
+    void fail(const std::string& why);
+
+  private:
+    enum class State { login, password, waiting_to_retry, in_call, closing };
+
+    void caller_sent(std::string_view bytes) override;
+    void to_socket(std::string_view bytes) override;
+    void window_size(int columns, int rows) override;
+
+    void take_lines(SteadyTime now);
+    void check_password(const std::string& password, SteadyTime now);
+    void start_call(const CallerRow& caller, bool tagged);
+    void after_call();
+    bool has_tagged_files_waiting(const CallerRow& caller) const;
+    bool waits_for_caller() const;
+    void close_after_saying();
+    void drop();
+    void flush_screen();
+
+    NodeServices& services_;
+    int socket_;
+    std::string address_;
+    TelnetChannel channel_;
+    LineScreen screen_;
+    LineDialogue dialogue_;
+    LineCourier courier_;
+    TypedLines typed_;
+    std::string outgoing_;
+
+    State state_ = State::login;
+    std::string login_;
+    int failures_ = 0;
+    SteadyTime retry_at_{};      // waiting_to_retry: the next login prompt
+    SteadyTime closing_until_{}; // closing: the last words' time to go out
+    SteadyTime last_heard_;
+    CallerSession* session_ = nullptr;
+    bool tagged_call_ = false;
+    std::string login_on_line_; // the caller whose call this line carries
+};
+
+} // namespace board

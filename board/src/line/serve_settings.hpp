@@ -1,0 +1,26 @@
+#pragma once
+// How the board serves callers on the line.
+
+#include "line/transfer_settings.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace board {
+
+struct ServeSettings {
+    // Any other address than the machine's own only when the sysop says so.
+    std::string listen = "127.0.0.1:2323";
+    // Callers on line at once; one more is told that all lines are busy.
+    size_t nodes = 16;
+    // A caller who types nothing for this long while the board waits is
+    // hung up on.
+    std::chrono::seconds idle_limit{300};
+    // The wait after a first failed login; it doubles with each failure
+    // from the same address.
+    std::chrono::milliseconds login_delay{1000};
+    TransferSettings transfers;
+};
+
+} // namespace board

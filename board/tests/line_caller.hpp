@@ -1,0 +1,93 @@
+#pragma once
+// A test's caller on the line, as a real caller's terminal program is: a
+// telnet client over a loopback socket that types and reads, and takes a file
+// by ZMODEM or sends one with the real rz and sz of lrzsz, started when the
+// board's side starts the protocol, as terminal programs start their
+// downloads and uploads by themselves.
+
+#include "line/protocol_run.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace board {
+
+class LineCaller {
+  public:
+    // Connects to the board on this machine; throws std::runtime_error when
+    // it cannot. A terminal of `rows` tells its size when the board asks
+    // (NAWS); one of 0 does not.
+    explicit LineCaller(uint16_t port, int rows = 0);
+    ~LineCaller();
+    LineCaller(const LineCaller&) = delete;
+    LineCaller& operator=(const LineCaller&) = delete;
+
+    // Reads until `text` shows on the screen after what earlier waits took;
+    // false when it has not shown within the limit or the line closed.
+    bool wait_for(const std::string& text,
+                  std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // The same for the first of several texts to show; its place in them.
+    std::optional<size_t> wait_for_any(const std::vector<std::string>& texts,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Everything the board showed, telnet's commands taken out.
+    const std::string& screen() const { return screen_; }
+    // Types a line and its end: CR LF as most clients send it, or CR NUL.
+    void type(const std::string& line, const std::string& line_end = "\r\n");
+    // Waits for the prompt, then types.
+    bool answer(const std::string& prompt, const std::string& line);
+    bool log_in(const std::string& login, const std::string& password);
+    // A search at the menu in every conference; `take_results` answers the
+    // board's offer of the results file.
+    bool search(const std::string& text, bool take_results);
+
+    // Takes the file the board starts sending with rz, into `folder`; true
+    // when rz received it whole.
+    bool receive_by_zmodem(const std::filesystem::path& folder);
+    // Sends a file when the board starts receiving, with sz; true when sz
+    // sent it whole.
+    bool send_by_zmodem(const std::filesystem::path& file);
+    // Answers the board's start of a download with ZMODEM's cancel, as a
+    // caller who aborts the transfer does.
+    bool abort_download();
+
+    // The caller hangs up.
+    void drop();
+    // True once the board has closed the line, within the limit.
+    bool closed_by_board(std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+  private:
+    enum class Transfer { none, receiving, sending };
+
+    static void event(telnet_t* telnet, telnet_event_t* event, void* self);
+    void on_event(const telnet_event_t& event);
+    void from_board(std::string_view bytes);
+    // One wait on the socket and the transfer's pipes; false once the line
+    // is closed.
+    bool pump(std::chrono::milliseconds limit);
+    void to_socket(std::string_view bytes);
+    bool run_protocol(Transfer kind, const std::string& start, const std::filesystem::path& folder,
+                      const std::vector<std::string>& arguments);
+
+    int socket_ = -1;
+    int rows_;
+    telnet_t* telnet_ = nullptr;
+    std::string screen_;
+    size_t read_up_to_ = 0;
+    bool closed_ = false;
+
+    Transfer transfer_ = Transfer::none;
+    std::unique_ptr<ProtocolRun> run_;
+    std::string protocol_seen_;  // what the program said, for its end
+    std::string for_program_;    // the board's bytes the program has not had yet
+    bool protocol_over_ = false; // the last protocol byte went to the program
+};
+
+} // namespace board

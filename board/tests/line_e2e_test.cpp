@@ -1,0 +1,348 @@
+// Callers on the line: kwboard serve as built, called over loopback by a test
+// caller with a socket, files carried both ways by the real rz and sz.
+
+#include "line_board.hpp"
+#include "shell_command.hpp"
+
+#include <files/tag_file.hpp>
+#include <fstream>
+#include <functional>
+#include <keyword/keyword.h>
+
+namespace board {
+namespace {
+
+class Line : public LineBoard {
+  protected:
+    std::string library_bytes(int32_t file_id) {
+        BoardSite site = open_site();
+        return ReadWhole(on_disk(*site.board().file(file_id)));
+    }
+};
+
+TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFiles) {
+    add_line_caller("dora");
+    add_caller("twin"); // the same account on the one-machine road
+    serve();
+    Account before = account_of("dora");
+    {
+        auto dora = logged_in("dora");
+        ASSERT_TRUE(dora->search("modem", true)) << dora->screen();
+        ASSERT_TRUE(dora->receive_by_zmodem(pc_folder("dora"))) << dora->screen();
+        ASSERT_TRUE(dora->wait_for("Sent KEYWORD.KQR.")) << dora->screen();
+        std::string home = ReadWhole(pc_folder("dora") / "KEYWORD.KQR");
+        EXPECT_EQ(home, ReadWhole(caller_folder("dora") / "KEYWORD.KQR"));
+        EXPECT_TRUE(contains(home, "\r\nC:\\KEYWORD\r\n")) << "the tag folder line";
+
+        std::vector<int32_t> tagged = tag_at_home("dora", 2);
+        ASSERT_EQ(tagged.size(), 2u);
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
+        ASSERT_TRUE(dora->send_by_zmodem(pc_folder("dora") / "keyword.tag")) << dora->screen();
+        ASSERT_TRUE(dora->wait_for("Your tag file is received: 2 tagged files.")) << dora->screen();
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "q"));
+        EXPECT_TRUE(dora->closed_by_board()) << dora->screen();
+    }
+    EXPECT_EQ(account_of("dora"), before) << "nothing charged for the results and the tag file";
+    std::vector<offline::TagPair> pairs = tags_of("dora");
+    ASSERT_EQ(pairs.size(), 2u);
+
+    auto dora = connect();
+    ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
+    std::filesystem::path fetched = pc_folder("dora") / "fetched";
+    std::filesystem::create_directories(fetched);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        ASSERT_TRUE(dora->receive_by_zmodem(fetched)) << dora->screen();
+    }
+    ASSERT_TRUE(dora->wait_for("Your tagged run is over; the board's menu follows."));
+    ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
+    ASSERT_TRUE(dora->closed_by_board());
+    for (const offline::TagPair& pair : pairs) {
+        FileRow file = *open_site().board().file(pair.id);
+        EXPECT_EQ(ReadWhole(fetched / *dos_base_name(file.name)), library_bytes(pair.id))
+            << file.name;
+    }
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.output, "stopped serving")) << served.all();
+
+    save_tags("twin", 0, pairs);
+    KwboardEnd alone = call("twin", "", {"--tagged"});
+    ASSERT_TRUE(alone.succeeded()) << alone.all();
+    EXPECT_EQ(account_of("dora"), account_of("twin")) << "as on one machine";
+    EXPECT_NE(account_of("dora"), before);
+    for (const offline::TagPair& pair : tags_of("dora")) {
+        EXPECT_EQ(pair.status, KW_TAG_DOWNLOADED) << pair.id;
+    }
+}
+
+TEST_F(Line, LoginsThatFailAreToldAlikeAndTheThirdEndsTheLine) {
+    add_line_caller("dora");
+    add_caller("nopass"); // a caller with no password cannot log in on the line
+    serve();
+    auto caller = connect();
+    const std::vector<std::pair<std::string, std::string>> tries = {
+        {"dora", "wrong-password"}, {"nobody", "whatever-typed"}, {"nopass", "nopass-secret"}};
+    for (size_t i = 0; i < tries.size(); ++i) {
+        ASSERT_TRUE(caller->log_in(tries[i].first, tries[i].second)) << caller->screen();
+        ASSERT_TRUE(caller->wait_for("Wrong login or password.")) << tries[i].first;
+    }
+    EXPECT_TRUE(caller->wait_for("Three wrong tries: the call ends.")) << caller->screen();
+    EXPECT_TRUE(caller->closed_by_board());
+    EXPECT_FALSE(contains(caller->screen(), "wrong-password")) << "a password is never echoed";
+
+    auto again = logged_in("dora");
+    ASSERT_TRUE(again->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(again->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "a failed login from 127.0.0.1")) << served.all();
+    for (const auto& [login, password] : tries) {
+        EXPECT_FALSE(contains(served.errors, password)) << "nothing secret is logged";
+    }
+}
+
+TEST_F(Line, ASecondLoginOfACallerOnLineIsToldSoAndTheFirstGoesOn) {
+    add_line_caller("dora");
+    serve();
+    auto first = logged_in("dora");
+    auto second = connect();
+    ASSERT_TRUE(second->log_in("dora", password_of("dora")));
+    EXPECT_TRUE(second->wait_for("dora is already on line")) << second->screen();
+    EXPECT_TRUE(second->closed_by_board());
+    ASSERT_TRUE(first->search("modem", false)) << first->screen();
+    ASSERT_TRUE(first->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(first->wait_for("Goodbye."));
+}
+
+TEST_F(Line, AnUploadThatIsNoTagFileIsRefusedWithTheReasonAndTheOldTagFileStays) {
+    add_line_caller("dora");
+    // Downloaded already: no tagged run at login.
+    save_tags("dora", 0, {{1064, KW_TAG_DOWNLOADED}});
+    serve();
+    struct Upload {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Upload> uploads = {
+        {"notes.txt", "## a\r\n## b\r\n0\r\n1064\r\n0\r\n", "a tag file is named keyword.tag"},
+        {"keyword.tag", "## a\r\n## b\r\n0\r\n1064\r\nnot a status\r\n", "it is not a tag file"},
+        {"keyword.tag", "MZ\x90\x00\x03 a program", "it is not a tag file"},
+    };
+    auto dora = logged_in("dora");
+    for (const Upload& u : uploads) {
+        std::filesystem::path file = pc_folder("dora") / u.name;
+        std::ofstream(file, std::ios::binary) << u.bytes;
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
+        ASSERT_TRUE(dora->send_by_zmodem(file)) << dora->screen();
+        EXPECT_TRUE(dora->wait_for("Your upload is refused: " + u.reason)) << dora->screen();
+        EXPECT_TRUE(dora->wait_for("Your tag file stays as it was."));
+        std::filesystem::remove(file);
+    }
+    ASSERT_TRUE(dora->answer("[Q]uit: ", "q"));
+    ASSERT_TRUE(dora->closed_by_board());
+    EXPECT_EQ(tags_of("dora"), (std::vector<offline::TagPair>{{1064, KW_TAG_DOWNLOADED}}));
+    EXPECT_TRUE(std::filesystem::is_empty(paths.root / "transfers")) << "the quarantine is cleared";
+}
+
+TEST_F(Line, ADownloadAbortedOrOutOfTimeIsNotChargedAndStaysTagged) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    serve({"--transfer-limit", "1"});
+    Account before = account_of("dora");
+    struct Case {
+        std::string what;
+        bool aborts; // else the caller's side never answers
+        std::string told;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the caller aborts", true, "the transfer was broken off"},
+             {"the caller's side never answers", false, "the time for the transfer ran out"}}) {
+        SCOPED_TRACE(c.what);
+        save_tags("dora", 0, {{f.id, 0}});
+        auto dora = connect();
+        ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
+        ASSERT_TRUE(c.aborts ? dora->abort_download()
+                             : dora->wait_for("**\x18"
+                                              "B00"))
+            << dora->screen();
+        EXPECT_TRUE(dora->wait_for(c.told)) << dora->screen();
+        EXPECT_TRUE(dora->wait_for("nothing was sent or charged")) << dora->screen();
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
+        ASSERT_TRUE(dora->closed_by_board());
+        EXPECT_EQ(account_of("dora"), before);
+        EXPECT_EQ(copies_recorded("dora"), 0);
+        EXPECT_EQ(unsettled_downloads("dora"), 0u);
+        EXPECT_EQ(tags_of("dora"), (std::vector<offline::TagPair>{{f.id, KW_TAG_TAGGED}}));
+    }
+}
+
+TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    serve();
+    const std::string download_start = "**\x18"
+                                       "B00";
+    struct Drop {
+        std::string phase;
+        bool tagged;
+        std::function<bool(LineCaller&)> until;
+    };
+    const std::vector<Drop> drops = {
+        {"at the login prompt", false, [](LineCaller& c) { return c.wait_for("Login: "); }},
+        {"at the menu", false,
+         [this](LineCaller& c) {
+             return c.log_in("dora", password_of("dora")) && c.wait_for("[Q]uit: ");
+         }},
+        {"in the middle of a search", false,
+         [this](LineCaller& c) {
+             bool asked = c.log_in("dora", password_of("dora")) && c.answer("[Q]uit: ", "s") &&
+                          c.answer("Search for: ", "a") && c.answer("or A for all: ", "a") &&
+                          c.wait_for("too? (y/n) ");
+             c.type("n");
+             return asked;
+         }},
+        {"while the results file is sent", false,
+         [&](LineCaller& c) {
+             return c.log_in("dora", password_of("dora")) && c.search("modem", true) &&
+                    c.wait_for(download_start);
+         }},
+        {"in a tagged run, while a file is sent", true,
+         [&](LineCaller& c) {
+             return c.log_in("dora", password_of("dora")) && c.wait_for(download_start);
+         }},
+    };
+    auto eve = logged_in("eve");
+    Account before = account_of("dora");
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.phase);
+        save_tags("dora", 0, {{f.id, d.tagged ? KW_TAG_TAGGED : KW_TAG_DOWNLOADED}});
+        auto dora = connect();
+        ASSERT_TRUE(d.until(*dora)) << dora->screen();
+        dora->drop();
+
+        // The other caller goes on, and the dropped one may call again at once.
+        ASSERT_TRUE(eve->search("modem", false)) << eve->screen();
+        auto again = connect();
+        ASSERT_TRUE(again->log_in("dora", password_of("dora")));
+        if (d.tagged) {
+            ASSERT_TRUE(again->abort_download()) << again->screen();
+        }
+        ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
+        ASSERT_TRUE(again->closed_by_board());
+        EXPECT_EQ(account_of("dora"), before);
+        EXPECT_EQ(copies_recorded("dora"), 0);
+        EXPECT_EQ(unsettled_downloads("dora"), 0u);
+        EXPECT_EQ(tags_of("dora").front().status, d.tagged ? KW_TAG_TAGGED : KW_TAG_DOWNLOADED);
+    }
+    ASSERT_TRUE(eve->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(eve->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "dora's line dropped")) << served.all();
+    EXPECT_FALSE(contains(served.errors, "ended early")) << served.all();
+}
+
+TEST_F(Line, LinesBeyondTheNodeLimitAreToldAllAreBusyAndIdleCallersAreHungUpOn) {
+    add_line_caller("dora");
+    serve({"--nodes", "1", "--idle", "1"});
+    auto first = connect();
+    ASSERT_TRUE(first->wait_for("Login: "));
+    auto second = connect();
+    EXPECT_TRUE(second->wait_for("All lines are busy")) << second->screen();
+    EXPECT_TRUE(second->closed_by_board());
+    EXPECT_TRUE(first->wait_for("Nothing was typed for too long")) << first->screen();
+    EXPECT_TRUE(first->closed_by_board());
+
+    // In a call too; the line is free again for the next caller.
+    auto dora = logged_in("dora");
+    EXPECT_TRUE(dora->wait_for("Nothing was typed for too long")) << dora->screen();
+    EXPECT_TRUE(dora->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "all lines busy for a caller from 127.0.0.1"))
+        << served.all();
+}
+
+TEST_F(Line, LinesEndedByCarriageReturnAndNulAreTakenAsTyped) {
+    add_line_caller("dora");
+    serve();
+    auto dora = connect();
+    const std::string cr_nul("\r\0", 2);
+    ASSERT_TRUE(dora->wait_for("Login: "));
+    dora->type("dora", cr_nul);
+    ASSERT_TRUE(dora->wait_for("Password: "));
+    dora->type(password_of("dora"), cr_nul);
+    ASSERT_TRUE(dora->wait_for("[Q]uit: ")) << dora->screen();
+    dora->type("d", cr_nul);
+    ASSERT_TRUE(dora->wait_for("File number (Enter for the menu): ")) << dora->screen();
+    dora->type("", cr_nul);
+    ASSERT_TRUE(dora->wait_for("[Q]uit: ")) << dora->screen();
+    dora->type("q", "\r");
+    EXPECT_TRUE(dora->wait_for("Goodbye.")) << dora->screen();
+    EXPECT_FALSE(contains(dora->screen(), "Please choose")) << "no empty line in between";
+}
+
+TEST_F(Line, ATerminalThatToldItsHeightReadsLongListingsAPageAtATime) {
+    add_line_caller("dora");
+    serve();
+    LineCaller dora(port, 8);
+    // Each prompt, a key pressed at every "-- More --" before it.
+    size_t pages = 0;
+    auto reach = [&](const std::string& prompt) {
+        while (auto seen = dora.wait_for_any({"-- More --", prompt})) {
+            if (*seen == 1) {
+                return true;
+            }
+            ++pages;
+            dora.type(" ", "");
+        }
+        return false;
+    };
+    ASSERT_TRUE(dora.log_in("dora", password_of("dora")));
+    for (const auto& [prompt, typed] :
+         std::vector<std::pair<std::string, std::string>>{{"[Q]uit: ", "s"},
+                                                          {"Search for: ", "e"},
+                                                          {"or A for all: ", "a"},
+                                                          {"too? (y/n) ", "n"},
+                                                          {"by ZMODEM now? (y/n) ", "n"},
+                                                          {"[Q]uit: ", "q"}}) {
+        ASSERT_TRUE(reach(prompt)) << dora.screen();
+        dora.type(typed);
+    }
+    EXPECT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+    EXPECT_GT(pages, 3u) << dora.screen();
+    EXPECT_TRUE(contains(dora.screen(), "-- More --\r          \r")) << "the prompt rubbed out";
+}
+
+// A person's telnet client, driven by expect: it negotiates the options the
+// board asks for and shows the board's echo, never the password.
+TEST_F(Line, TheTelnetClientSearchesUnderExpect) {
+    add_line_caller("dora");
+    serve();
+    std::filesystem::path exp = folder.path() / "search.exp";
+    std::ofstream(exp) << "set timeout 30\nset port " << port << "\nset password "
+                       << password_of("dora") << "\n"
+                       << R"(spawn telnet 127.0.0.1 $port
+expect_after timeout { puts "\nTIMED OUT"; exit 1 } eof { puts "\nLINE CLOSED"; exit 1 }
+expect -ex {Login: }; send "dora\r"
+expect -ex {Password: }; send "$password\r"
+expect -ex {[Q]uit: }; send "s\r"
+expect -ex {Search for: }; send "modem\r"
+expect -ex {or A for all: }; send "a\r"
+expect -ex {too? (y/n) }; send "n\r"
+expect -ex {now? (y/n) }; send "n\r"
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.}
+expect_after
+expect eof
+)";
+    ShellOutcome telnet = run_shell("expect -f " + exp.string());
+    EXPECT_EQ(telnet.exit_code, 0) << telnet.output;
+    EXPECT_TRUE(contains(telnet.output, "Connected as DORA DIGGER")) << telnet.output;
+    EXPECT_TRUE(contains(telnet.output, "Search for: modem")) << "the board's echo";
+    EXPECT_TRUE(contains(telnet.output, " found. Results file: KEYWORD.KQR")) << telnet.output;
+    EXPECT_FALSE(contains(telnet.output, password_of("dora"))) << telnet.output;
+    EXPECT_EQ(ReadWhole(caller_folder("dora") / "KEYWORD.KQR").empty(), false);
+}
+
+} // namespace
+} // namespace board

@@ -1,0 +1,104 @@
+#include "line_load.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace board {
+namespace {
+
+std::string file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool one_call(uint16_t port, const LineCall& call) {
+    try {
+        LineCaller caller(port);
+        return caller.log_in(call.login, call.password) && caller.search(call.text, true) &&
+               caller.receive_by_zmodem(call.pc_folder) && caller.answer("[Q]uit: ", "q") &&
+               caller.closed_by_board();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
+                         const std::vector<std::string>& arguments,
+                         const std::filesystem::path& log_folder)
+    : output_(log_folder / "serve.out"), errors_(log_folder / "serve.err") {
+    std::vector<std::string> words = {"serve", "--listen", "127.0.0.1:0"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    child_.emplace(kwboard.string(), words, output_, errors_);
+    const std::string mark = " on 127.0.0.1:";
+    for (int i = 0; i < 3000 && port_ == 0 && child_->running(); ++i) {
+        std::string said = file_text(output_);
+        size_t at = said.find(mark);
+        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
+            port_ = static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (port_ == 0) {
+        throw std::runtime_error("kwboard serve did not listen: " + file_text(errors_));
+    }
+}
+
+size_t ServedBoard::resident_kib() const {
+    std::ifstream status("/proc/" + std::to_string(child_->pid()) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stoul(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+std::string ServedBoard::errors_so_far() const {
+    return file_text(errors_);
+}
+
+ServedBoard::End ServedBoard::stop() {
+    child_->kill(SIGTERM);
+    for (int i = 0; i < 3000 && child_->running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    child_->kill(SIGKILL);
+    ChildEnd end = child_->wait();
+    return {end, file_text(output_), file_text(errors_)};
+}
+
+std::vector<bool> run_line_calls(uint16_t port, const std::vector<LineCall>& calls,
+                                 size_t together) {
+    std::vector<char> through(calls.size(), 0);
+    for (size_t first = 0; first < calls.size(); first += together) {
+        std::vector<std::thread> lines;
+        for (size_t i = first; i < std::min(calls.size(), first + together); ++i) {
+            lines.emplace_back([&, i] { through[i] = one_call(port, calls[i]) ? 1 : 0; });
+        }
+        for (std::thread& line : lines) {
+            line.join();
+        }
+    }
+    return std::vector<bool>(through.begin(), through.end());
+}
+
+std::vector<std::unique_ptr<LineCaller>> logged_in_callers(uint16_t port,
+                                                           const std::vector<LineCall>& calls) {
+    std::vector<std::unique_ptr<LineCaller>> on_line;
+    for (const LineCall& call : calls) {
+        on_line.push_back(std::make_unique<LineCaller>(port));
+        if (!on_line.back()->log_in(call.login, call.password) ||
+            !on_line.back()->wait_for("[Q]uit: ")) {
+            return {};
+        }
+    }
+    return on_line;
+}
+
+} // namespace board

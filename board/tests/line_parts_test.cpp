@@ -1,0 +1,183 @@
+// The parts of the board on the line that need no connection: typed lines,
+// the paged screen, the check of an uploaded tag file, password hashes and
+// the wait after failed logins.
+
+#include "line/failed_logins.hpp"
+#include "line/line_screen.hpp"
+#include "line/password_hash.hpp"
+#include "line/tag_upload.hpp"
+#include "line/typed_lines.hpp"
+#include "temp_folder.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace board {
+namespace {
+
+std::vector<std::string> lines_of(TypedLines& typed) {
+    std::vector<std::string> lines;
+    while (auto line = typed.next_line()) {
+        lines.push_back(*line);
+    }
+    return lines;
+}
+
+TEST(TypedLines, EveryLineEndATelnetClientSendsEndsOneLine) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"abc\r\n", {"abc"}},
+        {std::string("abc\r\0def\r\0", 10), {"abc", "def"}},
+        {"abc\rdef\n", {"abc", "def"}},
+        {"\r\n\r\n", {"", ""}},
+        {"ab\bc\x7f"
+         "d\r",
+         {"ad"}},
+        {"a\x1b[2Jb\x07\r", {"a[2Jb"}},
+    };
+    for (const Case& c : cases) {
+        TypedLines typed;
+        typed.type(c.typed);
+        EXPECT_EQ(lines_of(typed), c.lines) << testing::PrintToString(c.typed);
+    }
+    TypedLines split;
+    split.type("abc\r");
+    split.type("\ndef\r");
+    split.type(std::string(1, '\0'));
+    EXPECT_EQ(lines_of(split), (std::vector<std::string>{"abc", "def"})) << "across reads";
+}
+
+TEST(TypedLines, EchoesWhatIsTypedButNothingOfAPassword) {
+    TypedLines typed;
+    EXPECT_EQ(typed.type("ab\b"), "ab\b \b");
+    EXPECT_EQ(typed.type("\r\n"), "\r\n");
+    typed.hide(true);
+    EXPECT_EQ(typed.type("secret\b\r\n"), "\r\n");
+    EXPECT_EQ(lines_of(typed), (std::vector<std::string>{"a", "secre"}));
+    EXPECT_EQ(typed.type(std::string(TypedLines::max_line + 20, 'x') + "\r").size(), 2u);
+    EXPECT_EQ(typed.next_line()->size(), TypedLines::max_line);
+}
+
+TEST(LineScreen, ShowsAPageAtATimeOnceTheTerminalToldItsHeight) {
+    LineScreen screen;
+    screen.set_rows(3);
+    screen.stream() << "one\ntwo\nthree\nfour\n";
+    EXPECT_EQ(screen.take_shown(), "one\r\ntwo\r\n-- More --");
+    EXPECT_TRUE(screen.holding());
+    screen.show_more();
+    EXPECT_EQ(screen.take_shown(), "\r          \rthree\r\nfour\r\n");
+    EXPECT_FALSE(screen.holding());
+    screen.caller_typed();
+    screen.stream() << "bell\x07 and escape\x1b[2J\n";
+    EXPECT_EQ(screen.take_shown(), "bell? and escape?[2J\r\n");
+
+    LineScreen unpaged;
+    unpaged.stream() << std::string(100, '\n');
+    EXPECT_FALSE(unpaged.holding());
+}
+
+TEST(LineScreen, ShowsEverythingHeldBeforeATransfer) {
+    LineScreen screen;
+    screen.set_rows(2);
+    screen.stream() << "a\nb\nc\n";
+    screen.show_all();
+    EXPECT_EQ(screen.take_shown(), "a\r\n-- More --\r          \rb\r\nc\r\n");
+    EXPECT_FALSE(screen.holding());
+}
+
+class TagUpload : public testing::Test {
+  protected:
+    std::variant<CheckedTagFile, std::string> upload(const std::string& name,
+                                                     const std::string& bytes) {
+        std::filesystem::path quarantine = folder.path() / ("q" + std::to_string(++uploads_));
+        std::filesystem::create_directory(quarantine);
+        std::ofstream(quarantine / name, std::ios::binary) << bytes;
+        return check_tag_upload(quarantine, 1000);
+    }
+    std::string refusal(const std::string& name, const std::string& bytes) {
+        auto checked = upload(name, bytes);
+        return checked.index() == 1 ? std::get<1>(checked) : "";
+    }
+
+    TempFolder folder;
+    int uploads_ = 0;
+};
+
+TEST_F(TagUpload, TakesATagFileReadWholeAndNothingElse) {
+    auto good = upload("KEYWORD.TAG", "## a\r\n## b\r\n3\r\n1064\r\n0\r\n1065\r\n1\r\n");
+    ASSERT_EQ(good.index(), 0u) << std::get<1>(good);
+    EXPECT_EQ(std::get<0>(good).flags, 3);
+    EXPECT_EQ(std::get<0>(good).pairs, (std::vector<offline::TagPair>{{1064, 0}, {1065, 1}}));
+
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    const std::vector<Case> bad = {
+        {"notes.txt", "## a\r\n## b\r\n0\r\n", "named keyword.tag"},
+        {"keyword.tag", "## a\r\n## b\r\nflags\r\n", "not a tag file"},
+        {"keyword.tag", "## a\r\n## b\r\n0\r\n1064\r\n", "not a tag file"},
+        {"keyword.tag", "## a\r\n## b\r\n0\r\n-4\r\n0\r\n", "not a tag file"},
+        {"keyword.tag", "## a\r\n## b\r\n0\r\n1064\r\n70000\r\n", "not a tag file"},
+        {"keyword.tag", "a tag file\r\nit is not\r\n0\r\n", "not a tag file"},
+        {"keyword.tag", std::string(1001, '#'), "larger than 1000 bytes"},
+    };
+    for (const Case& c : bad) {
+        EXPECT_TRUE(refusal(c.name, c.bytes).find(c.reason) != std::string::npos)
+            << c.bytes << ": " << refusal(c.name, c.bytes);
+    }
+}
+
+TEST_F(TagUpload, RefusesALinkTwoFilesAndNothing) {
+    std::filesystem::path quarantine = folder.path() / "links";
+    std::filesystem::create_directory(quarantine);
+    std::filesystem::create_symlink("/etc/passwd", quarantine / "keyword.tag");
+    EXPECT_EQ(std::get<1>(check_tag_upload(quarantine, 1000)), "it is not a plain file");
+
+    std::filesystem::path two = folder.path() / "two";
+    std::filesystem::create_directory(two);
+    std::ofstream(two / "keyword.tag") << "## a\r\n## b\r\n0\r\n";
+    std::ofstream(two / "other.tag") << "x";
+    EXPECT_TRUE(std::get<1>(check_tag_upload(two, 1000)).starts_with("more than one file"));
+
+    std::filesystem::path none = folder.path() / "none";
+    std::filesystem::create_directory(none);
+    EXPECT_EQ(std::get<1>(check_tag_upload(none, 1000)), "no file arrived");
+}
+
+TEST(PasswordHash, KeepsOnlyASaltedYescryptHashThatMatchesItsPasswordAlone) {
+    std::string hash = hash_password("open sesame");
+    EXPECT_TRUE(hash.starts_with("$y$")) << hash;
+    EXPECT_EQ(hash.find("open sesame"), std::string::npos);
+    EXPECT_NE(hash_password("open sesame"), hash) << "a fresh salt each time";
+    EXPECT_TRUE(password_matches("open sesame", hash));
+    for (const char* wrong : {"open sesam", "Open sesame", "", "open sesame "}) {
+        EXPECT_FALSE(password_matches(wrong, hash)) << wrong;
+    }
+    EXPECT_FALSE(password_matches(std::string("open sesame\0x", 13), hash));
+    EXPECT_FALSE(password_matches("open sesame", ""));
+    EXPECT_FALSE(password_matches("open sesame", "*0"));
+}
+
+TEST(FailedLogins, TheWaitDoublesWithEachFailureOfAnAddressUpToItsLimit) {
+    FailedLogins failed(std::chrono::milliseconds(100));
+    auto now = FailedLogins::Clock::now();
+    EXPECT_EQ(failed.failed("10.0.0.1", now), std::chrono::milliseconds(100));
+    EXPECT_EQ(failed.failed("10.0.0.1", now), std::chrono::milliseconds(200));
+    EXPECT_EQ(failed.failed("10.0.0.1", now), std::chrono::milliseconds(400));
+    EXPECT_EQ(failed.failed("10.0.0.2", now), std::chrono::milliseconds(100)) << "by address";
+    for (int i = 0; i < 40; ++i) {
+        failed.failed("10.0.0.1", now);
+    }
+    EXPECT_EQ(failed.failed("10.0.0.1", now), std::chrono::milliseconds(60000));
+    failed.succeeded("10.0.0.1");
+    EXPECT_EQ(failed.failed("10.0.0.1", now), std::chrono::milliseconds(100));
+    EXPECT_EQ(failed.failed("10.0.0.2", now + std::chrono::hours(2)),
+              std::chrono::milliseconds(100))
+        << "forgotten after a quiet hour";
+}
+
+} // namespace
+} // namespace board
