@@ -5,59 +5,15 @@
 #include "files/results_file.hpp"
 #include "files/tag_status.hpp"
 #include "regular_file.hpp"
+#include "tags_by_id.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <limits>
 #include <new>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 namespace lorimax {
-
-namespace {
-constexpr std::uint32_t kNoFile = std::numeric_limits<std::uint32_t>::max();
-// The first file item of each id of the tag file, in an open-addressed table: the scan looks up
-// every file of the tree, a million for large results. Ids of the tag file are never negative,
-// so -1 marks a free place.
-class FirstFileOfId {
-  public:
-    explicit FirstFileOfId(const std::vector<offline::TagPair>& tags)
-        : places_(std::bit_ceil(std::max<std::size_t>(16, tags.size() * 2)), Place{}),
-          shift_(64 - std::countr_zero(places_.size())) {
-        for (const auto& tag : tags) {
-            Place& place = PlaceOf(tag.id);
-            place.id = tag.id;
-        }
-    }
-
-    // The entry of a tagged id, or nothing when the id is not in the tag file.
-    std::uint32_t* Find(std::int32_t id) {
-        Place& place = PlaceOf(id);
-        return place.id == id ? &place.file : nullptr;
-    }
-
-  private:
-    struct Place {
-        std::int32_t id = -1;
-        std::uint32_t file = kNoFile;
-    };
-
-    Place& PlaceOf(std::int32_t id) {
-        const std::uint64_t hash = static_cast<std::uint32_t>(id) * 0x9E3779B97F4A7C15ull;
-        std::size_t at = static_cast<std::size_t>(hash >> shift_);
-        while (places_[at].id != -1 && places_[at].id != id) {
-            at = (at + 1) & (places_.size() - 1);
-        }
-        return places_[at];
-    }
-
-    std::vector<Place> places_;
-    int shift_;
-};
-
-} // namespace
 
 void ResultsDocument::WipeOutline() {
     ResultsTree::Rebuild rebuild(tree_);
@@ -151,40 +107,15 @@ std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>&
     offline::TagPair pair;
     while (reader.Next(pair)) {
         if (offline::TagStatusText(pair.status).empty()) {
-            ownTexts.emplace(tagList_.size(), reader.StatusLine()
-                                                  ? *reader.StatusLine()
-                                                  : offline::IntegerText(pair.status));
+            const auto line = reader.StatusLine();
+            ownTexts.emplace(tagList_.size(),
+                             line ? std::string(*line) : offline::IntegerText(pair.status));
         }
         tagList_.push_back(pair);
     }
-
-    // Files are stored in display order, so the first one seen of an id is the one matched.
-    FirstFileOfId firstFile(tagList_);
+    taggedCount_ = static_cast<std::int32_t>(tagList_.size());
     if (!tagList_.empty()) {
-        for (std::uint32_t index = 0; index < tree_.FileCount(); ++index) {
-            std::uint32_t* match = firstFile.Find(tree_.Tag(index).FileId);
-            if (match != nullptr && *match == kNoFile) {
-                *match = index;
-            }
-        }
-    }
-
-    for (std::size_t entry = 0; entry < tagList_.size(); ++entry) {
-        const offline::TagPair& tag = tagList_[entry];
-        ++taggedCount_;
-        const std::uint32_t index = *firstFile.Find(tag.id);
-        if (index == kNoFile) {
-            continue;
-        }
-        TFileTag& fileTag = tree_.Tag(index);
-        fileTag.Tagged = true;
-        fileTag.Status = tag.status;
-        const auto own = ownTexts.find(entry);
-        tree_.AddStatusLine(index, tag.status,
-                            own == ownTexts.end() ? std::nullopt
-                                                  : std::optional<std::string>(own->second));
-        ++shownTaggedCount_;
-        matchedFiles.push_back(index);
+        AttachTags(ownTexts, matchedFiles);
     }
     if (reader.Failed()) {
         return SavingOffText(TagFileReadText(tagPlace_.file));
@@ -192,6 +123,31 @@ std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>&
     return std::nullopt;
 }
 
+void ResultsDocument::AttachTags(const std::unordered_map<std::size_t, std::string>& ownTexts,
+                                 std::vector<std::uint32_t>& matchedFiles) {
+    // Files are stored in display order, so the first one of an id takes its entries, each of
+    // them a status line in the order of the tag list.
+    TagsById entries(tagList_);
+    tree_.ReserveStatusLines(tagList_.size());
+    for (std::uint32_t file = 0; file < tree_.FileCount(); ++file) {
+        TFileTag& fileTag = tree_.Tag(file);
+        std::uint32_t entry = entries.TakeFirst(fileTag.FileId);
+        if (entry == TagsById::kNone) {
+            continue;
+        }
+        matchedFiles.push_back(file);
+        fileTag.Tagged = true;
+        for (; entry != TagsById::kNone; entry = entries.Next(entry)) {
+            const std::int16_t status = tagList_[entry].status;
+            fileTag.Status = status;
+            const auto own = ownTexts.find(entry);
+            tree_.AddStatusLine(file, status,
+                                own == ownTexts.end() ? std::nullopt
+                                                      : std::optional<std::string>(own->second));
+            ++shownTaggedCount_;
+        }
+    }
+}
 ResultsDocument::TagChange ResultsDocument::ToggleTag(std::size_t number) {
     const auto item = tree_.ItemAt(number);
     if (!item || item->level != Level::File) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lorimax {
@@ -69,6 +70,10 @@ class ResultsDocument {
   private:
     std::optional<std::string> ReadResults(const std::filesystem::path& resultsFile);
     std::optional<std::string> LoadTags(std::vector<std::uint32_t>& matchedFiles);
+    // Marks the first file of each id of the tag list and adds its status lines; ownTexts holds
+    // the texts of the entries whose status has none.
+    void AttachTags(const std::unordered_map<std::size_t, std::string>& ownTexts,
+                    std::vector<std::uint32_t>& matchedFiles);
 
     ResultsTree tree_;
     std::string systemName_;

@@ -7,13 +7,28 @@ namespace lorimax {
 namespace {
 
 // An index carries its level and the index within that level; a status line's row is the
-// index's own row under its file.
+// index's own row under its file. The pair is multiplied by an odd constant: Qt hashes an index
+// by adding its row to this id, and the view looks up every row it lays out among the indexes it
+// keeps (the open branches), so ids that count up side by side would pile up in that table.
+constexpr quintptr kSpread = 0x9E3779B97F4A7C15u;
+// The inverse of kSpread modulo 2^64, by Newton's steps (each doubles the bits that are right).
+constexpr quintptr kUnspread = [] {
+    quintptr inverse = kSpread;
+    for (int step = 0; step < 5; ++step) {
+        inverse *= 2 - kSpread * inverse;
+    }
+    return inverse;
+}();
+static_assert(kSpread * kUnspread == 1);
+
 quintptr Pack(const ItemRef& item) {
-    return static_cast<quintptr>(item.level) << 32 | item.index;
+    return (static_cast<quintptr>(item.level) << 32 | item.index) * kSpread;
 }
 
 ItemRef Unpack(quintptr id, int row) {
-    return ItemRef{static_cast<Level>(id >> 32), static_cast<std::uint32_t>(id & 0xFFFFFFFFu),
+    const quintptr packed = id * kUnspread;
+    return ItemRef{static_cast<Level>(packed >> 32),
+                   static_cast<std::uint32_t>(packed & 0xFFFFFFFFu),
                    static_cast<std::uint32_t>(row)};
 }
 
@@ -79,6 +94,13 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
         return 0;
     }
     return static_cast<int>(tree_.ChildCount(ItemOf(parent)));
+}
+
+bool ResultsModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) {
+        return false;
+    }
+    return tree_.ChildCount(ItemOf(parent)) > 0;
 }
 
 int ResultsModel::columnCount(const QModelIndex&) const {

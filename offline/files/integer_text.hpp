@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,6 +36,25 @@ class IntegerResult {
 };
 
 IntegerResult ParseInteger(std::string_view text);
+
+// The value of any text that ParseInteger takes, for readers that need no error text.
+std::optional<std::int32_t> IntegerValueOfAnyForm(std::string_view text);
+
+// The same, with plain decimal digits, as every writer writes them, taken the short way.
+inline std::optional<std::int32_t> IntegerValue(std::string_view text) {
+    constexpr std::size_t kSureDigits = 9;
+    if (text.empty() || text.size() > kSureDigits) {
+        return IntegerValueOfAnyForm(text);
+    }
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return IntegerValueOfAnyForm(text);
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 // The decimal text that the writers use for a number: "-" for negatives, no blanks or zeros in
 // front.

@@ -8,8 +8,6 @@
 namespace offline {
 
 namespace {
-constexpr char kCarriageReturn = 0x0D;
-constexpr char kLineFeed = 0x0A;
 constexpr char kEndOfFile = 0x1A;
 } // namespace
 
@@ -88,7 +86,7 @@ void LineReader::LookAhead() {
     atEnd_ = position_ == length_ && !Fill() && !streamFailed_;
 }
 
-std::string_view LineReader::Next() {
+std::string_view LineReader::NextAcrossChunks() {
     line_ = {};
     spill_.clear();
     spilled_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -36,7 +38,29 @@ class LineReader {
 
     // The next line, cut to kMaxLineLength; empty once AtEnd(). Valid until the next read;
     // over bytes in memory it lies in those bytes and stays valid as long as they do.
-    std::string_view Next();
+    std::string_view Next() {
+        // Most lines end within the bytes at hand with more bytes after them: nothing to fill,
+        // copy or look ahead for.
+        if (!atEnd_ && position_ < length_) {
+            const char* start = chunk_ + position_;
+            const auto* end =
+                static_cast<const char*>(std::memchr(start, lineEnd_, length_ - position_));
+            if (end != nullptr) {
+                auto after = static_cast<std::size_t>(end - chunk_) + 1;
+                if (lineEnd_ == kCarriageReturn && after < length_ && chunk_[after] == kLineFeed) {
+                    ++after;
+                }
+                if (after < length_) {
+                    ++lineNumber_;
+                    lineCut_ = false;
+                    position_ = after;
+                    return {start, std::min<std::size_t>(static_cast<std::size_t>(end - start),
+                                                         kMaxLineLength)};
+                }
+            }
+        }
+        return NextAcrossChunks();
+    }
     std::string ReadLine() { return std::string(Next()); }
     // The same into a buffer that the caller reuses, so a long file costs no allocation a line.
     void ReadLine(std::string& line) { line.assign(Next()); }
@@ -53,6 +77,10 @@ class LineReader {
     std::size_t LineNumber() const { return lineNumber_; }
 
   private:
+    static constexpr char kCarriageReturn = 0x0D;
+    static constexpr char kLineFeed = 0x0A;
+
+    std::string_view NextAcrossChunks();
     bool Fill();
     void TakeChunk(const char* start, std::size_t length);
     bool NextByte(char& byte);
@@ -70,7 +98,7 @@ class LineReader {
     std::string spill_;
     bool spilled_ = false;
     std::size_t lineNumber_ = 0;
-    char lineEnd_ = '\r';
+    char lineEnd_ = kCarriageReturn;
     bool lineCut_ = false;
     bool atEnd_ = false;
     bool failed_ = false;

@@ -92,10 +92,10 @@ bool ResultsReader::Next(ResultsItemView& item) {
             return true;
         }
         if (marker == kFileMarker) {
-            const IntegerResult id = ParseInteger(rest);
-            if (!id.Valid()) {
-                error_ = ReadError{id.ErrorMessage(), lines_.LineNumber(), ReadFault::BadFileId,
-                                   std::string(rest)};
+            const auto id = IntegerValue(rest);
+            if (!id) {
+                error_ = ReadError{IntegerResult::Invalid(rest).ErrorMessage(), lines_.LineNumber(),
+                                   ReadFault::BadFileId, std::string(rest)};
                 return false;
             }
             const std::string_view title = NextLine();
@@ -103,7 +103,7 @@ bool ResultsReader::Next(ResultsItemView& item) {
                 break;
             }
             item.kind = ItemKind::File;
-            item.fileId = id.Value();
+            item.fileId = *id;
             item.text = title.empty() ? title : title.substr(1);
             return true;
         }

@@ -50,26 +50,20 @@ TagFileReader::TagFileReader(std::string_view bytes, bool failedAfter, LineEnds 
 }
 
 void TagFileReader::ReadHeading() {
-    lines_.ReadLine(idLine_);
-    lines_.ReadLine(idLine_);
-    lines_.ReadLine(idLine_);
-    const IntegerResult flags = ParseInteger(idLine_);
-    if (flags.Valid()) {
-        flags_ = flags.Value();
-    }
+    lines_.Next();
+    lines_.Next();
+    flags_ = IntegerValue(lines_.Next());
 }
 
 bool TagFileReader::Next(TagPair& pair) {
     while (!lines_.AtEnd()) {
-        lines_.ReadLine(idLine_);
-        const std::int32_t id = ParseInteger(idLine_).ValueOr(-1);
+        const std::int32_t id = IntegerValue(lines_.Next()).value_or(-1);
         if (lines_.AtEnd()) {
             statusLine_.reset();
         } else {
-            std::string& line = statusLine_.emplace();
-            lines_.ReadLine(line);
+            statusLine_ = lines_.Next();
             status_ = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(ParseInteger(line).ValueOr(-1) & 0xFFFF));
+                static_cast<std::uint16_t>(IntegerValue(*statusLine_).value_or(-1) & 0xFFFF));
         }
         if (lines_.Failed()) {
             return false;
