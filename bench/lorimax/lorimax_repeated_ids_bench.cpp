@@ -1,0 +1,101 @@
+// Usage: lorimax_repeated_ids_bench [files]   (default 100000)
+// A tag file that names one id 10,000 and 100,000 times, beside a tag file with as many pairs
+// naming as many files once each (the baseline), over the same results: the loading code and
+// the window until it is usable (laid out, scrolled to its last item, painted), each the best
+// of five runs. A load in linear time takes ten times as long for ten times the pairs, and
+// about as long for one id named again and again as for many ids; the time the pairs take is
+// what the load takes beyond the same results without a tag file.
+#include "bench_support.hpp"
+#include "results_document.hpp"
+#include "results_model.hpp"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lorimax::bench;
+
+struct Times {
+    double load = 0;
+    double usable = 0;
+};
+
+Times Measure(const std::filesystem::path& results) {
+    const Figure load = BestOfFive([&] {
+        lorimax::ResultsDocument document;
+        lorimax::ResultsModel model(document.Tree());
+        const auto start = Clock::now();
+        const auto error = document.LoadResults(results).error;
+        const double seconds = SecondsSince(start);
+        if (error) {
+            throw std::runtime_error(*error);
+        }
+        return seconds;
+    });
+    const Figure usable = BestOfFive(
+        [&] { return OpenInWindow(QString::fromStdString(results.string())).usable; });
+    return {load.seconds, usable.seconds};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
+    constexpr std::array<int, 2> kPairs = {10000, 100000};
+
+    QTemporaryDir folder;
+    const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
+    const auto results = base / "RESULTS.KQR";
+    const auto tags = base / "keyword.tag";
+    WriteResults(results, files);
+    std::printf("lorimax, one id named again and again: %d files\n", files);
+    const Times untagged = Measure(results);
+
+    std::array<Times, 2> repeated;
+    std::array<Times, 2> distinct;
+    for (std::size_t size = 0; size < kPairs.size(); ++size) {
+        std::vector<offline::TagPair> once;
+        std::vector<offline::TagPair> again;
+        for (int pair = 0; pair < kPairs[size]; ++pair) {
+            const auto status = static_cast<std::int16_t>(pair % 8);
+            once.push_back({IdOfFile(pair % files, files), status});
+            again.push_back({IdOfFile(0, files), status});
+        }
+        WriteTags(tags, once);
+        distinct[size] = Measure(results);
+        WriteTags(tags, again);
+        repeated[size] = Measure(results);
+    }
+
+    std::printf("  no tag file: load %.4f s, window usable %.4f s\n", untagged.load,
+                untagged.usable);
+    for (std::size_t size = 0; size < kPairs.size(); ++size) {
+        std::printf("  %6d pairs, one id:   load %.4f s, window usable %.4f s\n", kPairs[size],
+                    repeated[size].load, repeated[size].usable);
+        std::printf("  %6d pairs, as many ids (baseline): load %.4f s, window usable %.4f s  "
+                    "(one id takes %.2fx and %.2fx)\n",
+                    kPairs[size], distinct[size].load, distinct[size].usable,
+                    repeated[size].load / distinct[size].load,
+                    repeated[size].usable / distinct[size].usable);
+    }
+    const auto growth = [&](const std::array<Times, 2>& times, double Times::*part) {
+        return (times[1].*part - untagged.*part) / (times[0].*part - untagged.*part);
+    };
+    std::printf("  ten times the pairs take, beyond no tag file: one id %.1fx to load, %.1fx to "
+                "show; as many ids %.1fx and %.1fx (linear: 10x, goal)\n",
+                growth(repeated, &Times::load), growth(repeated, &Times::usable),
+                growth(distinct, &Times::load), growth(distinct, &Times::usable));
+    return 0;
+}
