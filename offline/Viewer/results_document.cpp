@@ -1,16 +1,14 @@
 #include "results_document.hpp"
 
 #include "caller_messages.hpp"
-#include "files/integer_text.hpp"
 #include "files/results_file.hpp"
 #include "files/tag_status.hpp"
 #include "regular_file.hpp"
-#include "tags_by_id.hpp"
 
 #include <algorithm>
+#include <future>
 #include <new>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 namespace lorimax {
@@ -36,11 +34,10 @@ ResultsDocument::LoadResults(const std::filesystem::path& resultsFile) {
         results = resultsFile;
     }
     try {
-        outcome.error = ReadResults(results);
+        std::future<TagListRead> tags;
+        outcome.error = ReadResults(results, tags);
         if (!outcome.error) {
-            taggedCount_ = 0;
-            shownTaggedCount_ = 0;
-            outcome.error = LoadTags(outcome.matchedFiles);
+            outcome.error = TakeTags(tags.get(), outcome.matchedFiles);
         }
     } catch (const std::bad_alloc&) {
         WipeOutline();
@@ -50,7 +47,8 @@ ResultsDocument::LoadResults(const std::filesystem::path& resultsFile) {
     return outcome;
 }
 
-std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::path& resultsFile) {
+std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::path& resultsFile,
+                                                        std::future<TagListRead>& tags) {
     FileRead read = ReadRegularFile(resultsFile, kMaxResultsBytes);
     if (read.fault) {
         return FileFaultText(FileRole::Results, resultsFile, *read.fault, read.errorNumber);
@@ -66,6 +64,9 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
         return FolderLineTooLongText(resultsFile);
     }
     tagPlace_ = *place;
+    // The tag file is read while the results are; a thread that cannot be had leaves it to
+    // tags.get().
+    tags = std::async(std::launch::async | std::launch::deferred, ReadTagList, tagPlace_.file);
     offline::ResultsItemView item;
     while (reader.Next(item)) {
         bool added = false;
@@ -90,44 +91,16 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
     return std::nullopt;
 }
 
-std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>& matchedFiles) {
-    const FileRead read = ReadRegularFile(tagPlace_.file, kMaxTagFileBytes);
-    if (read.fault == FileFault::Missing) {
-        return std::nullopt;
-    }
-    if (read.fault) {
-        return SavingOffText(
-            FileFaultText(FileRole::Tags, tagPlace_.file, *read.fault, read.errorNumber));
-    }
-    // A status without a text shows its line as read, or its number when the
-    // pair had no status line of its own; only those texts are kept.
-    std::unordered_map<std::size_t, std::string> ownTexts;
-    offline::TagFileReader reader(read.bytes.View(), read.bytes.failed,
-                                  offline::LineEnds::LineFeedWhenNoCarriageReturn);
-    offline::TagPair pair;
-    while (reader.Next(pair)) {
-        if (offline::TagStatusText(pair.status).empty()) {
-            const auto line = reader.StatusLine();
-            ownTexts.emplace(tagList_.size(),
-                             line ? std::string(*line) : offline::IntegerText(pair.status));
-        }
-        tagList_.push_back(pair);
-    }
+std::optional<std::string> ResultsDocument::TakeTags(TagListRead tags,
+                                                     std::vector<std::uint32_t>& matchedFiles) {
+    tagList_ = std::move(tags.pairs);
     taggedCount_ = static_cast<std::int32_t>(tagList_.size());
-    if (!tagList_.empty()) {
-        AttachTags(ownTexts, matchedFiles);
+    if (!tags.byId) {
+        return tags.error;
     }
-    if (reader.Failed()) {
-        return SavingOffText(TagFileReadText(tagPlace_.file));
-    }
-    return std::nullopt;
-}
-
-void ResultsDocument::AttachTags(const std::unordered_map<std::size_t, std::string>& ownTexts,
-                                 std::vector<std::uint32_t>& matchedFiles) {
     // Files are stored in display order, so the first one of an id takes its entries, each of
     // them a status line in the order of the tag list.
-    TagsById entries(tagList_);
+    TagsById& entries = *tags.byId;
     tree_.ReserveStatusLines(tagList_.size());
     for (std::uint32_t file = 0; file < tree_.FileCount(); ++file) {
         TFileTag& fileTag = tree_.Tag(file);
@@ -140,14 +113,17 @@ void ResultsDocument::AttachTags(const std::unordered_map<std::size_t, std::stri
         for (; entry != TagsById::kNone; entry = entries.Next(entry)) {
             const std::int16_t status = tagList_[entry].status;
             fileTag.Status = status;
-            const auto own = ownTexts.find(entry);
+            const auto own = tags.ownTexts.find(entry);
             tree_.AddStatusLine(file, status,
-                                own == ownTexts.end() ? std::nullopt
-                                                      : std::optional<std::string>(own->second));
+                                own == tags.ownTexts.end()
+                                    ? std::nullopt
+                                    : std::optional<std::string>(std::move(own->second)));
             ++shownTaggedCount_;
         }
     }
+    return tags.error;
 }
+
 ResultsDocument::TagChange ResultsDocument::ToggleTag(std::size_t number) {
     const auto item = tree_.ItemAt(number);
     if (!item || item->level != Level::File) {

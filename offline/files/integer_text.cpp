@@ -64,7 +64,7 @@ std::string IntegerResult::ErrorMessage() const {
     return "'" + OffendingText() + "' is not a valid integer value";
 }
 
-std::optional<std::int32_t> IntegerValueOfAnyForm(std::string_view text) {
+bool IntegerValueOfAnyForm(std::string_view text, std::int32_t& value) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') {
         ++start;
@@ -76,17 +76,18 @@ std::optional<std::int32_t> IntegerValueOfAnyForm(std::string_view text) {
     }
     std::uint32_t bits = 0;
     if (!Magnitude(text.substr(start), negative, bits)) {
-        return std::nullopt;
+        return false;
     }
     if (negative) {
         bits = 0u - bits;
     }
-    return static_cast<std::int32_t>(bits);
+    value = static_cast<std::int32_t>(bits);
+    return true;
 }
 
 IntegerResult ParseInteger(std::string_view text) {
-    const auto value = IntegerValue(text);
-    return value ? IntegerResult::Of(*value) : IntegerResult::Invalid(text);
+    std::int32_t value = 0;
+    return IntegerValue(text, value) ? IntegerResult::Of(value) : IntegerResult::Invalid(text);
 }
 
 std::string IntegerText(std::int64_t value) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,23 +36,26 @@ class IntegerResult {
 
 IntegerResult ParseInteger(std::string_view text);
 
-// The value of any text that ParseInteger takes, for readers that need no error text.
-std::optional<std::int32_t> IntegerValueOfAnyForm(std::string_view text);
+// The value of any text that ParseInteger takes, for readers that need no error text; false,
+// with value as it was, for any other text. (A bool and a value, not an optional: this runs
+// for every line of a results file.)
+bool IntegerValueOfAnyForm(std::string_view text, std::int32_t& value);
 
 // The same, with plain decimal digits, as every writer writes them, taken the short way.
-inline std::optional<std::int32_t> IntegerValue(std::string_view text) {
+inline bool IntegerValue(std::string_view text, std::int32_t& value) {
     constexpr std::size_t kSureDigits = 9;
     if (text.empty() || text.size() > kSureDigits) {
-        return IntegerValueOfAnyForm(text);
+        return IntegerValueOfAnyForm(text, value);
     }
-    std::int32_t value = 0;
+    std::int32_t digits = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
-            return IntegerValueOfAnyForm(text);
+            return IntegerValueOfAnyForm(text, value);
         }
-        value = value * 10 + (c - '0');
+        digits = digits * 10 + (c - '0');
     }
-    return value;
+    value = digits;
+    return true;
 }
 
 // The decimal text that the writers use for a number: "-" for negatives, no blanks or zeros in

@@ -92,8 +92,8 @@ bool ResultsReader::Next(ResultsItemView& item) {
             return true;
         }
         if (marker == kFileMarker) {
-            const auto id = IntegerValue(rest);
-            if (!id) {
+            std::int32_t id = 0;
+            if (!IntegerValue(rest, id)) {
                 error_ = ReadError{IntegerResult::Invalid(rest).ErrorMessage(), lines_.LineNumber(),
                                    ReadFault::BadFileId, std::string(rest)};
                 return false;
@@ -103,7 +103,7 @@ bool ResultsReader::Next(ResultsItemView& item) {
                 break;
             }
             item.kind = ItemKind::File;
-            item.fileId = *id;
+            item.fileId = id;
             item.text = title.empty() ? title : title.substr(1);
             return true;
         }

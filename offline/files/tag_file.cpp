@@ -52,18 +52,23 @@ TagFileReader::TagFileReader(std::string_view bytes, bool failedAfter, LineEnds 
 void TagFileReader::ReadHeading() {
     lines_.Next();
     lines_.Next();
-    flags_ = IntegerValue(lines_.Next());
+    std::int32_t flags = 0;
+    if (IntegerValue(lines_.Next(), flags)) {
+        flags_ = flags;
+    }
 }
 
 bool TagFileReader::Next(TagPair& pair) {
     while (!lines_.AtEnd()) {
-        const std::int32_t id = IntegerValue(lines_.Next()).value_or(-1);
+        std::int32_t id = -1;
+        IntegerValue(lines_.Next(), id);
         if (lines_.AtEnd()) {
             statusLine_.reset();
         } else {
             statusLine_ = lines_.Next();
-            status_ = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(IntegerValue(*statusLine_).value_or(-1) & 0xFFFF));
+            std::int32_t status = -1;
+            IntegerValue(*statusLine_, status);
+            status_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(status & 0xFFFF));
         }
         if (lines_.Failed()) {
             return false;
