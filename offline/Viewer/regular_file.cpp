@@ -1,14 +1,13 @@
 #include "regular_file.hpp"
 
 #include "files/large_block.hpp"
+#include "side_by_side.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,27 +78,14 @@ PartRead ReadPart(int fd, char* into, std::size_t offset, std::size_t length) {
 // Reads size bytes into the block; the bytes kept are those before the first part that came
 // short, as if the file had been read from start to end.
 void ReadWhole(int fd, offline::FileBytes& bytes, std::size_t size) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const auto count = static_cast<unsigned>(
-        std::clamp<std::size_t>(size / kPartBytes, 1, std::min(hardware, kMostParts)));
+    const unsigned count = PartsFor(size, kPartBytes, kMostParts);
     const std::size_t step = (size + count - 1) / count;
     std::vector<PartRead> parts(count);
-    const auto readPart = [&](unsigned part) {
+    RunSideBySide(count, [&](unsigned part) {
         const std::size_t offset = std::min(size, part * step);
         parts[part] =
             ReadPart(fd, bytes.data.get() + offset, offset, std::min(step, size - offset));
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (unsigned part = 1; part < count; ++part) {
-            try {
-                helpers.emplace_back(readPart, part);
-            } catch (const std::system_error&) {
-                readPart(part); // no thread to be had: this one reads the part itself
-            }
-        }
-        readPart(0);
-    }
+    });
     for (unsigned part = 0; part < count; ++part) {
         const std::size_t offset = std::min(size, part * step);
         bytes.size = offset + parts[part].got;

@@ -4,6 +4,7 @@
 #include "files/results_file.hpp"
 #include "files/tag_status.hpp"
 #include "regular_file.hpp"
+#include "side_by_side.hpp"
 
 #include <algorithm>
 #include <future>
@@ -12,6 +13,40 @@
 #include <vector>
 
 namespace lorimax {
+
+namespace {
+
+struct TaggedFile {
+    std::uint32_t file = 0;
+    std::uint32_t firstEntry = 0;
+};
+
+// The files whose id is in the tag list, in display order. Looking up every file takes longer
+// than anything else that follows the read, so a large tree is looked up in parts side by side.
+std::vector<TaggedFile> FindTaggedFiles(const ResultsTree& tree, const TagsById& entries) {
+    constexpr std::size_t kPartFiles = 100000;
+    constexpr unsigned kMostParts = 8;
+    const std::uint32_t files = tree.FileCount();
+    const unsigned count = PartsFor(files, kPartFiles, kMostParts);
+    const std::uint32_t step = (files + count - 1) / count;
+    std::vector<std::vector<TaggedFile>> parts(count);
+    RunSideBySide(count, [&](unsigned part) {
+        const std::uint32_t end = std::min(files, (part + 1) * step);
+        for (std::uint32_t file = part * step; file < end; ++file) {
+            const std::uint32_t entry = entries.FirstEntry(tree.Tag(file).FileId);
+            if (entry != TagsById::kNone) {
+                parts[part].push_back({file, entry});
+            }
+        }
+    });
+    std::vector<TaggedFile> found;
+    for (const auto& part : parts) {
+        found.insert(found.end(), part.begin(), part.end());
+    }
+    return found;
+}
+
+} // namespace
 
 void ResultsDocument::WipeOutline() {
     ResultsTree::Rebuild rebuild(tree_);
@@ -102,19 +137,27 @@ std::optional<std::string> ResultsDocument::TakeTags(TagListRead tags,
     // them a status line in the order of the tag list.
     TagsById& entries = *tags.byId;
     tree_.ReserveStatusLines(tagList_.size());
-    for (std::uint32_t file = 0; file < tree_.FileCount(); ++file) {
-        TFileTag& fileTag = tree_.Tag(file);
-        std::uint32_t entry = entries.TakeFirst(fileTag.FileId);
-        if (entry == TagsById::kNone) {
+    const std::vector<TaggedFile> tagged = FindTaggedFiles(tree_, entries);
+    for (std::size_t at = 0; at < tagged.size(); ++at) {
+        // The files lie far apart in the tree; asking for one a little ahead lets the wait for
+        // memory overlap with the work on this one.
+        constexpr std::size_t kAhead = 16;
+        if (at + kAhead < tagged.size()) {
+            __builtin_prefetch(&tree_.Tag(tagged[at + kAhead].file), 1);
+        }
+        const TaggedFile& found = tagged[at];
+        if (!entries.Take(found.firstEntry)) {
             continue;
         }
-        matchedFiles.push_back(file);
+        matchedFiles.push_back(found.file);
+        TFileTag& fileTag = tree_.Tag(found.file);
         fileTag.Tagged = true;
-        for (; entry != TagsById::kNone; entry = entries.Next(entry)) {
+        for (auto entry = found.firstEntry; entry != TagsById::kNone; entry = entries.Next(entry)) {
             const std::int16_t status = tagList_[entry].status;
             fileTag.Status = status;
-            const auto own = tags.ownTexts.find(entry);
-            tree_.AddStatusLine(file, status,
+            const auto own =
+                tags.ownTexts.empty() ? tags.ownTexts.end() : tags.ownTexts.find(entry);
+            tree_.AddStatusLine(found.file, status,
                                 own == tags.ownTexts.end()
                                     ? std::nullopt
                                     : std::optional<std::string>(std::move(own->second)));

@@ -10,8 +10,6 @@ namespace lorimax {
 
 namespace {
 constexpr std::size_t kMaxTextLength = 255;
-constexpr unsigned kLevelShift = 30;
-constexpr std::uint32_t kIndexMask = (1u << kLevelShift) - 1;
 constexpr std::uint64_t kTextPlaces = std::uint64_t{1} << 32;
 } // namespace
 
@@ -34,7 +32,7 @@ void ResultsTree::Clear() {
     libraries_.clear();
     files_.clear();
     fileTextLengths_.clear();
-    slots_.clear();
+    slotCount_ = 0;
     statusLines_.clear();
     statusRuns_.clear();
     ownTexts_.clear();
@@ -49,7 +47,6 @@ void ResultsTree::ReserveFor(std::size_t fileBytes) {
     const std::size_t items = std::min<std::size_t>(fileBytes / kTypicalFileBytes, kMaxItems);
     files_.reserve(items);
     fileTextLengths_.reserve(items);
-    slots_.reserve(items);
 }
 
 void ResultsTree::ReserveStatusLines(std::size_t count) {
@@ -84,12 +81,10 @@ std::string_view ResultsTree::View(const StoredText& text) const {
     return std::string_view(texts_).substr(text.at - bytes.size(), text.length);
 }
 
-std::uint32_t ResultsTree::AppendSlot(Level level, std::uint32_t index) {
-    const auto slot = Size(slots_);
-    slots_.push_back((static_cast<std::uint32_t>(level) - 1) << kLevelShift | index);
+std::uint32_t ResultsTree::AppendSlot() {
     ++itemCount_;
     numberingValid_ = false;
-    return slot;
+    return slotCount_++;
 }
 
 bool ResultsTree::AddConference(std::string_view text) {
@@ -97,9 +92,7 @@ bool ResultsTree::AddConference(std::string_view text) {
     if (Full() || !Store(text, stored)) {
         return false;
     }
-    const auto index = ConferenceCount();
-    conferences_.push_back(
-        Conference{stored, AppendSlot(Level::Conference, index), LibraryCount(), 0});
+    conferences_.push_back(Conference{stored, AppendSlot(), LibraryCount(), 0});
     return true;
 }
 
@@ -111,9 +104,7 @@ bool ResultsTree::AddLibrary(std::string_view text) {
     if (Full() || !Store(text, stored)) {
         return false;
     }
-    const auto index = LibraryCount();
-    libraries_.push_back(
-        Library{stored, AppendSlot(Level::Library, index), ConferenceCount() - 1, FileCount(), 0});
+    libraries_.push_back(Library{stored, AppendSlot(), ConferenceCount() - 1, FileCount(), 0});
     ++conferences_.back().libraryCount;
     return true;
 }
@@ -127,8 +118,7 @@ bool ResultsTree::AddFile(std::string_view text, std::int32_t fileId) {
     if (Full() || !Store(text, stored)) {
         return false;
     }
-    const auto index = FileCount();
-    AppendSlot(Level::File, index);
+    AppendSlot();
     files_.push_back(File{TFileTag{fileId, false, 0}, kNone, stored.at});
     fileTextLengths_.push_back(stored.length);
     ++libraries_.back().fileCount;
@@ -234,6 +224,26 @@ std::int16_t ResultsTree::Status(const ItemRef& statusLine) const {
     return StatusLineAt(statusLine.index, statusLine.row).status;
 }
 
+ItemRef ResultsTree::ItemOfSlot(std::uint32_t slot) const {
+    // The last conference at or before the slot, then the last of its libraries likewise; a
+    // slot past that library's is one of its files.
+    const auto bySlot = [](std::uint32_t wanted, const auto& item) { return wanted < item.slot; };
+    const auto conference =
+        std::upper_bound(conferences_.begin(), conferences_.end(), slot, bySlot) - 1;
+    if (conference->slot == slot) {
+        return {Level::Conference, static_cast<std::uint32_t>(conference - conferences_.begin()),
+                0};
+    }
+    const auto first = libraries_.begin() + conference->firstLibrary;
+    const auto library =
+        std::upper_bound(first, first + conference->libraryCount, slot, bySlot) - 1;
+    const auto index = static_cast<std::uint32_t>(library - libraries_.begin());
+    if (library->slot == slot) {
+        return {Level::Library, index, 0};
+    }
+    return {Level::File, library->firstFile + (slot - library->slot - 1), 0};
+}
+
 std::uint32_t ResultsTree::FileSlot(std::uint32_t file) const {
     const Library& library = libraries_[LibraryOf(file)];
     return library.slot + 1 + (file - library.firstFile);
@@ -256,7 +266,7 @@ void ResultsTree::EnsureNumbering() const {
     if (numberingValid_) {
         return;
     }
-    const std::size_t count = slots_.size();
+    const std::size_t count = slotCount_;
     fenwick_.assign(count + 1, 1);
     fenwick_[0] = 0;
     for (std::uint32_t library = 0; library < LibraryCount(); ++library) {
@@ -302,7 +312,7 @@ std::optional<ItemRef> ResultsTree::ItemAt(std::size_t number) const {
         return std::nullopt;
     }
     EnsureNumbering();
-    const std::size_t count = slots_.size();
+    const std::size_t count = slotCount_;
     std::size_t slot = 0;
     std::size_t remaining = number;
     for (std::size_t step = std::bit_floor(count); step > 0; step >>= 1) {
@@ -311,13 +321,11 @@ std::optional<ItemRef> ResultsTree::ItemAt(std::size_t number) const {
             remaining -= fenwick_[slot];
         }
     }
-    const std::uint32_t code = slots_[slot];
-    const auto level = static_cast<Level>((code >> kLevelShift) + 1);
-    const std::uint32_t index = code & kIndexMask;
+    const ItemRef item = ItemOfSlot(static_cast<std::uint32_t>(slot));
     if (remaining == 1) {
-        return ItemRef{level, index, 0};
+        return item;
     }
-    return ItemRef{Level::StatusLine, index, static_cast<std::uint32_t>(remaining - 2)};
+    return ItemRef{Level::StatusLine, item.index, static_cast<std::uint32_t>(remaining - 2)};
 }
 
 ResultsTree::StatusRun& ResultsTree::RunWithRoom(std::uint32_t file) {

@@ -174,8 +174,10 @@ class ResultsTree {
     // False when the text would not fit in the place of a StoredText.
     bool Store(std::string_view text, StoredText& stored);
     std::string_view View(const StoredText& text) const;
-    bool Full() const { return slots_.size() >= kMaxItems; }
-    std::uint32_t AppendSlot(Level level, std::uint32_t index);
+    bool Full() const { return slotCount_ >= kMaxItems; }
+    // The place of a new conference, library or file in display order.
+    std::uint32_t AppendSlot();
+    ItemRef ItemOfSlot(std::uint32_t slot) const;
     std::uint32_t LibraryOf(std::uint32_t file) const;
     std::uint32_t FileSlot(std::uint32_t file) const;
     std::uint32_t SlotOf(const ItemRef& item) const;
@@ -195,8 +197,8 @@ class ResultsTree {
     std::vector<Library> libraries_;
     LargeArray<File> files_;
     LargeArray<std::uint8_t> fileTextLengths_;
-    // Conferences, libraries and files in display order; level in the top two bits.
-    LargeArray<std::uint32_t> slots_;
+    // Conferences, libraries and files so far; each has its slot in display order.
+    std::uint32_t slotCount_ = 0;
     std::vector<StatusLine> statusLines_;
     std::vector<StatusRun> statusRuns_;
     std::vector<std::string> ownTexts_;

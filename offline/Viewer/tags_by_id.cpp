@@ -14,7 +14,8 @@ TagsById::TagsById(std::span<const offline::TagPair> tags)
     : places_(std::bit_ceil(std::max<std::size_t>(16, tags.size() * 2))),
       placeShift_(64 - std::countr_zero(places_.size())),
       bits_(std::bit_ceil(std::max<std::size_t>(1, tags.size() * kBitsPerId / 64))),
-      bitShift_(64 - std::countr_zero(bits_.size() * 64)), nextEntry_(tags.size(), kNone) {
+      bitShift_(64 - std::countr_zero(bits_.size() * 64)), nextEntry_(tags.size(), kNone),
+      taken_(tags.size(), 0) {
     // The last entry of each id so far, by place, to chain the next one after it.
     std::vector<std::uint32_t> lastEntry(places_.size(), kNone);
     for (std::uint32_t entry = 0; entry < tags.size(); ++entry) {

@@ -10,11 +10,11 @@
 
 namespace lorimax {
 
-// The entries of a tag list by id, for attaching them to the files of the tree in one pass in
-// display order: the first file of an id takes all the entries of that id, in the order of the
-// list. Every file is offered, a million for large results, while a tag list names far fewer
-// ids; so a small bit table, which stays in the processor's cache, turns most files away before
-// the table of ids is looked at.
+// The entries of a tag list by id, for attaching them to the files of the tree in display
+// order: the first file of an id takes all the entries of that id, in the order of the list.
+// Every file is looked up, a million for large results, while a tag list names far fewer ids;
+// so a small bit table, which stays in the processor's cache, turns most files away before the
+// table of ids is looked at.
 class TagsById {
   public:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -22,22 +22,23 @@ class TagsById {
     // Ids of a tag list are never negative; the same id may come more than once.
     explicit TagsById(std::span<const offline::TagPair> tags);
 
-    // The first entry of the id the first time a file with that id is offered; kNone after that
-    // and for an id that is not in the list.
-    std::uint32_t TakeFirst(std::int32_t id) {
+    // The first entry of the id, kNone for an id that is not in the list. Safe to call from
+    // several threads at once.
+    std::uint32_t FirstEntry(std::int32_t id) const {
         const std::uint64_t hash = Hash(id);
         const std::uint64_t bit = hash >> bitShift_;
         if ((bits_[bit >> 6] >> (bit & 63) & 1) == 0) {
             return kNone;
         }
         // A negative id finds a free place, whose entry is kNone.
-        Place& place = places_[PlaceOf(id, hash)];
-        if (place.id != id) {
-            return kNone;
-        }
-        const std::uint32_t first = place.firstEntry;
-        place.firstEntry = kNone;
-        return first;
+        const Place& place = places_[PlaceOf(id, hash)];
+        return place.id == id ? place.firstEntry : kNone;
+    }
+    // True the first time for the first entry of an id, so that only its first file takes it.
+    bool Take(std::uint32_t firstEntry) {
+        const bool free = taken_[firstEntry] == 0;
+        taken_[firstEntry] = 1;
+        return free;
     }
     // The entry after this one with the same id, kNone after the last.
     std::uint32_t Next(std::uint32_t entry) const { return nextEntry_[entry]; }
@@ -60,6 +61,7 @@ class TagsById {
     std::vector<std::uint64_t> bits_;
     int bitShift_;
     std::vector<std::uint32_t> nextEntry_;
+    std::vector<std::uint8_t> taken_;
 };
 
 } // namespace lorimax

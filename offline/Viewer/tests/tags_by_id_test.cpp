@@ -8,10 +8,14 @@ namespace {
 using lorimax::TagsById;
 using offline::TagPair;
 
-// The entries that the first offer of the id takes, in order.
+// The entries that a file with the id takes, in order: all of them for the first such file.
 std::vector<std::uint32_t> Take(TagsById& tags, std::int32_t id) {
     std::vector<std::uint32_t> entries;
-    for (auto entry = tags.TakeFirst(id); entry != TagsById::kNone; entry = tags.Next(entry)) {
+    const std::uint32_t first = tags.FirstEntry(id);
+    if (first == TagsById::kNone || !tags.Take(first)) {
+        return entries;
+    }
+    for (auto entry = first; entry != TagsById::kNone; entry = tags.Next(entry)) {
         entries.push_back(entry);
     }
     return entries;
@@ -24,7 +28,7 @@ TEST(TagsById, FirstOfferOfAnIdTakesAllItsEntriesInOrder) {
     EXPECT_EQ(Take(tags, 5), std::vector<std::uint32_t>{}); // a later file with the same id
     EXPECT_EQ(Take(tags, 0), std::vector<std::uint32_t>{3});
     for (const std::int32_t untagged : {1, -1, 2147483647, -2147483647 - 1}) {
-        EXPECT_EQ(tags.TakeFirst(untagged), TagsById::kNone) << untagged;
+        EXPECT_EQ(tags.FirstEntry(untagged), TagsById::kNone) << untagged;
     }
     EXPECT_EQ(Take(tags, 9), std::vector<std::uint32_t>{1});
 }
@@ -39,7 +43,7 @@ TEST(TagsById, ManyIdsEachFindTheirOwnEntries) {
     for (std::uint32_t entry = 0; entry < pairs.size(); ++entry) {
         ASSERT_EQ(Take(tags, pairs[entry].id), std::vector<std::uint32_t>{entry});
     }
-    EXPECT_EQ(tags.TakeFirst(3 * 1000 + 1), TagsById::kNone);
+    EXPECT_EQ(tags.FirstEntry(3 * 1000 + 1), TagsById::kNone);
 }
 
 } // namespace
