@@ -4,36 +4,6 @@
 
 namespace lorimax {
 
-namespace {
-
-// An index carries its level and the index within that level; a status line's row is the
-// index's own row under its file. The pair is multiplied by an odd constant: Qt hashes an index
-// by adding its row to this id, and the view looks up every row it lays out among the indexes it
-// keeps (the open branches), so ids that count up side by side would pile up in that table.
-constexpr quintptr kSpread = 0x9E3779B97F4A7C15u;
-// The inverse of kSpread modulo 2^64, by Newton's steps (each doubles the bits that are right).
-constexpr quintptr kUnspread = [] {
-    quintptr inverse = kSpread;
-    for (int step = 0; step < 5; ++step) {
-        inverse *= 2 - kSpread * inverse;
-    }
-    return inverse;
-}();
-static_assert(kSpread * kUnspread == 1);
-
-quintptr Pack(const ItemRef& item) {
-    return (static_cast<quintptr>(item.level) << 32 | item.index) * kSpread;
-}
-
-ItemRef Unpack(quintptr id, int row) {
-    const quintptr packed = id * kUnspread;
-    return ItemRef{static_cast<Level>(packed >> 32),
-                   static_cast<std::uint32_t>(packed & 0xFFFFFFFFu),
-                   static_cast<std::uint32_t>(row)};
-}
-
-} // namespace
-
 ResultsModel::ResultsModel(ResultsTree& tree, QObject* parent)
     : QAbstractItemModel(parent), tree_(tree) {
     tree_.SetObserver(this);
@@ -41,17 +11,6 @@ ResultsModel::ResultsModel(ResultsTree& tree, QObject* parent)
 
 ResultsModel::~ResultsModel() {
     tree_.SetObserver(nullptr);
-}
-
-std::optional<ItemRef> ResultsModel::ItemOf(const QModelIndex& index) const {
-    if (!index.isValid()) {
-        return std::nullopt;
-    }
-    ItemRef item = Unpack(index.internalId(), index.row());
-    if (item.level != Level::StatusLine) {
-        item.row = 0;
-    }
-    return item;
 }
 
 QModelIndex ResultsModel::IndexOf(const ItemRef& item) const {
