@@ -46,6 +46,40 @@ std::vector<TaggedFile> FindTaggedFiles(const ResultsTree& tree, const TagsById&
     return found;
 }
 
+// A results file is split into parts of at least this many bytes to be read side by side.
+constexpr std::size_t kPartBytes = std::size_t{4} << 20;
+constexpr unsigned kMostParts = 8;
+
+// The items of one part of a results file, their texts where they lie in its bytes.
+struct PartItems {
+    struct Item {
+        const char* text = nullptr;
+        std::int32_t fileId = 0;
+        std::uint8_t length = 0;
+        offline::ItemKind kind = offline::ItemKind::Conference;
+    };
+    std::vector<Item> items;
+    std::optional<offline::ReadError> error;
+    std::size_t lines = 0;
+};
+
+PartItems ReadPart(const offline::ResultsPart& part, const offline::ResultsReader& whole) {
+    // A results file takes some 70 bytes a file; a part of shorter lines grows once more.
+    constexpr std::size_t kTypicalItemBytes = 48;
+    PartItems read;
+    read.items.reserve(part.bytes.size() / kTypicalItemBytes);
+    offline::ResultsReader reader(part, whole);
+    offline::ResultsItemView item;
+    while (reader.Next(item)) {
+        // Texts are at most 255 bytes long.
+        read.items.push_back({item.text.data(), item.fileId,
+                              static_cast<std::uint8_t>(item.text.size()), item.kind});
+    }
+    read.error = reader.Error();
+    read.lines = reader.LineCount();
+    return read;
+}
+
 } // namespace
 
 void ResultsDocument::WipeOutline() {
@@ -102,26 +136,42 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
     // The tag file is read while the results are; a thread that cannot be had leaves it to
     // tags.get().
     tags = std::async(std::launch::async | std::launch::deferred, ReadTagList, tagPlace_.file);
-    offline::ResultsItemView item;
-    while (reader.Next(item)) {
-        bool added = false;
-        switch (item.kind) {
-        case offline::ItemKind::Conference:
-            added = tree_.AddConference(item.text);
-            break;
-        case offline::ItemKind::Library:
-            added = tree_.AddLibrary(item.text);
-            break;
-        case offline::ItemKind::File:
-            added = tree_.AddFile(item.text, item.fileId);
-            break;
-        }
-        if (!added) {
-            return TooManyItemsText(resultsFile);
-        }
-    }
     if (reader.Error()) {
         return ReadErrorText(resultsFile, *reader.Error());
+    }
+    // Splitting the lines takes most of the load, so the parts of a large file are read side by
+    // side; their items then go into the tree in order, up to the first error.
+    const std::vector<offline::ResultsPart> parts =
+        reader.SplitRest(PartsFor(tree_.ResultsBytes().size(), kPartBytes, kMostParts));
+    std::vector<PartItems> items(parts.size());
+    RunSideBySide(static_cast<unsigned>(parts.size()),
+                  [&](unsigned part) { items[part] = ReadPart(parts[part], reader); });
+    std::size_t linesBefore = reader.LineCount();
+    for (const PartItems& part : items) {
+        for (const PartItems::Item& item : part.items) {
+            const std::string_view text(item.text, item.length);
+            bool added = false;
+            switch (item.kind) {
+            case offline::ItemKind::Conference:
+                added = tree_.AddConference(text);
+                break;
+            case offline::ItemKind::Library:
+                added = tree_.AddLibrary(text);
+                break;
+            case offline::ItemKind::File:
+                added = tree_.AddFile(text, item.fileId);
+                break;
+            }
+            if (!added) {
+                return TooManyItemsText(resultsFile);
+            }
+        }
+        if (part.error) {
+            offline::ReadError error = *part.error;
+            error.line += linesBefore;
+            return ReadErrorText(resultsFile, error);
+        }
+        linesBefore += part.lines;
     }
     return std::nullopt;
 }

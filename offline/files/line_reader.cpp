@@ -17,8 +17,8 @@ LineReader::LineReader(std::istream& in) : in_(&in), buffer_(kReadSize) {
 
 LineReader::LineReader(std::string_view bytes, bool failedAfter, LineEnds ends) {
     TakeChunk(bytes.data(), bytes.size());
-    if (ends == LineEnds::LineFeedWhenNoCarriageReturn &&
-        std::memchr(chunk_, kCarriageReturn, length_) == nullptr) {
+    if (ends == LineEnds::LineFeed || (ends == LineEnds::LineFeedWhenNoCarriageReturn &&
+                                       std::memchr(chunk_, kCarriageReturn, length_) == nullptr)) {
         lineEnd_ = kLineFeed;
     }
     // Bytes after a Ctrl-Z are never read, so a failure behind it goes unseen.

@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // Which byte ends a line. A file that crossed to the caller's PC may have had its CR LF line
 // ends turned into bare LF on the way; one with no carriage return at all can be read with LF
 // line ends instead, which changes nothing for a file that has any carriage return.
-enum class LineEnds { CarriageReturn, LineFeedWhenNoCarriageReturn };
+// LineFeed reads a part of a file that was found to have none.
+enum class LineEnds { CarriageReturn, LineFeedWhenNoCarriageReturn, LineFeed };
 
 // Reads the 8-bit lines of a results file or a tag file as the caller's PC reads them:
 // a carriage return ends a line and a line feed right after it belongs to the line end,
@@ -75,6 +76,15 @@ class LineReader {
     bool LineCutAtEnd() const { return lineCut_; }
     // Number of lines read so far, so the last line read has this number (from 1).
     std::size_t LineNumber() const { return lineNumber_; }
+
+    // The line end in use: CarriageReturn or LineFeed.
+    LineEnds Ends() const {
+        return lineEnd_ == kLineFeed ? LineEnds::LineFeed : LineEnds::CarriageReturn;
+    }
+    // Over bytes in memory: those not read yet, up to the Ctrl-Z that ends the file, and whether
+    // reading fails right after them.
+    std::string_view Rest() const { return {chunk_ + position_, length_ - position_}; }
+    bool RestFailsAfter() const { return streamFailed_; }
 
   private:
     static constexpr char kCarriageReturn = 0x0D;

@@ -2,6 +2,7 @@
 #include "results_document.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -121,6 +122,16 @@ TEST_F(ResultsDocumentTest, LargeResultsReadInPartsReadWhole) {
         ASSERT_EQ(tree.Tag(index).FileId, file);
     }
     EXPECT_TRUE(tree.Tag(kFiles - 1).Tagged);
+
+    // A bad line in the last part is named by its line in the whole file.
+    std::ofstream(results_, std::ios::binary | std::ios::app) << "\x82"
+                                                                 "bad\r\n";
+    const std::size_t badLine = 4 + 2 + 2 * kFiles + 1;
+    EXPECT_EQ(document_.LoadResults(results_).error,
+              "Line " + std::to_string(badLine) + " of the results file \"" + results_.string() +
+                  "\" should hold a file's number but holds \"bad\"; the files before that line "
+                  "are shown.");
+    EXPECT_EQ(document_.Tree().FileCount(), static_cast<std::uint32_t>(kFiles));
 }
 
 TEST_F(ResultsDocumentTest, StatusWithoutTextShowsItsLineAsRead) {
