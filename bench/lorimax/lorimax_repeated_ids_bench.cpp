@@ -3,8 +3,8 @@
 // naming as many files once each (the baseline), over the same results: the loading code and
 // the window until it is usable (laid out, scrolled to its last item, painted), each the best
 // of five runs. A load in linear time takes ten times as long for ten times the pairs, and
-// about as long for one id named again and again as for many ids; the time the pairs take is
-// what the load takes beyond the same results without a tag file.
+// about as long for one id named again and again as for many ids; the same results without a
+// tag file show what the pairs add.
 #include "bench_support.hpp"
 #include "results_document.hpp"
 #include "results_model.hpp"
@@ -40,8 +40,8 @@ Times Measure(const std::filesystem::path& results) {
         }
         return seconds;
     });
-    const Figure usable = BestOfFive(
-        [&] { return OpenInWindow(QString::fromStdString(results.string())).usable; });
+    const Figure usable =
+        BestOfFive([&] { return OpenInWindow(QString::fromStdString(results.string())).usable; });
     return {load.seconds, usable.seconds};
 }
 
@@ -90,12 +90,9 @@ int main(int argc, char* argv[]) {
                     repeated[size].load / distinct[size].load,
                     repeated[size].usable / distinct[size].usable);
     }
-    const auto growth = [&](const std::array<Times, 2>& times, double Times::*part) {
-        return (times[1].*part - untagged.*part) / (times[0].*part - untagged.*part);
-    };
-    std::printf("  ten times the pairs take, beyond no tag file: one id %.1fx to load, %.1fx to "
-                "show; as many ids %.1fx and %.1fx (linear: 10x, goal)\n",
-                growth(repeated, &Times::load), growth(repeated, &Times::usable),
-                growth(distinct, &Times::load), growth(distinct, &Times::usable));
+    std::printf("  ten times the pairs of one id take %.1fx as long to load and %.1fx to show "
+                "(goal: linear, at most 10x); as many ids %.1fx and %.1fx\n",
+                repeated[1].load / repeated[0].load, repeated[1].usable / repeated[0].usable,
+                distinct[1].load / distinct[0].load, distinct[1].usable / distinct[0].usable);
     return 0;
 }
