@@ -2,6 +2,7 @@
 
 #include "Viewer.hpp"
 #include "files/results_file.hpp"
+#include "results_model.hpp"
 
 #include <QApplication>
 #include <QTreeView>
@@ -38,6 +39,16 @@ long long StatusField(const char* field) {
 }
 
 } // namespace
+
+void ChooseQtPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+std::filesystem::path ResultsIn(const QTemporaryDir& folder) {
+    return std::filesystem::path(QFile::encodeName(folder.path()).toStdString()) / "RESULTS.KQR";
+}
 
 std::int32_t IdOfFile(int file, int files) {
     // Ids spread out as a board's are, within 31 bits for five million files and more.
@@ -94,6 +105,17 @@ void ResetPeak() {
 
 double MiB(long long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+double TimeLoad(const std::filesystem::path& results, ResultsDocument& document) {
+    const ResultsModel model(document.Tree());
+    const auto start = Clock::now();
+    const auto error = document.LoadResults(results).error;
+    const double seconds = SecondsSince(start);
+    if (error) {
+        throw std::runtime_error(*error);
+    }
+    return seconds;
 }
 
 WindowTimes OpenInWindow(const QString& results) {

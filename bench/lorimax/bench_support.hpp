@@ -1,8 +1,10 @@
 #pragma once
 
 #include "files/tag_file.hpp"
+#include "results_document.hpp"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,12 @@
 #include <vector>
 
 namespace lorimax::bench {
+
+// The offscreen platform for the window unless QT_QPA_PLATFORM names another; called before
+// the application is made.
+void ChooseQtPlatform();
+// The results file's name in a temporary folder, with the tag file beside it.
+std::filesystem::path ResultsIn(const QTemporaryDir& folder);
 
 // A results file of this many files, 100 a library and 10,000 a conference, whose tag folder
 // line names its own folder. File n has the id IdOfFile(n).
@@ -49,6 +57,10 @@ template <typename Run> Figure BestOfFive(Run&& run) {
     }
     return figure;
 }
+
+// Opens the results with lorimax's loading code, the document with its item model attached as
+// the window has it, and returns the seconds that took. Throws when the load fails.
+double TimeLoad(const std::filesystem::path& results, ResultsDocument& document);
 
 // Times from the command that opens a results file in a fresh, shown main window.
 struct WindowTimes {

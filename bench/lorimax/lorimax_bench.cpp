@@ -8,11 +8,8 @@
 //   painted (the offscreen platform unless QT_QPA_PLATFORM names another);
 // and prints the peak memory of the load and of the window beside the results file's size.
 #include "bench_support.hpp"
-#include "results_document.hpp"
-#include "results_model.hpp"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +17,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -83,17 +79,14 @@ std::vector<offline::TagPair> SomePairs(int files, int pairs) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    ChooseQtPlatform();
     QApplication application(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int pairs = argc > 2 ? std::atoi(argv[2]) : 100000;
 
-    QTemporaryDir folder;
-    const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
-    const auto results = base / "RESULTS.KQR";
-    const auto tags = base / "keyword.tag";
+    const QTemporaryDir folder;
+    const std::filesystem::path results = ResultsIn(folder);
+    const std::filesystem::path tags = results.parent_path() / "keyword.tag";
     WriteResults(results, files);
     WriteTags(tags, SomePairs(files, pairs));
     const auto resultsBytes = static_cast<long long>(std::filesystem::file_size(results));
@@ -118,13 +111,7 @@ int main(int argc, char* argv[]) {
     std::string count;
     const Figure load = BestOfFive([&] {
         lorimax::ResultsDocument document;
-        lorimax::ResultsModel model(document.Tree());
-        const auto start = Clock::now();
-        const std::optional<std::string> error = document.LoadResults(results).error;
-        const double seconds = SecondsSince(start);
-        if (error) {
-            throw std::runtime_error(*error);
-        }
+        const double seconds = TimeLoad(results, document);
         items = document.Tree().ItemCount();
         count = document.CountText();
         return seconds;

@@ -6,16 +6,12 @@
 // about as long for one id named again and again as for many ids; the same results without a
 // tag file show what the pairs add.
 #include "bench_support.hpp"
-#include "results_document.hpp"
-#include "results_model.hpp"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,14 +27,7 @@ struct Times {
 Times Measure(const std::filesystem::path& results) {
     const Figure load = BestOfFive([&] {
         lorimax::ResultsDocument document;
-        lorimax::ResultsModel model(document.Tree());
-        const auto start = Clock::now();
-        const auto error = document.LoadResults(results).error;
-        const double seconds = SecondsSince(start);
-        if (error) {
-            throw std::runtime_error(*error);
-        }
-        return seconds;
+        return TimeLoad(results, document);
     });
     const Figure usable =
         BestOfFive([&] { return OpenInWindow(QString::fromStdString(results.string())).usable; });
@@ -48,17 +37,14 @@ Times Measure(const std::filesystem::path& results) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    ChooseQtPlatform();
     QApplication application(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
     constexpr std::array<int, 2> kPairs = {10000, 100000};
 
-    QTemporaryDir folder;
-    const std::filesystem::path base = QFile::encodeName(folder.path()).toStdString();
-    const auto results = base / "RESULTS.KQR";
-    const auto tags = base / "keyword.tag";
+    const QTemporaryDir folder;
+    const std::filesystem::path results = ResultsIn(folder);
+    const std::filesystem::path tags = results.parent_path() / "keyword.tag";
     WriteResults(results, files);
     std::printf("lorimax, one id named again and again: %d files\n", files);
     const Times untagged = Measure(results);

@@ -5,6 +5,7 @@
 #include "files/large_block.hpp"
 #include "files/line_reader.hpp"
 #include "files/results_file.hpp"
+#include "read_in_parts.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -88,32 +89,6 @@ ResultsFromMemory(const std::string& text, std::size_t failAfter,
         file.items.push_back({item.kind, std::string(item.text), item.fileId});
     }
     file.error = reader.Error();
-    return file;
-}
-
-// The same file split into at most count parts, each read by a reader of its own, one after
-// another, with the lines of each numbered within the whole file.
-offline::ResultsFile ResultsFromParts(const std::string& text, std::size_t failAfter,
-                                      offline::ResultsReading reading, std::size_t count) {
-    const offline::FileBytes bytes = BytesAsRead(text, failAfter);
-    const offline::ResultsReader whole(bytes.View(), bytes.failed, reading);
-    offline::ResultsFile file{whole.SystemName(), whole.TagFolder(), whole.TagFileName(), {}, {}};
-    file.error = whole.Error();
-    std::size_t lines = whole.LineCount();
-    for (const offline::ResultsPart& part :
-         file.error ? std::vector<offline::ResultsPart>{} : whole.SplitRest(count)) {
-        offline::ResultsReader reader(part, whole);
-        offline::ResultsItem item;
-        while (reader.Next(item)) {
-            file.items.push_back(item);
-        }
-        if (reader.Error()) {
-            file.error = reader.Error();
-            file.error->line += lines;
-            break;
-        }
-        lines += reader.LineCount();
-    }
     return file;
 }
 
@@ -259,7 +234,9 @@ TEST(BytesInMemory, ResultsReadInPartsReadAsTheWholeFile) {
                 const auto expected = ResultsFromMemory(text, failAfter, reading);
                 for (const std::size_t count : {2u, 3u, 7u, 40u}) {
                     SCOPED_TRACE(count);
-                    const auto read = ResultsFromParts(text, failAfter, reading, count);
+                    const offline::FileBytes bytes = BytesAsRead(text, failAfter);
+                    const auto read =
+                        offline::testing::ReadInParts(bytes.View(), bytes.failed, reading, count);
                     ASSERT_EQ(read.items, expected.items);
                     ASSERT_EQ(read.error, expected.error);
                 }
