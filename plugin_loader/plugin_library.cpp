@@ -1,6 +1,7 @@
+#include "shared_library.hpp"
+
 #include <array>
 #include <cstring>
-#include <dlfcn.h>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
 
@@ -11,7 +12,7 @@ constexpr std::array<const char*, 4> identity = {"Velmora Media", "Keyword Quarr
                                                  "04/07/96 @ 20:19 V2.0", "File Keyword Quarrix"};
 
 template <typename Fn> void resolve(void* library, const char* name, Fn& fn) {
-    void* symbol = dlsym(library, name);
+    void* symbol = library_export(library, name);
     if (symbol == nullptr) {
         throw LoadError(std::string("the plug-in has no entry point ") + name);
     }
@@ -40,11 +41,10 @@ void check_identity(const EntryPoints& entry) {
 } // namespace
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
-    library_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    library_ = open_library(file, why);
     if (library_ == nullptr) {
-        const char* why = dlerror();
-        throw LoadError("cannot load the plug-in " + file.string() + ": " +
-                        (why ? why : "unknown error"));
+        throw LoadError("cannot load the plug-in " + file.string() + ": " + why);
     }
     try {
         resolve(library_, "PLUGTYPE", entry_.type);
@@ -59,17 +59,17 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
         check_identity(entry_);
         package_size_ = entry_.package_size(0, 0);
     } catch (...) {
-        dlclose(library_);
+        close_library(library_);
         throw;
     }
 }
 
 PluginLibrary::~PluginLibrary() {
-    dlclose(library_);
+    close_library(library_);
 }
 
 void* PluginLibrary::symbol(const char* name) const {
-    return dlsym(library_, name);
+    return library_export(library_, name);
 }
 
 } // namespace plugin_loader

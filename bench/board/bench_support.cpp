@@ -1,14 +1,17 @@
 #include "bench_support.hpp"
 
 #include "calendar/calendar.hpp"
-#include "session/results_recorder.hpp"
 #include "site/board_builder.hpp"
+#include "site/caller_files.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <files/results_file.hpp>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace board::bench {
 
@@ -41,7 +44,7 @@ std::vector<ScriptStep> search_script(const std::string& text) {
 }
 
 std::filesystem::path results_file_of(BoardSite& site, const std::string& login) {
-    return std::filesystem::path(site.callers().find(login)->folder) / results_file_leaf;
+    return site.paths().resolve(site.callers().find(login)->folder) / results_file_leaf;
 }
 
 std::vector<int32_t> found_files(const std::filesystem::path& results_file) {
@@ -67,6 +70,41 @@ std::string grouped(long long number) {
         text += digits[i];
     }
     return number < 0 ? "-" + text : text;
+}
+
+std::string run_self(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {"/proc/self/exe"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        printed.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the benchmark's own process failed: " + arguments.front());
+    }
+    return printed;
 }
 
 int run_bench(const char* name, int (*bench)(int, char**), int argc, char** argv) {

@@ -51,6 +51,10 @@ std::vector<int32_t> found_files(const std::filesystem::path& results_file);
 // "1,000,000"
 std::string grouped(long long number);
 
+// Runs this program again with the arguments, in a process of its own, and
+// returns what it printed; throws when it fails.
+std::string run_self(const std::vector<std::string>& arguments);
+
 // Runs a benchmark, naming it with any error that ends it.
 int run_bench(const char* name, int (*bench)(int, char**), int argc, char** argv);
 

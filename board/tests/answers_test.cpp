@@ -36,11 +36,11 @@ class AnswerTest : public ::testing::Test {
 
     Database db;
     std::optional<BoardStore> store;
-    LibraryRecords held;
+    LineReads reads;
 };
 
 TEST_F(AnswerTest, IdListsAreACountAndTheIdsInOrder) {
-    auto answer = answer_query(*store, {QueryShape::library_ids_of_conf, 1}, held);
+    auto answer = answer_query(*store, {QueryShape::library_ids_of_conf, 1}, reads);
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->size(), 12u);
     EXPECT_EQ(read_int32(*answer, KW_IDLIST_COUNT), 2);
@@ -49,15 +49,15 @@ TEST_F(AnswerTest, IdListsAreACountAndTheIdsInOrder) {
 }
 
 TEST_F(AnswerTest, NothingMatchedGivesNoData) {
-    EXPECT_FALSE(answer_query(*store, {QueryShape::library_ids_of_conf, 2}, held));
-    EXPECT_FALSE(answer_query(*store, {QueryShape::file_ids_of_library, 11}, held));
-    EXPECT_FALSE(answer_query(*store, {QueryShape::conference_record, 3}, held));
-    EXPECT_FALSE(answer_query(*store, {QueryShape::library_record, -1}, held));
-    EXPECT_FALSE(answer_query(*store, {QueryShape::file_record, 999}, held));
+    EXPECT_FALSE(answer_query(*store, {QueryShape::library_ids_of_conf, 2}, reads));
+    EXPECT_FALSE(answer_query(*store, {QueryShape::file_ids_of_library, 11}, reads));
+    EXPECT_FALSE(answer_query(*store, {QueryShape::conference_record, 3}, reads));
+    EXPECT_FALSE(answer_query(*store, {QueryShape::library_record, -1}, reads));
+    EXPECT_FALSE(answer_query(*store, {QueryShape::file_record, 999}, reads));
 }
 
 TEST_F(AnswerTest, ConferenceRecordCutsTextsToTheirFields) {
-    auto answer = answer_query(*store, {QueryShape::conference_record, 2}, held);
+    auto answer = answer_query(*store, {QueryShape::conference_record, 2}, reads);
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->size(), size_t(KW_CONF_SIZE));
     EXPECT_EQ(read_int32(*answer, KW_CONF_ID), 2);
@@ -69,7 +69,7 @@ TEST_F(AnswerTest, ConferenceRecordCutsTextsToTheirFields) {
 }
 
 TEST_F(AnswerTest, LibraryRecordAtItsOffsets) {
-    auto answer = answer_query(*store, {QueryShape::library_record, 10}, held);
+    auto answer = answer_query(*store, {QueryShape::library_record, 10}, reads);
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->size(), size_t(KW_LIB_SIZE));
     EXPECT_EQ(read_int32(*answer, KW_LIB_ID), 10);
@@ -80,7 +80,7 @@ TEST_F(AnswerTest, LibraryRecordAtItsOffsets) {
 }
 
 TEST_F(AnswerTest, FileRecordCarriesItsDescriptionAfterTheFixedPart) {
-    auto answer = answer_query(*store, {QueryShape::file_record, 100}, held);
+    auto answer = answer_query(*store, {QueryShape::file_record, 100}, reads);
     ASSERT_TRUE(answer);
     std::string description = "Unpacks ZIP archives.";
     ASSERT_EQ(answer->size(), KW_FILE_SIZE + description.size() + 1);
@@ -99,7 +99,7 @@ TEST_F(AnswerTest, FileRecordCarriesItsDescriptionAfterTheFixedPart) {
 }
 
 TEST_F(AnswerTest, FileRecordWithLongTextsAndNoDescription) {
-    auto answer = answer_query(*store, {QueryShape::file_record, 101}, held);
+    auto answer = answer_query(*store, {QueryShape::file_record, 101}, reads);
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->size(), size_t(KW_FILE_SIZE + 1));
     EXPECT_EQ(text_at(*answer, KW_FILE_NAME, KW_FILE_NAME_LEN), std::string(255, 'X'));
@@ -109,24 +109,24 @@ TEST_F(AnswerTest, FileRecordWithLongTextsAndNoDescription) {
 
 TEST_F(AnswerTest, ADownloadCountBeyondItsSixteenBitsIsHeldAtTheirTop) {
     store->add_file({102, 10, 70000, 1, 2, 3, false, 0, "MUCH.ZIP", "Fetched often", ""});
-    auto answer = answer_query(*store, {QueryShape::file_record, 102}, held);
+    auto answer = answer_query(*store, {QueryShape::file_record, 102}, reads);
     ASSERT_TRUE(answer);
     EXPECT_EQ(static_cast<uint16_t>(read_int16(*answer, KW_FILE_DL_COUNT)), 65535);
 }
 
 TEST_F(AnswerTest, FileListHoldsTheRecordsForTheQueriesThatFollowInOrder) {
-    ASSERT_TRUE(answer_query(*store, {QueryShape::file_ids_of_library, 10}, held));
-    EXPECT_EQ(held.held(), 2u);
-    LibraryRecords none;
+    ASSERT_TRUE(answer_query(*store, {QueryShape::file_ids_of_library, 10}, reads));
+    EXPECT_EQ(reads.held.held(), 2u);
+    LineReads none;
     auto from_database = answer_query(*store, {QueryShape::file_record, 100}, none);
-    EXPECT_EQ(answer_query(*store, {QueryShape::file_record, 100}, held), from_database);
-    EXPECT_EQ(held.held(), 1u);
+    EXPECT_EQ(answer_query(*store, {QueryShape::file_record, 100}, reads), from_database);
+    EXPECT_EQ(reads.held.held(), 1u);
     // A download since the list was read: the record comes from the table.
     db.execute("UPDATE File SET DLCount = 9 WHERE ID = 101");
-    auto after_write = answer_query(*store, {QueryShape::file_record, 101}, held);
+    auto after_write = answer_query(*store, {QueryShape::file_record, 101}, reads);
     ASSERT_TRUE(after_write);
     EXPECT_EQ(read_int16(*after_write, KW_FILE_DL_COUNT), 9);
-    EXPECT_EQ(held.held(), 0u);
+    EXPECT_EQ(reads.held.held(), 0u);
 }
 
 TEST_F(AnswerTest, AnyOtherQueryDropsTheHeldRecords) {
@@ -136,17 +136,17 @@ TEST_F(AnswerTest, AnyOtherQueryDropsTheHeldRecords) {
         {QueryShape::library_ids_of_conf, 1}, {QueryShape::board_download_flag, 0},
     };
     for (const Query& other : others) {
-        answer_query(*store, {QueryShape::file_ids_of_library, 10}, held);
-        answer_query(*store, other, held);
-        EXPECT_EQ(held.held(), 0u) << static_cast<int>(other.shape) << " " << other.key;
-        auto first = answer_query(*store, {QueryShape::file_record, 100}, held);
+        answer_query(*store, {QueryShape::file_ids_of_library, 10}, reads);
+        answer_query(*store, other, reads);
+        EXPECT_EQ(reads.held.held(), 0u) << static_cast<int>(other.shape) << " " << other.key;
+        auto first = answer_query(*store, {QueryShape::file_record, 100}, reads);
         ASSERT_TRUE(first);
         EXPECT_EQ(read_int32(*first, KW_FILE_ID), 100);
     }
 }
 
 TEST_F(AnswerTest, SettingsAnswerIsTheBoardsDownloadFlag) {
-    auto answer = answer_query(*store, {QueryShape::board_download_flag, 0}, held);
+    auto answer = answer_query(*store, {QueryShape::board_download_flag, 0}, reads);
     ASSERT_TRUE(answer);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer->data())), "~NOT(GUEST)");
     EXPECT_EQ(answer->size(), 12u);

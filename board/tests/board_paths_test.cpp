@@ -1,4 +1,5 @@
 #include "site/board_paths.hpp"
+#include "site/drive_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,21 @@ TEST(BoardPaths, LibraryPathsLandUnderTheDriveFolders) {
     for (const char* outside : {"\\FILES", "FILES\\UTIL", "", "C:\\..\\..\\etc", "C:\\FILES\\.",
                                 "C:\\a/../../b", "1:\\FILES"}) {
         EXPECT_FALSE(paths.on_disk(outside)) << outside;
+    }
+}
+
+TEST(DriveMap, LibraryPathsResolveThroughTheirDrivesFolders) {
+    BoardPaths paths("/srv/board");
+    DriveMap drives(paths, {{'C', "drives/C"}, {'E', "/mnt/cdrom"}});
+    EXPECT_EQ(drives.folder_of("C:\\FILES\\UTIL"),
+              std::filesystem::path("/srv/board/drives/C/FILES/UTIL"));
+    EXPECT_EQ(drives.folder_of("e:\\share\\"), std::filesystem::path("/mnt/cdrom/share"));
+    auto place = drives.place_of("E:");
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->folder, std::filesystem::path("/mnt/cdrom"));
+    EXPECT_EQ(place->drive, std::filesystem::path("/mnt/cdrom"));
+    for (const char* nowhere : {"D:\\FILES", "E:\\..\\etc", "FILES"}) {
+        EXPECT_FALSE(drives.folder_of(nowhere)) << nowhere;
     }
 }
 

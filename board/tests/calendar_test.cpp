@@ -54,6 +54,28 @@ TEST(Calendar, TextsOfADateTime) {
     EXPECT_EQ(time_text(to_date_time({{1979, 12, 31}, 23, 59})), "23:59");
 }
 
+TEST(Calendar, DateTextsPadLikePrintfOverTheWholeRange) {
+    struct Case {
+        CivilTime t;
+        const char* iso;
+        const char* caller;
+        const char* time;
+    };
+    const Case cases[] = {
+        {{{1996, 4, 7}, 9, 5}, "1996-04-07", "07 Apr 1996", "09:05"},
+        {{{12, 1, 1}, 0, 0}, "0012-01-01", "01 Jan 0012", "00:00"},
+        {{{-5, 12, 31}, 23, 59}, "-005-12-31", "31 Dec -005", "23:59"},
+        {{{-2100, 6, 30}, 12, 0}, "-2100-06-30", "30 Jun -2100", "12:00"},
+        {{{6000, 2, 29}, 1, 1}, "6000-02-29", "29 Feb 6000", "01:01"},
+    };
+    for (const Case& c : cases) {
+        int32_t when = to_date_time(c.t);
+        EXPECT_EQ(iso_date_text(when), c.iso);
+        EXPECT_EQ(caller_date_text(when), c.caller);
+        EXPECT_EQ(time_text(when), c.time);
+    }
+}
+
 TEST(Calendar, ParsesOnlyRealMoments) {
     EXPECT_EQ(parse_date_time("1996-04-07 20:19"), to_date_time({{1996, 4, 7}, 20, 19}));
     EXPECT_EQ(parse_date_time("1996-02-29"), to_date_time({{1996, 2, 29}, 0, 0}));

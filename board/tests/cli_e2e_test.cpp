@@ -1,30 +1,17 @@
 // kwboard as its users run it: exit codes and messages.
 
+#include "shell_command.hpp"
 #include "temp_folder.hpp"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace board {
 namespace {
 
-struct Outcome {
-    int exit_code;
-    std::string output; // standard output and error
-};
+using Outcome = ShellOutcome;
 
-Outcome kwboard(const std::string& arguments) {
-    std::string command = std::string(KWBOARD_PROGRAM) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+Outcome kwboard(const std::string& arguments, const std::string& program = KWBOARD_PROGRAM) {
+    return run_shell(program + " " + arguments);
 }
 
 class Cli : public ::testing::Test {
@@ -95,7 +82,52 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
         {"call --board " + board() + " " + plugin + " --caller alice --now yesterday",
          "--now takes"},
         {"caller add --board " + board() + " --login ../x --first A --second B", "a login has"},
-        {"tag --board " + board() + " --caller alice --file 1002", "KEYWORD.KQR"},
+        {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
+             "/callers/alice",
+         "is caller \"alice\"'s, or holds it or lies in it"},
+        {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
+             "/callers/alice/downloads",
+         "is caller \"alice\"'s"},
+        {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
+             "/callers",
+         "holds it or lies in it"},
+        {"tag --board " + board() + " --caller alice --file 1002",
+         "alice has no results yet: a search in a call writes them"},
+        {"create --board " + board(), "give another --board folder"},
+        {"conference add --board " + board() + " --name X --access '~AND(MEMBER,GUEST'",
+         "the access expression \"~AND(MEMBER,GUEST\" is refused: the \"(\" of ~AND has no \")\""},
+        {"conference add --board " + board() + " --id 1 --name Again", "a conference 1 already"},
+        {"conference add --board " + board() + " --name " + std::string(61, 'N'),
+         "at most 60 characters"},
+        {"conference remove --board " + board() + " 1", "has 4 libraries; remove them first"},
+        {"conference set --board " + board() + " 99 --name X", "no conference 99"},
+        {"library add --board " + board() + " --conference 1 --description X --path FILES",
+         "a DOS path that starts with its drive letter"},
+        {"library add --board " + board() +
+             " --conference 1 --description X --path "
+             "'C:\\..\\UP'",
+         "a DOS path"},
+        {"library add --board " + board() + " --conference 9 --description X --path 'C:\\X'",
+         "no conference 9"},
+        {"library set --board " + board() + " 10 --dl-flag '~NOT(GUEST)X'",
+         "\"X\" after the last \")\" is ignored"},
+        {"library remove --board " + board() + " 10", "give --with-files"},
+        {"library import --board " + board() + " 99", "no library 99"},
+        {"file show --board " + board() + " 5", "no file 5"},
+        {"file set --board " + board() + " 1002 --title " + std::string(61, 'T'),
+         "a file's title has at most 60 characters"},
+        {"caller set --board " + board() + " --login nobody --credit 5", "no caller \"nobody\""},
+        {"caller set --board " + board() + " --login bob --files-ratio 40000",
+         "--files-ratio takes a number from 0 to 32767, or none"},
+        {"caller set --board " + board() + " --login bob --files-uploaded none",
+         "--files-uploaded has no limit to lift"},
+        {"caller set --board " + board() + " --login bob --add-term 'PAID MEMBER'",
+         "a term is a word"},
+        {"settings set --board " + board() + " --cd-drives 'D E'", "CD-ROM drives are drive"},
+        {"settings set --board " + board() + " --dl-flag '~OR(A)'", "takes two operands"},
+        {"backup --board " + board() + " --to " + board() + "/board.db", "exists already"},
+        {"drive set --board " + board() + " CD " + board(), "a drive is one letter"},
+        {"drive set --board " + board() + " E " + board() + "/none", "is not a folder"},
     };
     for (const Case& c : cases) {
         Outcome run = kwboard(c.arguments);
@@ -119,10 +151,120 @@ TEST_F(Cli, ATagFileThatCannotBeReadIsNeitherTakenAsEmptyNorSavedOver) {
     EXPECT_TRUE(std::filesystem::is_directory(tags));
 }
 
+TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    Outcome set = kwboard("caller set --board " + board() +
+                          " --login bob --first ROBERT --add-term registered --remove-term member "
+                          "--files-ratio none --allowance 100000 --price-free");
+    ASSERT_EQ(set.exit_code, 0) << set.output;
+    Outcome fetch =
+        kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                script("search timset\ndownload 1002\nquit\n") + " --now '1996-04-07 20:19'");
+    ASSERT_EQ(fetch.exit_code, 0) << fetch.output;
+    Outcome show = kwboard("caller show --board " + board() + " --login bob");
+    ASSERT_EQ(show.exit_code, 0) << show.output;
+    for (const char* seen :
+         {"bob: ROBERT BAKER\n  terms: registered \n", "files ratio none",
+          "byte allowance 38311 / none / none, credit none",
+          "  downloads 1\n    1996-04-07 20:19  1002  TIMSET54.ARJ  61689 bytes  $0.00\n"}) {
+        EXPECT_NE(show.output.find(seen), std::string::npos) << seen << "\n" << show.output;
+    }
+    Outcome list = kwboard("caller list --board " + board());
+    EXPECT_NE(list.output.find("bob  ROBERT BAKER  last call 1996-04-07, 1 downloads"),
+              std::string::npos)
+        << list.output;
+}
+
+TEST_F(Cli, TheCheckExitsNonZeroWhileSomethingNeedsTheSysop) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    Outcome healthy = kwboard("check --board " + board());
+    EXPECT_EQ(healthy.exit_code, 0) << healthy.output;
+    std::filesystem::remove_all(folder.path() / "board" / "drives" / "C" / "GAMES");
+    Outcome ill = kwboard("check --board " + board());
+    EXPECT_EQ(ill.exit_code, 1) << ill.output;
+    EXPECT_NE(ill.output.find("kwboard: 3 things need the sysop"), std::string::npos) << ill.output;
+}
+
+TEST_F(Cli, KwboardFindsThePluginOfAnInstalledTreeAndNamesTheWaysWhenThereIsNone) {
+    std::filesystem::path prefix = folder.path() / "usr";
+    std::string install = std::string(KWBOARD_CMAKE) + " --install " + KWBOARD_BUILD_DIR +
+                          " --prefix " + prefix.string() + " --component board >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    std::filesystem::path installed = prefix / "bin" / "kwboard";
+    ASSERT_TRUE(std::filesystem::exists(prefix / "lib" / "keyword" / "VEZOVAR.so"));
+    std::filesystem::path examples = prefix / "share" / "doc" / "keyword-board" / "examples";
+    ASSERT_TRUE(std::filesystem::exists(prefix / "share" / "doc" / "keyword-board" / "sysop.md"));
+    Outcome search = kwboard("create --sample --board " + board() +
+                                 " >/dev/null && env -u "
+                                 "KWBOARD_PLUGIN " +
+                                 installed.string() + " call --board " + board() +
+                                 " --caller alice --script " + (examples / "search.txt").string(),
+                             installed.string());
+    EXPECT_EQ(search.exit_code, 0) << search.output;
+    EXPECT_NE(search.output.find("27 files found."), std::string::npos) << search.output;
+
+    std::filesystem::path alone = folder.path() / "alone" / "bin" / "kwboard";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(installed, alone);
+    Outcome lost = kwboard("call --board " + board() + " --caller alice",
+                           "env -u KWBOARD_PLUGIN " + alone.string());
+    EXPECT_NE(lost.exit_code, 0);
+    EXPECT_NE(lost.output.find("name it with --plugin FILE or in the environment as "
+                               "KWBOARD_PLUGIN"),
+              std::string::npos)
+        << lost.output;
+}
+
+TEST_F(Cli, ADriveMappedElsewhereServesItsLibrariesAndKeepsItsCdRomLetter) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    std::filesystem::path cdrom = folder.path() / "cdrom";
+    std::filesystem::rename(folder.path() / "board" / "drives" / "D", cdrom);
+    ASSERT_EQ(kwboard("check --board " + board()).exit_code, 1) << "drive D's folder went away";
+    Outcome set = kwboard("drive set --board " + board() + " d " + cdrom.string());
+    ASSERT_EQ(set.exit_code, 0) << set.output;
+    Outcome list = kwboard("drive list --board " + board());
+    EXPECT_NE(list.output.find("C  " + (folder.path() / "board" / "drives" / "C").string() +
+                               "\nD  " + cdrom.string() + "\n"),
+              std::string::npos)
+        << list.output;
+    EXPECT_EQ(kwboard("check --board " + board()).exit_code, 0);
+
+    // D stays a CD-ROM drive: searched only when the caller asks for it.
+    Outcome without = kwboard("call --board " + board() + " " + plugin +
+                              " --caller alice --script " + script("search chess\nquit\n"));
+    EXPECT_EQ(without.output.find("Shareware CD-ROM"), std::string::npos) << without.output;
+    Outcome with = kwboard("call --board " + board() + " " + plugin + " --caller alice --script " +
+                           script("cdrom on\nsearch chess\nquit\n"));
+    const std::string heading = "Shareware CD-ROM\n  CD Games\n    ";
+    size_t cd = with.output.find(heading);
+    ASSERT_NE(cd, std::string::npos) << with.output;
+    std::string id = with.output.substr(cd + heading.size(), 4);
+    Outcome fetch = kwboard("call --board " + board() + " " + plugin + " --caller alice --script " +
+                            script("cdrom on\nsearch chess\ndownload " + id + "\nquit\n"));
+    EXPECT_NE(fetch.output.find("Sent "), std::string::npos) << fetch.output;
+
+    // Nothing outside the drive's folder is sent, through a link neither.
+    std::filesystem::path games = cdrom / "SHARE" / "GAMES";
+    for (const auto& entry : std::filesystem::directory_iterator(games)) {
+        if (entry.path().filename().string().rfind("CHESS", 0) == 0) {
+            std::filesystem::path secret = folder.path() / "secret.txt";
+            WriteWhole(secret, std::string(std::filesystem::file_size(entry.path()), 's'));
+            std::filesystem::remove(entry.path());
+            std::filesystem::create_symlink(secret, entry.path());
+        }
+    }
+    Outcome linked = kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                             script("cdrom on\nsearch chess\ndownload " + id + "\nquit\n"));
+    EXPECT_EQ(linked.output.find("Sent "), std::string::npos) << linked.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "board" / "callers" / "bob" / "downloads" /
+                                         "secret.txt"));
+}
+
 TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* name : {"create", "caller", "call", "results", "tag"}) {
+    for (const char* name : {"create", "caller", "call", "results", "tag", "conference", "library",
+                             "file", "settings", "check", "backup", "drive"}) {
         EXPECT_NE(help.output.find(name), std::string::npos) << name;
     }
     Outcome call_help = kwboard("call --help");

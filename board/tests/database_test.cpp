@@ -1,4 +1,7 @@
+#include "db/board_store.hpp"
 #include "db/database.hpp"
+#include "db/file_record_rules.hpp"
+#include "db/schema.hpp"
 #include "errors/board_error.hpp"
 #include "temp_folder.hpp"
 
@@ -12,6 +15,39 @@ TEST(Database, AFileThatIsNoDatabaseIsRefusedWithNothingLeftOpen) {
     std::filesystem::path file = folder.path() / "board.db";
     WriteWhole(file, std::string(4096, 'x'));
     EXPECT_THROW(Database(file, Database::Mode::open_existing), BoardError);
+}
+
+TEST(Database, ABoardIsKnownByItsMarkAndNothingElseIsTakenForOne) {
+    Database board(":memory:", Database::Mode::create);
+    create_schema(board);
+    EXPECT_EQ(make_of(board), BoardMake::current);
+    board.execute(("PRAGMA user_version = " + std::to_string(board_schema_version + 1)).c_str());
+    EXPECT_EQ(make_of(board), BoardMake::newer);
+
+    Database empty(":memory:", Database::Mode::create);
+    EXPECT_EQ(make_of(empty), BoardMake::none);
+    Database other(":memory:", Database::Mode::create);
+    other.execute("CREATE TABLE File (ID INTEGER PRIMARY KEY, Name TEXT)");
+    EXPECT_EQ(make_of(other), BoardMake::none);
+}
+
+TEST(Database, AFileRecordThePlugInCannotHoldIsRefused) {
+    EXPECT_FALSE(file_record_refusal(2147483647, 0));
+    EXPECT_TRUE(file_record_refusal(3000000000, 0));
+    EXPECT_TRUE(file_record_refusal(-1, 0));
+    EXPECT_TRUE(file_record_refusal(10, -25));
+    Database db(":memory:", Database::Mode::create);
+    create_schema(db);
+    BoardStore store(db);
+    store.add_conference({1, "Main", ""});
+    store.add_library({10, 1, "Utilities", "C:\\U", ""});
+    EXPECT_THROW(store.add_file({100, 10, 0, 0, 0, -5, false, 0, "MINUS.ZIP", "Minus", ""}),
+                 BoardError);
+    // One that came in another way is never offered.
+    db.execute("INSERT INTO File (ID, LibID, FileDate, ULDate, Size, Name, Title) VALUES "
+               "(101, 10, 0, 0, 3000000000, 'BIG.ZIP', 'Big')");
+    EXPECT_FALSE(store.file(101));
+    EXPECT_TRUE(store.file_ids(10).empty());
 }
 
 } // namespace

@@ -21,6 +21,9 @@ class DownloadDeskTest : public ::testing::Test {
   protected:
     DownloadDeskTest() : paths(folder.path() / "board") {
         create_board(paths, BoardPlan{});
+        BoardSite(paths.root, Clock())
+            .database()
+            .execute("INSERT INTO Drive (Letter, Folder) VALUES ('C', 'drives/C')");
         site.emplace(paths.root, Clock(5000));
         site->board().add_conference({1, "Main", ""});
         site->board().add_library({10, 1, "Utilities", "C:\\FILES\\UTIL", ""});
@@ -32,7 +35,11 @@ class DownloadDeskTest : public ::testing::Test {
     }
 
     std::filesystem::path utilities() const { return *paths.on_disk("C:\\FILES\\UTIL"); }
-    std::filesystem::path downloads() const { return download_folder(caller); }
+    std::filesystem::path downloads() const { return paths.resolve(caller.folder) / "downloads"; }
+    DownloadOutcome hand_over(int32_t file_id) {
+        return DownloadDesk(*site).hand_over(caller.id, Folder::open(paths.resolve(caller.folder)),
+                                             file_id, false);
+    }
 
     void add_file(int32_t id, int32_t lib_id, const std::string& name, int32_t size) {
         site->board().add_file({id, lib_id, 0, 0, 0, size, false, 0, name, "A file", ""});
@@ -70,7 +77,7 @@ TEST_F(DownloadDeskTest, AFileIsTakenFromItsOwnLibrarysFolderOnly) {
     };
     for (const Case& c : cases) {
         add_file(c.id, 10, c.name, 8);
-        EXPECT_EQ(DownloadDesk(*site).hand_over(caller, c.id).copied(), c.copied) << c.name;
+        EXPECT_EQ(hand_over(c.id).copied(), c.copied) << c.name;
     }
     EXPECT_EQ(downloaded(), std::vector<std::string>{"OWN.TXT"});
     EXPECT_EQ(ReadWhole(downloads() / "OWN.TXT"), "own file");
@@ -106,7 +113,7 @@ TEST_F(DownloadDeskTest, ACopyThatFailsHalfWayLeavesTheEarlierCopyWhole) {
     DownloadOutcome outcome;
     {
         FileSizeLimit limit(1 << 20);
-        outcome = DownloadDesk(*site).hand_over(caller, 200);
+        outcome = hand_over(200);
     }
     EXPECT_FALSE(outcome.copied()) << outcome.error;
     EXPECT_EQ(downloaded(), std::vector<std::string>{"BIG.ZIP"});

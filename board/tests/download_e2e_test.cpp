@@ -2,6 +2,7 @@
 
 #include "end_to_end.hpp"
 #include "site/board_builder.hpp"
+#include "test_caller.hpp"
 
 #include <files/tag_file.hpp>
 #include <fstream>
@@ -31,13 +32,7 @@ class DownloadTest : public EndToEnd {
 
     void add(const std::string& login, Account account, std::vector<std::string> terms) {
         BoardSite site = open_site();
-        CallerRow c;
-        c.login = login;
-        c.first_name = "DORA";
-        c.second_name = "DIGGER";
-        c.account = account;
-        c.terms = std::move(terms);
-        add_caller(site.paths(), site.callers(), c);
+        add_caller(site.paths(), site.callers(), test_caller(login, account, std::move(terms)));
     }
 
     std::filesystem::path tag_file(const std::string& login) {
@@ -56,10 +51,14 @@ class DownloadTest : public EndToEnd {
                std::filesystem::file_size(copy) == static_cast<uintmax_t>(f.size);
     }
 
-    static std::string script_of(std::initializer_list<int32_t> downloads) {
+    // Each file found by a search of its name, then downloaded: the board
+    // sends only files offered in the call.
+    static std::string script_of(const std::vector<FileRow>& downloads) {
         std::string script;
-        for (int32_t id : downloads) {
-            script += "download " + std::to_string(id) + "\n";
+        for (const FileRow& f : downloads) {
+            std::string name = *dos_base_name(f.name);
+            script += "search " + name.substr(0, name.find('.')) + "\ndownload " +
+                      std::to_string(f.id) + "\n";
         }
         return script + "quit\n";
     }
@@ -70,6 +69,9 @@ class DownloadTest : public EndToEnd {
 
 TEST_F(DownloadTest, ASingleDownloadIsRefusedForEachReason) {
     FileRow small = file_where(std::string(open_paid) + " AND Price = 0 AND Size < 30000");
+    FileRow smaller =
+        file_where(std::string(open_paid) + " AND Price = 0 AND Size < 30000 AND ID > " +
+                   std::to_string(small.id));
     FileRow big = file_where(std::string(open_paid) + " AND Price = 0 AND Size > 80000");
     FileRow bigger =
         file_where(std::string(open_paid) + " AND Price = 0 AND Size > 80000 AND ID > " +
@@ -77,26 +79,22 @@ TEST_F(DownloadTest, ASingleDownloadIsRefusedForEachReason) {
     FileRow priced = file_where(std::string(open_paid) + " AND Price > 0");
     struct Case {
         const char* login;
-        std::vector<int32_t> downloads;
+        std::vector<FileRow> downloads;
         const char* refusal;
     };
     const Case cases[] = {
         // files ratio 3, 2 uploaded, 5 downloaded: one more file, then no more
-        {"bob", {small.id, small.id}, "Download would have exceeded your Files Ratio."},
+        {"bob", {small, smaller}, "Download would have exceeded your Files Ratio."},
         // bytes ratio 10, 10000 up and 60000 down: 40000 bytes left
-        {"carol", {big.id}, "Download would have exceeded your Bytes Ratio."},
+        {"carol", {big}, "Download would have exceeded your Bytes Ratio."},
         // 150000 bytes allowed
-        {"alice", {big.id, bigger.id}, "You didn't have enough Bytes to download this file."},
+        {"alice", {big, bigger}, "You didn't have enough Bytes to download this file."},
         // no credit
-        {"guest", {priced.id}, "You didn't have enough Credit to download this file."},
+        {"guest", {priced}, "You didn't have enough Credit to download this file."},
     };
     for (const Case& c : cases) {
         Account before = account_of(c.login);
-        std::string script;
-        for (int32_t id : c.downloads) {
-            script += "download " + std::to_string(id) + "\n";
-        }
-        std::string transcript = call(c.login, script + "quit\n");
+        std::string transcript = call(c.login, script_of(c.downloads));
         EXPECT_NE(transcript.find(c.refusal), std::string::npos) << transcript;
         // Only the downloads before the refusal are charged.
         EXPECT_EQ(downloads_of(c.login), int64_t(c.downloads.size()) - 1) << c.login;
@@ -115,7 +113,7 @@ TEST_F(DownloadTest, AFileMissingFromItsFolderIsNotCharged) {
     auto library = site.board().library(f.lib_id);
     std::filesystem::remove(*paths.on_disk(library->path) / f.name);
     Account before = account_of("alice");
-    std::string transcript = call("alice", script_of({f.id}));
+    std::string transcript = call("alice", script_of({f}));
     EXPECT_NE(transcript.find("missing from its library's folder"), std::string::npos)
         << transcript;
     EXPECT_EQ(account_of("alice"), before);

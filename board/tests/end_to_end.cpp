@@ -55,13 +55,14 @@ std::string EndToEnd::call(const std::string& login, const std::string& script,
     return outcome.transcript;
 }
 
-std::string EndToEnd::call_at_terminal(const std::string& login, const std::string& keystrokes) {
+std::string EndToEnd::call_at_terminal(const std::string& login, const std::string& keystrokes,
+                                       int page_height) {
     BoardSite site(paths.root, Clock(*parse_date_time("1996-04-07 20:19")));
     plugin_loader::PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
     BoardRun board(site, plugin);
     std::istringstream keyboard(keystrokes);
     std::ostringstream screen;
-    TerminalDialogue person(keyboard, screen);
+    TerminalDialogue person(keyboard, screen, page_height);
     board.add_caller(login, "", person);
     board.run();
     for (const std::string& fault : board.sessions().front()->faults()) {
@@ -71,7 +72,7 @@ std::string EndToEnd::call_at_terminal(const std::string& login, const std::stri
 }
 
 std::string EndToEnd::caller_folder(const std::string& login) {
-    return open_site().callers().find(login)->folder;
+    return paths.resolve(open_site().callers().find(login)->folder).string();
 }
 
 std::string EndToEnd::results_of(const std::string& login) {

@@ -36,8 +36,10 @@ class EndToEnd : public ::testing::Test {
                      const std::string& start_parameter = "",
                      const std::string& now = "1996-04-07 20:19");
 
-    // A person's call: what they type, and what they saw.
-    std::string call_at_terminal(const std::string& login, const std::string& keystrokes);
+    // A person's call: what they type, and what they saw on a terminal of
+    // `page_height` rows (0: not paged).
+    std::string call_at_terminal(const std::string& login, const std::string& keystrokes,
+                                 int page_height = 0);
 
     std::string caller_folder(const std::string& login);
     std::string results_of(const std::string& login);

@@ -57,6 +57,13 @@ TEST(QueryParser, AnswersAnythingElseWithNothing) {
         {"Conference", nullptr, "ID==1==2"},
         {"Conference", nullptr, padded_id.c_str()},
         {"Conference", nullptr, "ID OR 1==1"},
+        // the same, for the record query of a file, which is parsed on a path
+        // of its own
+        {"File", file_fields, "ID==+12"},
+        {"File", file_fields, "ID==12 "},
+        {"File", file_fields, "ID==2147483648"},
+        {"File", file_fields, padded_id.c_str()},
+        {"File", "ID,LibID,DLCount,FileDate,ULDate,Size,Free,Price,Name,Title", "ID==1"},
         // a filter on a field the table is not asked by
         {"Conference", nullptr, "ConfID==1"},
         {"Library", "ID", "LibID==1"},

@@ -3,6 +3,7 @@
 #include "calendar/calendar.hpp"
 #include "end_to_end.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -129,7 +130,8 @@ TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
     std::vector<int32_t> ids = site.board().file_ids(10);
     const FileRow welcome = *site.board().file(ids.back());
     ASSERT_GT(welcome.description.size(), 200u);
-    std::string transcript = call("alice", "show " + std::to_string(welcome.id) + "\nquit\n");
+    std::string transcript =
+        call("alice", "search welcome\nshow " + std::to_string(welcome.id) + "\nquit\n");
     EXPECT_NE(
         transcript.find("File " + std::to_string(welcome.id) + ": WELCOME_TO_T  " + welcome.title),
         std::string::npos)
@@ -140,18 +142,41 @@ TEST_F(EndToEnd, DetailsShowTheWholeDescription) {
 
 TEST_F(EndToEnd, APersonAtTheTerminalSearchesAndFetches) {
     // Search "modem" in conference 3 without CD-ROMs, a wrong letter, the
-    // details of a file, fetch it, then a file the board does not have.
+    // details of a file found, fetch it, then files the search did not find.
     std::string screen =
-        call_at_terminal("bob", "s\nmodem\n3\nn\nx\nd\n1211\ng\n1211\ng\n5\nd\n6\nq\n");
+        call_at_terminal("bob", "s\nmodem\n3\nn\nx\nd\n1209\ng\n1209\ng\n5\nd\n1211\nq\n");
     for (const char* seen :
          {"Conferences you may search:\n  1  Main Board\n  2  Programmers' Corner\n"
           "  3  Games Arcade\n  6  Shareware CD-ROM\n",
           "Games Arcade\n  Arcade Games\n", "Please choose one of the letters",
-          "File 1211: ", "Downloading File.", "The board has no file 5.",
-          "The board has no file 6.", "Goodbye."}) {
+          "File 1209: ", "Downloading File.", "File 5 is not among the files offered to you",
+          "File 1211 is not among the files offered to you", "Goodbye."}) {
         EXPECT_NE(screen.find(seen), std::string::npos) << seen << "\n" << screen;
     }
     EXPECT_EQ(screen.find("Main Board\n  General"), std::string::npos) << screen;
+}
+
+TEST_F(EndToEnd, TheTerminalTakesLastCallLetsTheFileNumberGoAndPagesListings) {
+    // New files since the last call with "L", then a file number left empty.
+    std::string screen = call_at_terminal("bob", "n\nl\n\nd\n\nq\n");
+    EXPECT_EQ(screen.find("Please type L"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("6 day(s) since your last call"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("File number (Enter for the menu): \n[S]earch"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("Goodbye."), std::string::npos) << screen;
+
+    // Twenty-seven files on a terminal of ten rows: one page, then "no"
+    // hides the rest, and the count still shows.
+    std::string paged = call_at_terminal("alice", "s\nmodem\n\nn\nn\nq\n", 10);
+    size_t more = paged.find("-- more? (Y/n) ");
+    ASSERT_NE(more, std::string::npos) << paged;
+    EXPECT_EQ(paged.find("-- more?", more + 1), std::string::npos) << paged;
+    EXPECT_NE(paged.find("27 files found.", more), std::string::npos) << paged;
+    std::string shown = paged.substr(0, more);
+    size_t listed_from = shown.find("Searching...");
+    ASSERT_NE(listed_from, std::string::npos) << paged;
+    EXPECT_LE(std::count(shown.begin() + static_cast<long>(listed_from), shown.end(), '\n'), 9)
+        << paged;
 }
 
 } // namespace

@@ -162,22 +162,19 @@ TEST_F(SessionTest, APlugInThatGoesQuietIsLetGo) {
     EXPECT_TRUE(s.finished());
     EXPECT_TRUE(s.abandoned());
     EXPECT_TRUE(plug.destroyed);
-    ASSERT_FALSE(s.faults().empty());
-    EXPECT_NE(s.faults().front().find("went quiet"), std::string::npos);
+    EXPECT_EQ(s.quiet_spells(), 2u);
     EXPECT_NE(screen.str().find("stopped answering"), std::string::npos);
 }
 
-TEST_F(SessionTest, AServiceThatFailsStopsTheRunWithoutUnwindingThroughThePlugIn) {
+TEST_F(SessionTest, AServiceThatFailsEndsTheCallWithoutUnwindingThroughThePlugIn) {
     site->database().execute("ALTER TABLE Conference RENAME TO Gone");
-    try {
-        call("quit\n");
-        ADD_FAILURE() << "the run went on";
-    } catch (const BoardError& e) {
-        EXPECT_NE(std::string(e.what()).find("Conference"), std::string::npos) << e.what();
-    }
+    CallerSession& s = call("quit\n");
+    EXPECT_TRUE(s.finished());
+    ASSERT_TRUE(s.failure());
+    EXPECT_NE(s.failure()->find("Conference"), std::string::npos) << *s.failure();
+    EXPECT_NE(screen.str().find("The board cannot go on with your call"), std::string::npos);
     EXPECT_TRUE(plug.query_returned);
     EXPECT_FALSE(plug.in_call);
-    session.reset();
     EXPECT_TRUE(plug.destroyed);
 }
 

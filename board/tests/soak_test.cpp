@@ -1,13 +1,16 @@
-// Two hundred callers at once in one kwboard process: searches, halts,
+// Two hundred callers at once in one kwboard process, and forty more in a
+// second process on the same board at the same time: searches, halts,
 // details, downloads and tagged runs. Each caller must end as it ends alone,
-// and the board's database must stay whole, also when kwboard is killed in
-// the middle of the run.
+// and the board's books must stay whole, also when both processes are killed
+// in the middle of their runs: after the next start has settled them, every
+// charge has its file in the caller's downloads folder.
 
 #include "calendar/calendar.hpp"
 #include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
 #include "child_process.hpp"
 #include "session/board_run.hpp"
+#include "session/books.hpp"
 #include "site/board_builder.hpp"
 #include "site/sample_board.hpp"
 #include "temp_folder.hpp"
@@ -17,14 +20,21 @@
 #include <files/tag_file.hpp>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
 namespace board {
 namespace {
 
-constexpr int callers = 200;
+constexpr int callers = 200;       // in the first process
+constexpr int callers_beside = 40; // in the second, at the same time
 constexpr const char* now = "1996-04-07 20:19";
+
+// The first word of each sample file's name, which a search finds it by.
+using Stems = std::map<int32_t, std::string>;
 
 // Files of the sample board, some in libraries closed to some callers.
 int32_t sample_file(int caller, int which) {
@@ -42,36 +52,44 @@ struct Plan {
     std::vector<std::string> terms;
 };
 
-Plan plan_of(int i) {
+Plan plan_of(int i, const Stems& stems) {
     Plan p;
     p.login = "s" + std::to_string(1000 + i);
     std::string f1 = std::to_string(sample_file(i, 1));
     std::string f2 = std::to_string(sample_file(i, 2));
     std::string f3 = std::to_string(sample_file(i, 3));
+    // The board sends only files offered in the call: each is searched for
+    // first, and one in a library closed to the caller is never found.
+    auto search_for = [&stems, i](int which) {
+        auto stem = stems.find(sample_file(i, which));
+        return "search " + (stem == stems.end() ? std::string("nothing") : stem->second) + "\n";
+    };
+    auto fetch = [&](int which) {
+        return search_for(which) + "download " + std::to_string(sample_file(i, which)) + "\n";
+    };
     switch (i % 10) {
     case 0:
-        p.script = "search zip\nshow " + f1 + "\ndownload " + f1 + "\nquit\n";
+        p.script = "search zip\n" + search_for(1) + "show " + f1 + "\ndownload " + f1 + "\nquit\n";
         break;
     case 1:
-        p.script = "choose 1 2\nhalt after 3\nsearch e\nhalt off\nsearch modem\ndownload " + f2 +
-                   "\nquit\n";
+        p.script =
+            "choose 1 2\nhalt after 3\nsearch e\nhalt off\nsearch modem\n" + fetch(2) + "quit\n";
         break;
     case 2:
-        p.script = "cdrom on\nsearch game\ndownload " + f1 + "\ndownload " + f2 + "\nclose\n";
+        p.script = "cdrom on\nsearch game\n" + fetch(1) + fetch(2) + "close\n";
         break;
     case 4:
         p.script = "new 400\nhalt after 0\nsearch disk\nhalt off\nnew last-call\nquit\n";
         break;
     case 5:
-        p.script = "search virus\nshow " + f3 + "\nshow 999999\ndownload " + f3 + "\nforward " +
-                   f1 + "\nquit\n";
+        p.script = "search virus\n" + search_for(3) + "show " + f3 + "\nshow 999999\ndownload " +
+                   f3 + "\nforward " + f1 + "\nquit\n";
         break;
     case 6:
         p.script = "choose 3\nhalt after 1\nsearch a\nhalt off\ncdrom on\nsearch tool\nquit\n";
         break;
     case 8:
-        p.script =
-            "download " + f1 + "\ndownload " + f2 + "\ndownload " + f3 + "\nsearch modem\nquit\n";
+        p.script = fetch(1) + fetch(2) + fetch(3) + "search modem\nquit\n";
         break;
     default: // 3, 7, 9: a call for the files tagged off line
         p.tagged = true;
@@ -150,8 +168,14 @@ class Soak : public ::testing::Test {
         create_board(paths, sample_plan());
         fill_sample_board(paths);
         BoardSite site = open_site();
-        for (int i = 0; i < callers; ++i) {
-            plans.push_back(plan_of(i));
+        Stems stems;
+        Statement names = site.database().prepare("SELECT ID, Name FROM File");
+        while (names.step()) {
+            std::string base = *dos_base_name(names.text(1));
+            stems[static_cast<int32_t>(names.integer(0))] = base.substr(0, base.find('.'));
+        }
+        for (int i = 0; i < callers + callers_beside; ++i) {
+            plans.push_back(plan_of(i, stems));
             const Plan& p = plans.back();
             CallerRow row;
             row.login = p.login;
@@ -161,7 +185,7 @@ class Soak : public ::testing::Test {
             row.terms = p.terms;
             row.last_call = to_date_time({{1996, 3, 1}, 18, 0});
             add_caller(paths, site.callers(), row);
-            std::filesystem::path folder = site.callers().find(p.login)->folder;
+            std::filesystem::path folder = paths.resolve(site.callers().find(p.login)->folder);
             if (p.tagged) {
                 EXPECT_FALSE(offline::SaveTagFile(folder / "keyword.tag", p.tag_flags, p.tags));
             }
@@ -175,19 +199,31 @@ class Soak : public ::testing::Test {
         return folder.path() / (p.login + ".txt");
     }
 
-    // kwboard with every caller on a line of its own, side by side.
-    ChildProcess start_side_by_side() {
+    // kwboard with the plans from `first` to before `last` each on a line of
+    // its own, side by side; its output and errors in files named `name`.
+    std::unique_ptr<ChildProcess> start_side_by_side(size_t first, size_t last,
+                                                     const std::string& name) {
         std::vector<std::string> arguments = {
             "call", "--board", paths.root.string(), "--plugin", KWBOARD_PLUGIN_FILE, "--now", now};
-        for (const Plan& p : plans) {
+        for (size_t i = first; i < last; ++i) {
+            const Plan& p = plans[i];
             arguments.insert(arguments.end(),
                              {"--caller", p.login, "--script", script_file(p).string()});
             if (p.tagged) {
                 arguments.insert(arguments.end(), {"--tagged-caller", p.login});
             }
         }
-        return ChildProcess(KWBOARD_PROGRAM, arguments, folder.path() / "kwboard.out",
-                            folder.path() / "kwboard.err");
+        return std::make_unique<ChildProcess>(KWBOARD_PROGRAM, arguments,
+                                              folder.path() / (name + ".out"),
+                                              folder.path() / (name + ".err"));
+    }
+
+    // The two processes, started together.
+    std::vector<std::unique_ptr<ChildProcess>> start_both() {
+        std::vector<std::unique_ptr<ChildProcess>> both;
+        both.push_back(start_side_by_side(0, callers, "first"));
+        both.push_back(start_side_by_side(callers, plans.size(), "beside"));
+        return both;
     }
 
     // Each caller alone, one after another, in this process.
@@ -213,8 +249,8 @@ class Soak : public ::testing::Test {
         std::vector<CallerEnd> all;
         for (const Plan& p : plans) {
             CallerRow c = *site.callers().find(p.login);
-            CallerEnd end{text_if_there(std::filesystem::path(c.folder) / "KEYWORD.KQR"),
-                          text_if_there(std::filesystem::path(c.folder) / "keyword.tag"),
+            CallerEnd end{text_if_there(paths.resolve(c.folder) / "KEYWORD.KQR"),
+                          text_if_there(paths.resolve(c.folder) / "keyword.tag"),
                           c.account,
                           {}};
             downloads.bind(1, c.id);
@@ -242,12 +278,14 @@ TEST_F(Soak, EveryCallerSideBySideEndsAsAlone) {
     std::filesystem::path before = folder.path() / "before";
     std::filesystem::copy(paths.root, before, std::filesystem::copy_options::recursive);
 
-    ChildProcess together = start_side_by_side();
-    ChildEnd end = together.wait();
-    std::string errors = text_if_there(folder.path() / "kwboard.err").value_or("");
-    ASSERT_TRUE(end.exited && end.code == 0) << end.describe() << "\n" << errors;
+    for (auto& process : start_both()) {
+        ChildEnd end = process->wait();
+        ASSERT_TRUE(end.exited && end.code == 0) << end.describe();
+    }
     // Sanitizer reports and the rules the plug-in broke go here.
-    EXPECT_EQ(errors, "");
+    for (const char* name : {"first.err", "beside.err"}) {
+        EXPECT_EQ(text_if_there(folder.path() / name).value_or(""), "") << name;
+    }
     std::vector<CallerEnd> side_by_side = ends();
     EXPECT_EQ(integrity(), "ok");
 
@@ -281,35 +319,53 @@ int64_t downloads_recorded(Statement& count) {
     return n;
 }
 
-TEST_F(Soak, AKilledBoardKeepsItsDatabaseWholeAndEveryChargeWithItsDownload) {
+TEST_F(Soak, KilledBoardsLeaveBooksThatTheNextStartSettles) {
     // Each run takes up the same calls again on what the killed one left.
     for (int64_t kill_at : {20, 90, 200}) {
-        ChildProcess run = start_side_by_side();
+        std::vector<std::unique_ptr<ChildProcess>> both = start_both();
         {
             Database db(paths.database, Database::Mode::open_existing);
             Statement count = db.prepare("SELECT COUNT(*) FROM Download");
             auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (downloads_recorded(count) < kill_at) {
-                ASSERT_TRUE(run.running()) << "kwboard ended before it was killed";
+                ASSERT_TRUE(both[0]->running()) << "kwboard ended before it was killed";
                 ASSERT_LT(std::chrono::steady_clock::now(), give_up);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
-        run.kill(SIGKILL);
-        ChildEnd end = run.wait();
-        ASSERT_TRUE(end.signalled && end.signal == SIGKILL) << end.describe();
-
+        for (auto& process : both) {
+            process->kill(SIGKILL);
+            process->wait();
+        }
         EXPECT_EQ(integrity(), "ok") << "killed at " << kill_at;
+
         BoardSite site = open_site();
-        Statement copied = site.database().prepare(
-            "SELECT COUNT(*) FROM Download WHERE CallerID = ?1 AND Copied = 1");
+        EXPECT_EQ(settle_idle_callers(site), std::vector<std::string>{});
+        Statement done = site.database().prepare(
+            "SELECT Target FROM Download WHERE CallerID = ?1 AND State = 'done'");
+        Statement unsettled = site.database().prepare(
+            "SELECT COUNT(*) FROM Download WHERE State IN ('pending', 'charged')");
+        unsettled.step();
+        EXPECT_EQ(unsettled.integer(0), 0) << "killed at " << kill_at;
         for (const Plan& p : plans) {
             CallerRow c = *site.callers().find(p.login);
-            copied.bind(1, c.id);
-            copied.step();
-            EXPECT_EQ(c.account.files_downloaded - p.account.files_downloaded, copied.integer(0))
+            std::set<std::string> charged;
+            int64_t charges = 0;
+            done.bind(1, c.id);
+            while (done.step()) {
+                charged.insert(done.text(0));
+                ++charges;
+            }
+            done.reset();
+            std::set<std::string> there;
+            std::error_code none;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(paths.resolve(c.folder) / "downloads", none)) {
+                there.insert(entry.path().filename().string());
+            }
+            EXPECT_EQ(c.account.files_downloaded - p.account.files_downloaded, charges)
                 << p.login << ", killed at " << kill_at;
-            copied.reset();
+            EXPECT_EQ(there, charged) << p.login << ", killed at " << kill_at;
         }
     }
 }

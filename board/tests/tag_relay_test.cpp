@@ -1,38 +1,15 @@
 #include "session/tag_relay.hpp"
-#include "temp_folder.hpp"
 
-#include <files/tag_file.hpp>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <keyword/keyword.h>
 
 namespace board {
 namespace {
 
-class TagRelayTest : public ::testing::Test {
-  protected:
-    void write_tags(int32_t flags, std::vector<offline::TagPair> pairs) {
-        ASSERT_FALSE(offline::SaveTagFile(file(), flags, pairs));
-    }
-    std::filesystem::path file() const { return folder.path() / "keyword.tag"; }
-    offline::TagFile saved() const {
-        std::ifstream in(file(), std::ios::binary);
-        return offline::ReadTagFile(in);
-    }
-
-    TempFolder folder;
-};
-
-TEST_F(TagRelayTest, NoTagFileIsNoRun) {
-    TagRelay relay(file());
-    EXPECT_FALSE(relay.load());
-}
-
-TEST_F(TagRelayTest, RelaysEveryPairInOrderAndKeepsTheAnswers) {
-    write_tags(1, {{7, 0}, {12, 1}, {7, 5}});
-    TagRelay relay(file());
-    ASSERT_TRUE(relay.load());
+TEST(TagRelay, RelaysEachFileOnceInOrderAndGathersTheAnswers) {
+    TagRelay relay({1, {{7, 0}, {12, 1}, {7, 5}, {9, 0}}}, {});
     EXPECT_EQ(relay.flags(), 1);
-    EXPECT_EQ(relay.waiting(), 2u);
+    EXPECT_EQ(relay.waiting(), 3u);
 
     auto first = relay.next_command();
     ASSERT_TRUE(first);
@@ -44,22 +21,33 @@ TEST_F(TagRelayTest, RelaysEveryPairInOrderAndKeepsTheAnswers) {
 
     auto second = relay.next_command();
     ASSERT_TRUE(second);
+    EXPECT_EQ(second->id(), 12);
     EXPECT_EQ(second->value(), 1);
     EXPECT_TRUE(relay.answer(12, 1));
+    // 7 again is passed over: the plug-in never sees a file twice in a run.
     auto third = relay.next_command();
     ASSERT_TRUE(third);
-    EXPECT_TRUE(relay.answer(7, 6));
+    EXPECT_EQ(third->id(), 9);
+    EXPECT_TRUE(relay.answer(9, 6));
     EXPECT_FALSE(relay.next_command());
+    EXPECT_FALSE(relay.answer(9, 1)) << "no file is being relayed";
 
-    ASSERT_NO_THROW(relay.save());
-    offline::TagFile back = saved();
-    EXPECT_EQ(back.flags, 1);
-    EXPECT_EQ(back.pairs, (std::vector<offline::TagPair>{{7, 1}, {12, 1}, {7, 6}}));
-    EXPECT_FALSE(relay.delete_if_done());
-    EXPECT_TRUE(std::filesystem::exists(file()));
+    EXPECT_EQ(relay.take_answers(), (std::vector<offline::TagPair>{{7, 1}, {12, 1}, {9, 6}}));
+    EXPECT_EQ(relay.answers_waiting(), 0u);
 }
 
-TEST_F(TagRelayTest, DeletedOnlyWhenAskedAndAllDownloaded) {
+TEST(TagRelay, AStatusKeptInTheJournalIsRelayedInPlaceOfTheFilesOwn) {
+    // File 7 was charged in a run that was cut off before its tag file was
+    // written: it goes to the plug-in as downloaded, which the plug-in
+    // answers without a charge.
+    TagRelay relay({0, {{7, 0}, {8, 0}}}, std::vector<offline::TagPair>{{7, 1}});
+    EXPECT_EQ(relay.waiting(), 1u);
+    auto first = relay.next_command();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->value(), KW_TAG_DOWNLOADED);
+}
+
+TEST(TagRelay, ATagFileGoesOnlyWhenAskedAndAllDownloaded) {
     struct Case {
         int32_t flags;
         int16_t last_status;
@@ -67,15 +55,8 @@ TEST_F(TagRelayTest, DeletedOnlyWhenAskedAndAllDownloaded) {
     };
     for (const Case& c :
          {Case{2, 1, true}, Case{3, 1, true}, Case{1, 1, false}, Case{2, 4, false}}) {
-        write_tags(c.flags, {{5, 1}, {6, 0}});
-        TagRelay relay(file());
-        ASSERT_TRUE(relay.load());
-        relay.next_command();
-        relay.answer(5, 1);
-        relay.next_command();
-        relay.answer(6, c.last_status);
-        EXPECT_EQ(relay.delete_if_done(), c.deleted) << c.flags << " " << c.last_status;
-        EXPECT_EQ(std::filesystem::exists(file()), !c.deleted);
+        offline::TagFile tags{c.flags, {{5, 1}, {6, c.last_status}}};
+        EXPECT_EQ(due_for_deletion(tags), c.deleted) << c.flags << " " << c.last_status;
     }
 }
 

@@ -452,12 +452,17 @@ KW_EXPORT int16_t KW_CALL PLUGBUTTON(uint16_t unused1, uint16_t unused2, uint16_
  *
  * No data: an ID list of libraries or files is empty; the list of all
  * conferences ends a search with rqSearchStopped (an empty list: rqSearchDone)
- * and ends a listing without rqConfListEnd (an empty list: rqConfListEnd); a
+ * and is an empty list to a listing, which ends with rqConfListEnd; a
  * conference, library or file record is passed over; the details of
  * cmdShowFile end without a request; a tagged file, or its library or
  * conference, gets rqTaggedStatus KW_TAG_NO_SUCH_FILE; the board's default
- * download flag is empty (open to every caller). An answer that arrives when
- * none is awaited (after cmdHaltSearch) is dropped. */
+ * download flag is empty (open to every caller). An ID list of a negative
+ * count or of more than 16,777,216 IDs is empty.
+ *
+ * The plug-in counts the answers it is owed. An answer to a query made before
+ * a command moved the instance (cmdHaltSearch, cmdRestart, any command that
+ * starts a flow) is dropped whenever it comes, and so is an answer to no
+ * query: neither is ever read as the data of the state the instance is in. */
 KW_EXPORT int16_t KW_CALL PLUGDATA(uint16_t h1, uint16_t h2, uint16_t unused, const void* answer);
 
 /* Does nothing and returns 0. */

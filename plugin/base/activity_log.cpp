@@ -1,11 +1,10 @@
 #include "base/activity_log.hpp"
 
+#include "base/append_file.hpp"
 #include "base/services.hpp"
 #include "text/short_string.hpp"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace keyword {
 
@@ -17,6 +16,11 @@ std::string ActivityLogLine(std::string_view date, std::string_view time, std::s
     AppendShort(line, " ");
     AppendShort(line, entry);
     line.resize(std::min(line.size(), kShortStringMax - 2));
+    // The caller's name and search text come as the caller typed them: a line
+    // end or another control character in them must not start a line of its
+    // own or hide in this one.
+    std::replace_if(
+        line.begin(), line.end(), [](unsigned char c) { return c < 32 || c == 127; }, '?');
     line += "\r\n";
     return line;
 }
@@ -29,15 +33,9 @@ void WriteLog(THostHandle h, const std::string& logFileName, std::string_view en
     std::string date = host::DateTextForLog(h, now);
     std::string time = host::TimeTextForLog(h, now);
     std::string line = ActivityLogLine(date, time, entry);
-    // One open, one appending write and one close, so that the lines of
-    // instances and boards that share the log never mix.
-    int fd = ::open(logFileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return;
-    }
-    ssize_t written = ::write(fd, line.data(), line.size());
-    static_cast<void>(written);
-    ::close(fd);
+    // One line, one write: the lines of instances and boards that share the
+    // log never mix.
+    AppendToFile(logFileName, line);
 }
 
 } // namespace keyword

@@ -13,4 +13,9 @@ struct PluginSettings {
 // empty so that the board's operator finds it there, and reads as empty.
 PluginSettings ReadPluginSettings();
 
+// Where the plug-in keeps "Velmora.ini": the folder named by
+// VELMORA_PROFILE_DIR when set and not empty, else the working directory. The
+// name stays in the bytes it was given, which Windows reads in its code page.
+std::string SettingsFilePath();
+
 } // namespace keyword

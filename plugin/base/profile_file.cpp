@@ -3,7 +3,6 @@
 #include "text/short_string.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -207,12 +206,6 @@ bool ProfileFile::Save() const {
         return false;
     }
     return true;
-}
-
-std::filesystem::path SettingsFilePath() {
-    const char* dir = std::getenv("VELMORA_PROFILE_DIR");
-    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : ".";
-    return folder / "Velmora.ini";
 }
 
 } // namespace keyword

@@ -45,8 +45,4 @@ class ProfileFile {
     bool unreadable_ = false;
 };
 
-// Where the plug-in keeps "Velmora.ini": the folder named by
-// VELMORA_PROFILE_DIR when set and not empty, else the working directory.
-std::filesystem::path SettingsFilePath();
-
 } // namespace keyword

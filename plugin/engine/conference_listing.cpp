@@ -35,8 +35,9 @@ int16_t PrepareSearch(THostHandle h, TPlugInstance& in) {
                              .set_text1(host::HostText(h))
                              .set_text(in.SystemName)
                              .set_number(DaysSinceLastCall(h)));
-    QueryBoardDLFlag(h);
-    return RunFrom(in, psAwaitBoardFlag);
+    int16_t result = RunFrom(in, psAwaitBoardFlag);
+    QueryBoardDLFlag(h, in);
+    return result;
 }
 
 StepOutcome TakeListingBoardFlag(THostHandle, TPlugInstance& in, const void* answer) {
@@ -44,14 +45,17 @@ StepOutcome TakeListingBoardFlag(THostHandle, TPlugInstance& in, const void* ans
     return GoOn(in, psListConfs);
 }
 
-StepOutcome StepListConfs(THostHandle h, TPlugInstance&) {
-    QueryAllConferences(h);
+StepOutcome StepListConfs(THostHandle h, TPlugInstance& in) {
+    QueryAllConferences(h, in);
     return Wait(0);
 }
 
+// No data is a board without conferences: an empty list, which ends with
+// rqConfListEnd like any other, so that the host is not left waiting for it.
 StepOutcome TakeListedConfs(THostHandle, TPlugInstance& in, const void* answer) {
     if (!answer) {
-        return GoOn(in, psIdle);
+        in.Confs.Release();
+        return GoOn(in, psListDone);
     }
     in.Confs.Take(answer);
     return GoOn(in, psNextListedConf);
@@ -63,7 +67,7 @@ StepOutcome StepNextListedConf(THostHandle h, TPlugInstance& in) {
         return GoOn(in, psListDone);
     }
     in.State = psAwaitLibraryCount;
-    QueryLibrariesOf(h, *id);
+    QueryLibrariesOf(h, in, *id);
     return Wait(0);
 }
 
@@ -80,7 +84,7 @@ StepOutcome StepCheckLibraryCount(THostHandle h, TPlugInstance& in) {
         return NextListedConf(in);
     }
     in.State = psAwaitListedConf;
-    QueryConference(h, *id);
+    QueryConference(h, in, *id);
     return Wait(0);
 }
 

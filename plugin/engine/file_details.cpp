@@ -58,7 +58,7 @@ int16_t ShowFile(TPlugInstance& in, const RequestRecord& command) {
 }
 
 StepOutcome StepFetchDetails(THostHandle h, TPlugInstance& in) {
-    QueryFile(h, in.ShowFileId);
+    QueryFile(h, in, in.ShowFileId);
     return Wait(0);
 }
 

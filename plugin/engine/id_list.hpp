@@ -11,9 +11,10 @@ namespace keyword {
 struct TIdWalk {
     int32_t count = 0; // in the conference listing, a library count with no IDs behind it
     int32_t index = 0;
-    std::vector<int32_t> ids;
+    std::vector<uint8_t> idBytes; // the IDs as delivered: int32, little-endian
 
-    // The count of a delivered ID list; a negative count is an empty list.
+    // The count of a delivered ID list; a negative count, or one beyond
+    // 16,777,216 IDs, is a malformed list and counts as empty.
     static int32_t CountOf(const void* idList);
 
     // Takes a delivered ID list (int32 count, then the IDs). A list too large

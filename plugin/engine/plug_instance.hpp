@@ -7,6 +7,7 @@
 #include "engine/host_records.hpp"
 #include "engine/id_list.hpp"
 #include "engine/plug_state.hpp"
+#include "engine/query_ledger.hpp"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace keyword {
 struct TPlugInstance {
     int16_t State = psIdle;
     uint8_t Waiting = 0; // 1: PLUGPROCESS does nothing until an answer or a command
+    TQueryLedger Queries;
     std::string SystemName;
     std::string LogFileName;
     std::string SearchText; // upper-cased, at most 100 characters

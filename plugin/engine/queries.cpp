@@ -1,6 +1,7 @@
 #include "engine/queries.hpp"
 
 #include "base/services.hpp"
+#include "engine/plug_instance.hpp"
 #include "text/short_string.hpp"
 
 #include <charconv>
@@ -21,36 +22,41 @@ struct Filter {
     char text[32];
 };
 
+void Ask(THostHandle h, TPlugInstance& in, const char* table, const char* fields,
+         const char* filter) {
+    in.Queries.Asked();
+    host::QueryTable(h, table, fields, filter);
+}
+
 } // namespace
 
-void QueryAllConferences(THostHandle h) {
-    host::QueryTable(h, "Conference", "ID", nullptr);
+void QueryAllConferences(THostHandle h, TPlugInstance& in) {
+    Ask(h, in, "Conference", "ID", nullptr);
 }
 
-void QueryConference(THostHandle h, int32_t id) {
-    host::QueryTable(h, "Conference", nullptr, Filter("ID", id).c_str());
+void QueryConference(THostHandle h, TPlugInstance& in, int32_t id) {
+    Ask(h, in, "Conference", nullptr, Filter("ID", id).c_str());
 }
 
-void QueryLibrariesOf(THostHandle h, int32_t confId) {
-    host::QueryTable(h, "Library", "ID", Filter("ConfID", confId).c_str());
+void QueryLibrariesOf(THostHandle h, TPlugInstance& in, int32_t confId) {
+    Ask(h, in, "Library", "ID", Filter("ConfID", confId).c_str());
 }
 
-void QueryLibrary(THostHandle h, int32_t id) {
-    host::QueryTable(h, "Library", "ID,ConfID,Description,Path,DLFlag", Filter("ID", id).c_str());
+void QueryLibrary(THostHandle h, TPlugInstance& in, int32_t id) {
+    Ask(h, in, "Library", "ID,ConfID,Description,Path,DLFlag", Filter("ID", id).c_str());
 }
 
-void QueryFilesOf(THostHandle h, int32_t libId) {
-    host::QueryTable(h, "File", "ID", Filter("LibID", libId).c_str());
+void QueryFilesOf(THostHandle h, TPlugInstance& in, int32_t libId) {
+    Ask(h, in, "File", "ID", Filter("LibID", libId).c_str());
 }
 
-void QueryFile(THostHandle h, int32_t id) {
-    host::QueryTable(h, "File",
-                     "ID,LibID,DLCount,FileDate,ULDate,Size,Free,Price,Name,Title,Description",
-                     Filter("ID", id).c_str());
+void QueryFile(THostHandle h, TPlugInstance& in, int32_t id) {
+    Ask(h, in, "File", "ID,LibID,DLCount,FileDate,ULDate,Size,Free,Price,Name,Title,Description",
+        Filter("ID", id).c_str());
 }
 
-void QueryBoardDLFlag(THostHandle h) {
-    host::QueryTable(h, "Settings", "DLFlag", nullptr);
+void QueryBoardDLFlag(THostHandle h, TPlugInstance& in) {
+    Ask(h, in, "Settings", "DLFlag", nullptr);
 }
 
 std::string BoardDLFlagFrom(const void* answer) {

@@ -66,13 +66,14 @@ int16_t StartSearch(THostHandle h, TPlugInstance& in, const RequestRecord& comma
     }
     in.AllConfs = command.flag();
     SendCodeOnly(h, KW_RQ_SEARCH_STARTED);
-    QueryAllConferences(h);
-    return RunFrom(in, psAwaitSearchConfs);
+    int16_t result = RunFrom(in, psAwaitSearchConfs);
+    QueryAllConferences(h, in);
+    return result;
 }
 
 int16_t HaltSearch(THostHandle h, TPlugInstance& in) {
     in.FileDesc.reset();
-    in.State = psIdle;
+    MoveTo(in, psIdle);
     in.Waiting = 0;
     in.Confs.Release();
     in.Libs.Release();

@@ -11,10 +11,9 @@
 namespace keyword {
 namespace {
 
-bool Matches(const TPlugInstance& in, const std::string& baseName) {
-    if (in.SearchType == KW_SEARCH_NEW_FILES) {
-        return in.FileRec.ULDate() >= in.NewSince;
-    }
+// A text search: the upper-cased text in the base name, the title read as
+// upper-cased in place, or the description's upper-cased copy.
+bool HoldsText(const TPlugInstance& in, const std::string& baseName) {
     const std::string& text = in.SearchText;
     if (text.empty()) {
         return false;
@@ -53,8 +52,16 @@ void ReportMatch(THostHandle h, TPlugInstance& in, const std::string& baseName) 
 } // namespace
 
 void ReportIfMatching(THostHandle h, TPlugInstance& in) {
+    // A new-files search looks at the upload date alone: the base name is
+    // made only for a file it reports.
+    if (in.SearchType == KW_SEARCH_NEW_FILES) {
+        if (in.FileRec.ULDate() >= in.NewSince) {
+            ReportMatch(h, in, BaseName(in.FileRec.Name()));
+        }
+        return;
+    }
     std::string baseName = BaseName(in.FileRec.Name());
-    if (Matches(in, baseName)) {
+    if (HoldsText(in, baseName)) {
         ReportMatch(h, in, baseName);
     }
 }

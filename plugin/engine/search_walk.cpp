@@ -92,7 +92,7 @@ StepOutcome StepNextSearchConf(THostHandle h, TPlugInstance& in) {
     }
     in.ConfReported = 0;
     in.State = psAwaitSearchConf;
-    QueryConference(h, *id);
+    QueryConference(h, in, *id);
     return Wait(0);
 }
 
@@ -110,7 +110,7 @@ StepOutcome StepCheckSearchConf(THostHandle h, TPlugInstance& in) {
     }
     host::FileRequest(h, RequestRecord().set_code(KW_RQ_SEARCHING_CONF).set_text(in.Conf.Name()));
     in.State = psAwaitLibraryList;
-    QueryLibrariesOf(h, in.Conf.ID());
+    QueryLibrariesOf(h, in, in.Conf.ID());
     // Goes on without waiting: the next call, in psAwaitLibraryList, waits unless the
     // answer came first.
     return Continue(1);
@@ -134,7 +134,7 @@ StepOutcome StepNextLibrary(THostHandle h, TPlugInstance& in) {
     }
     in.LibReported = 0;
     in.State = psAwaitLibrary;
-    QueryLibrary(h, *id);
+    QueryLibrary(h, in, *id);
     return Wait(0);
 }
 
@@ -159,7 +159,7 @@ StepOutcome StepCheckLibrary(THostHandle h, TPlugInstance& in) {
     host::FileRequest(h,
                       RequestRecord().set_code(KW_RQ_SEARCHING_LIB).set_text(in.Lib.Description()));
     in.State = psAwaitFileList;
-    QueryFilesOf(h, in.Lib.ID());
+    QueryFilesOf(h, in, in.Lib.ID());
     // Goes on without waiting: the next call, in psAwaitFileList, waits unless the
     // answer came first.
     return Continue(1);
@@ -182,7 +182,7 @@ StepOutcome StepNextFile(THostHandle h, TPlugInstance& in) {
         return NextLibrary(in);
     }
     in.State = psAwaitFile;
-    QueryFile(h, *id);
+    QueryFile(h, in, *id);
     return Wait(0);
 }
 
@@ -191,12 +191,15 @@ StepOutcome TakeFile(THostHandle, TPlugInstance& in, const void* answer) {
         return NextFile(in);
     }
     in.FileRec.CopyFrom(answer);
-    // One copy of each description, in storage the walk reuses file by file.
+    // One upper-cased copy of each description, made in one pass into
+    // storage the walk reuses file by file.
+    std::string_view description = DeliveredDescription(answer);
     if (!in.FileDesc) {
         in.FileDesc.emplace();
     }
-    in.FileDesc->assign(DeliveredDescription(answer));
-    UpperAsciiInPlace(*in.FileDesc);
+    in.FileDesc->resize(description.size());
+    std::transform(description.begin(), description.end(), in.FileDesc->begin(),
+                   [](char c) { return UpperAscii(c); });
     return GoOn(in, psMatchFile);
 }
 

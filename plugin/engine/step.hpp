@@ -33,10 +33,18 @@ inline StepOutcome GoOn(TPlugInstance& in, TPlugState state) {
 using StepFn = StepOutcome (*)(THostHandle h, TPlugInstance& in);
 using AnswerFn = StepOutcome (*)(THostHandle h, TPlugInstance& in, const void* answer);
 
+// A command hands the instance to `state`. The answers still owed to the
+// queries made before belong to where it was: they are dropped when they come,
+// so a query the command makes itself comes after this.
+inline void MoveTo(TPlugInstance& in, TPlugState state) {
+    in.State = state;
+    in.Queries.Moved();
+}
+
 // A command's way into a flow: the next PLUGPROCESS runs `state`, and the
 // command's result 1 asks the host to call it.
 inline int16_t RunFrom(TPlugInstance& in, TPlugState state) {
-    in.State = state;
+    MoveTo(in, state);
     in.Waiting = 0;
     return 1;
 }

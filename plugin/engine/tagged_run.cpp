@@ -85,8 +85,9 @@ void StartTaggedRun(THostHandle h, TPlugInstance& in) {
 }
 
 int16_t LoadDownloadSettings(THostHandle h, TPlugInstance& in) {
-    QueryBoardDLFlag(h);
-    return RunFrom(in, psAwaitTaggedFlag);
+    int16_t result = RunFrom(in, psAwaitTaggedFlag);
+    QueryBoardDLFlag(h, in);
+    return result;
 }
 
 // With the board's flag at hand the instance waits for the first file.
@@ -114,8 +115,8 @@ int16_t TaggedFile(THostHandle h, TPlugInstance& in, const RequestRecord& comman
         return NextTagged(in);
     }
     in.TaggedFileId = id;
-    in.State = psNextTagged;
-    QueryFile(h, id);
+    MoveTo(in, psNextTagged);
+    QueryFile(h, in, id);
     return 0;
 }
 
@@ -151,7 +152,7 @@ StepOutcome StepCheckTaggedFile(THostHandle h, TPlugInstance& in) {
     if (in.FileRec.ID() == -1) {
         return RefuseTaggedFile(h, in, KW_TAG_NO_SUCH_FILE, in.TaggedFileId);
     }
-    QueryLibrary(h, in.FileRec.LibID());
+    QueryLibrary(h, in, in.FileRec.LibID());
     return Wait(0);
 }
 
@@ -170,7 +171,7 @@ StepOutcome StepCheckTaggedLib(THostHandle h, TPlugInstance& in) {
     if (!AccessOpen(h, in.Lib.DLFlag(), in.BoardDLFlag)) {
         return RefuseTaggedFile(h, in, KW_TAG_NO_SECURITY, in.FileRec.ID());
     }
-    QueryConference(h, in.Lib.ConfID());
+    QueryConference(h, in, in.Lib.ConfID());
     return Wait(0);
 }
 

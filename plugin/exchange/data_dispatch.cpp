@@ -23,8 +23,13 @@ class DataBracket {
 int16_t DeliverData(THostHandle h, const void* answer) {
     DataBracket bracket(h);
     TPlugInstance* in = FindInstance(h);
-    AnswerFn take = in ? HandlersOf(in->State).answer : nullptr;
+    // An answer to a query of before a command moved the instance is never
+    // read as the data of the state it is in now.
+    if (!in || !in->Queries.AnswerIsCurrent()) {
+        return 0;
+    }
     // A state that waits for no answer drops a late one and stays as it is.
+    AnswerFn take = HandlersOf(in->State).answer;
     if (take) {
         in->Waiting = take(h, *in, answer).waits ? 1 : 0;
     }

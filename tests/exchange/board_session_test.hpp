@@ -2,6 +2,7 @@
 // A test of one caller's instance of the real plug-in on the sample board,
 // with a settings folder of its own.
 
+#include "environment.hpp"
 #include "sample_board.hpp"
 #include "session.hpp"
 #include "temp_folder.hpp"
@@ -16,11 +17,11 @@ class BoardSessionTest : public testing::Test {
   protected:
     void SetUp() override {
         testhost::TestHost::Get().Reset();
-        setenv("VELMORA_PROFILE_DIR", folder.path().c_str(), 1);
+        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path().string());
         testboard::SampleCaller(session.caller());
     }
     void TearDown() override {
-        unsetenv("VELMORA_PROFILE_DIR");
+        testhost::UnsetEnvironment("VELMORA_PROFILE_DIR");
         ExpectRequestsFilledFromZeros();
     }
 

@@ -2,6 +2,8 @@
 // board drives it.
 #include "board_session_test.hpp"
 
+#include <cstdint>
+
 namespace {
 
 using testhost::Command;
@@ -86,6 +88,31 @@ TEST_F(SearchSession, PrepareSearchListsTheConferencesOpenToTheCaller) {
                                     "rq14",
                                 }));
     EXPECT_EQ(session.Record().Libs.count, 1); // the count of the last conference examined
+}
+
+// A board with no conferences answers the list with no data or with none:
+// either way the host hears the end of the list and is not left waiting.
+TEST_F(SearchSession, AListingOfNoConferencesEndsWithTheEndOfTheList) {
+    board.confs.clear();
+    session.Run();
+    for (bool noData : {true, false}) {
+        session.Send(Command(KW_CMD_PREPARE_SEARCH));
+        session.Process();
+        session.AnswerPending(); // the board's flag
+        session.Process();
+        ASSERT_EQ(session.Record().State, keyword::psListConfs);
+        size_t mark = Mark();
+        if (noData) {
+            ASSERT_TRUE(TestHost::Get().TakeQuery(session.handle()));
+            session.Deliver(std::nullopt);
+        } else {
+            ASSERT_TRUE(session.AnswerPending());
+        }
+        session.Run();
+        EXPECT_EQ(TraceSince(mark), Lines{"rq14"}) << noData;
+        EXPECT_EQ(session.Record().State, keyword::psListDone);
+        EXPECT_EQ(session.Process(), 0); // waits for a command, as after a listing
+    }
 }
 
 TEST_F(SearchSession, DaysSinceTheLastCallAreWholeDaysAndAtLeastOne) {
@@ -210,7 +237,7 @@ TEST_F(SearchSession, TheListingCountsLibrariesFromTheCountAlone) {
     std::vector<uint8_t> countOnly = {5, 0, 0, 0}; // no IDs behind the count
     session.Deliver(countOnly);
     EXPECT_EQ(session.Record().Libs.count, 5);
-    EXPECT_TRUE(session.Record().Libs.ids.empty());
+    EXPECT_TRUE(session.Record().Libs.idBytes.empty());
 }
 
 TEST_F(SearchSession, ACdRomLibraryIsSearchedOnlyWithTheCdBitAndNeverForNewFiles) {
@@ -282,6 +309,15 @@ TEST_F(SearchSession, AllConferencesOverridesTheSelectionAndNoSelectionSearchesN
               "L14600 10:00 FIRST LAST completed search for ZIP, found 0 files.");
 }
 
+TEST_F(SearchSession, TheCallersNameAndSearchTextCannotForgeALogLine) {
+    session.caller().firstName = "EVE\r\nL1 00:00 SYSOP";
+    session.caller().secondName = "X\x7f";
+    Select({1});
+    Search(Command(KW_CMD_START_SEARCH).Text("zip\nfound"));
+    EXPECT_EQ(LogLines(), (Lines{"L14600 10:00 EVE??L1 00:00 SYSOP X? completed search for "
+                                 "ZIP?FOUND, found 0 files."}));
+}
+
 TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
     // Halt after every number of steps the full search takes.
     for (int steps = 0; steps < 60; ++steps) {
@@ -301,8 +337,8 @@ TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
         EXPECT_EQ(TraceSince(mark), Lines{"rq3"}) << steps;
         auto& record = session.Record();
         EXPECT_EQ(record.State, keyword::psIdle);
-        EXPECT_TRUE(record.Confs.ids.empty() && record.Libs.ids.empty() &&
-                    record.Files.ids.empty());
+        EXPECT_TRUE(record.Confs.idBytes.empty() && record.Libs.idBytes.empty() &&
+                    record.Files.idBytes.empty());
         EXPECT_FALSE(record.FileDesc);
         EXPECT_EQ(LogLines().back(), "L14600 10:00 FIRST LAST halted search for ZIP after " +
                                          std::to_string(found) +
@@ -523,16 +559,20 @@ TEST_F(SearchSession, TheSelectionKeepsEveryEntryTheHostAdds) {
     EXPECT_TRUE(session.Record().SelIds.empty());
 }
 
-TEST_F(SearchSession, AnIdListWithANegativeCountIsEmpty) {
-    Select({1});
-    session.Send(Command(KW_CMD_START_SEARCH).Text("zip"));
-    TestHost::Get().TakeQuery(session.handle());
-    std::vector<uint8_t> negative = testhost::IdListBlock({});
-    negative[3] = 0x80; // count -2147483648
-    size_t mark = Mark();
-    session.Deliver(negative);
-    session.Run();
-    EXPECT_EQ(TraceSince(mark), Lines{"rq7"});
+// The block holds the count alone: an ID read behind it would be past its end.
+TEST_F(SearchSession, AnIdListWithANegativeCountOrOneBeyondAnyBoardIsEmpty) {
+    for (int32_t count : {INT32_MIN, -1, 16777217, INT32_MAX}) {
+        Select({1});
+        session.Send(Command(KW_CMD_START_SEARCH).Text("zip"));
+        TestHost::Get().TakeQuery(session.handle());
+        auto bits = static_cast<uint32_t>(count);
+        std::vector<uint8_t> countOnly = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
+                                          uint8_t(bits >> 24)};
+        size_t mark = Mark();
+        session.Deliver(countOnly);
+        session.Run();
+        EXPECT_EQ(TraceSince(mark), Lines{"rq7"}) << count;
+    }
 }
 
 } // namespace

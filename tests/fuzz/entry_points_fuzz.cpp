@@ -1,6 +1,8 @@
 // The plug-in's entry points driven by a host that does anything the boundary
 // allows: any command record, answers that are absent, short, garbage or of
 // huge counts, in any state, and steps in any state, for any caller account.
+#include "test_host.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,27 +10,24 @@
 #include <keyword/keyword.h>
 #include <vector>
 
-#include "test_host.hpp"
-
 namespace {
 
 class Input {
-public:
+  public:
     Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool Empty() const { return at_ >= size_; }
     uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
     uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
     int32_t Long() { return static_cast<int32_t>(uint32_t(Word()) | uint32_t(Word()) << 16); }
-    // A block of the given size, filled from the input and padded with zeros.
-    std::vector<uint8_t> Block(size_t length) {
-        std::vector<uint8_t> block(length);
+    // Fills a block of the given size from the input, padded with zeros.
+    void Fill(std::vector<uint8_t>& block, size_t length) {
+        block.resize(length);
         for (uint8_t& b : block) {
             b = Byte();
         }
-        return block;
     }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;
@@ -73,30 +72,40 @@ void KeepTheHostsSide(std::vector<uint8_t>& block) {
     block.push_back(0);
 }
 
-std::vector<uint8_t> Answer(Input& in) {
-    std::vector<uint8_t> block;
+// The next answer into block.
+void FillAnswer(Input& in, std::vector<uint8_t>& block) {
     switch (in.Byte() % 5) {
     case 0: { // an ID list of up to a huge count
         int32_t count = in.Byte() & 1 ? in.Word() : in.Byte() % 8;
-        block.resize(4 + 4 * size_t(count));
+        block.assign(4 + 4 * size_t(count), 0);
         std::memcpy(block.data(), &count, 4);
         for (size_t i = 4; i < block.size() && !in.Empty(); ++i) {
             block[i] = in.Byte();
         }
         break;
     }
-    case 1: block = in.Block(KW_CONF_SIZE); break;
-    case 2: block = in.Block(KW_LIB_SIZE); break;
-    case 3: block = in.Block(KW_FILE_SIZE + in.Byte()); break;
-    default: block = in.Block(in.Word() % 600); break; // a settings text
+    case 1:
+        in.Fill(block, KW_CONF_SIZE);
+        break;
+    case 2:
+        in.Fill(block, KW_LIB_SIZE);
+        break;
+    case 3:
+        in.Fill(block, KW_FILE_SIZE + in.Byte());
+        break;
+    default: // a settings text
+        in.Fill(block, in.Word() % 600);
+        break;
     }
     KeepTheHostsSide(block);
-    return block;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // One block for every command and answer of every run: its storage grows
+    // once instead of being made for each.
+    static std::vector<uint8_t> block;
     Input in(data, size);
     testhost::TestHost& host = testhost::TestHost::Get();
     host.Reset();
@@ -106,18 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PLUGTYPE(kH1, kH2, name);
     for (int steps = 0; steps < 4000 && !in.Empty(); ++steps) {
         switch (in.Byte() % 5) {
-        case 0: PLUGPROCESS(kH1, kH2); break;
-        case 1: {
-            std::vector<uint8_t> command = in.Block(KW_REQ_SIZE);
-            PLUGCOMMAND(kH1, kH2, command.data(), 0);
+        case 0:
+            PLUGPROCESS(kH1, kH2);
             break;
-        }
-        case 2: PLUGDATA(kH1, kH2, 0, nullptr); break;
-        case 3: {
-            std::vector<uint8_t> answer = Answer(in);
-            PLUGDATA(kH1, kH2, 0, answer.data());
+        case 1:
+            in.Fill(block, KW_REQ_SIZE);
+            PLUGCOMMAND(kH1, kH2, block.data(), 0);
             break;
-        }
+        case 2:
+            PLUGDATA(kH1, kH2, 0, nullptr);
+            break;
+        case 3:
+            FillAnswer(in, block);
+            PLUGDATA(kH1, kH2, 0, block.data());
+            break;
         default: {
             char one[16], two[16];
             PLUGNEXTDLL(kH1, kH2, one, 0, two, 0);

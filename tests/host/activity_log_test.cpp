@@ -1,10 +1,9 @@
 #include "base/activity_log.hpp"
+#include "program_copies.hpp"
 #include "temp_folder.hpp"
 #include "test_host.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,31 +56,40 @@ TEST(ActivityLogLine, ALongLineIsCutSoThatItsLineEndStillFits) {
     }
 }
 
-} // namespace
+TEST(ActivityLogLine, ControlCharactersAreWrittenAsQuestionMarks) {
+    struct Case {
+        std::string entry;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"EVE\r\nD1 00:00 FORGED LINE", "EVE??D1 00:00 FORGED LINE"},
+        {"a\nb\rc", "a?b?c"},
+        {std::string("tab\tnul") + '\0' + "esc\x1b" + "del\x7f", "tab?nul?esc?del?"},
+        {"\x80\xff\xe9 stay", "\x80\xff\xe9 stay"},
+        {"~ and blank stay", "~ and blank stay"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyword::ActivityLogLine("D3", "09:05", c.entry),
+                  std::string("D3 09:05 ") + c.written + "\r\n");
+    }
+    // The host's date and time texts are held to the same rule.
+    EXPECT_EQ(keyword::ActivityLogLine("D3\r\n", "09:05", "x"), "D3?? 09:05 x\r\n");
+}
 
-namespace {
-
+// Each copy of the program is a board of its own that logs its entries.
 TEST_F(ActivityLog, ProcessesSharingOneLogWriteWholeLines) {
-    logFileName = (folder.path() / "shared.log").string();
     constexpr int kProcesses = 32, kEntries = 1000;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (int e = 0; e < kEntries; ++e) {
-                Log("board " + std::to_string(p) + " entry " + std::to_string(e) + " " +
-                    std::string(150, 'x'));
-            }
-            _exit(0);
+    if (std::optional<CopyTask> task = ThisCopysTask()) {
+        logFileName = task->text;
+        for (int e = 0; e < kEntries; ++e) {
+            Log("board " + std::to_string(task->index) + " entry " + std::to_string(e) + " " +
+                std::string(150, 'x'));
         }
-        children.push_back(child);
+        return;
     }
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    logFileName = (folder.path() / "shared.log").string();
+    ASSERT_TRUE(
+        RunCopies("ActivityLog.ProcessesSharingOneLogWriteWholeLines", kProcesses, logFileName));
     std::string log = ReadWhole(logFileName);
     std::vector<int> perProcess(kProcesses);
     size_t lines = 0;

@@ -1,3 +1,4 @@
+#include "environment.hpp"
 #include "session.hpp"
 #include "temp_folder.hpp"
 
@@ -22,10 +23,10 @@ class EntryPoints : public testing::Test {
   protected:
     void SetUp() override {
         TestHost::Get().Reset();
-        setenv("VELMORA_PROFILE_DIR", folder.path().c_str(), 1);
+        testhost::SetEnvironment("VELMORA_PROFILE_DIR", folder.path().string());
     }
     void TearDown() override {
-        unsetenv("VELMORA_PROFILE_DIR");
+        testhost::UnsetEnvironment("VELMORA_PROFILE_DIR");
         TestHost::Get().Reset();
     }
     TempFolder folder;

@@ -3,21 +3,28 @@
 // it, and whole files read and written: for the tests and benchmarks of the
 // plug-in and of the board alike.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 class TempFolder {
   public:
+    // Making a folder fails when its name is taken, so a random name that
+    // makes one is this folder's alone, on every platform.
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keyword-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a folder from " + pattern);
+        std::random_device random;
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path candidate = base / ("keyword-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate;
+                return;
+            }
         }
-        path_ = pattern;
+        throw std::runtime_error("cannot make a folder in " + base.string());
     }
     ~TempFolder() {
         std::error_code ignored;

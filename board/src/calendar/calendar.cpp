@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 namespace board {
@@ -19,6 +18,24 @@ int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
 }
 
 const int64_t epoch_days = days_from_civil(1980, 1, 1);
+
+// A number as printf's "%0<width>d" writes it: its sign, then zeros in front
+// of its digits up to `width` characters in all. By hand, for a search
+// writes two dates for every file it finds.
+void append_zero_padded(std::string& text, int value, size_t width) {
+    char digits[16];
+    int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
+    auto length =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    size_t sign = value < 0 ? 1 : 0;
+    if (sign) {
+        text += '-';
+    }
+    if (sign + length < width) {
+        text.append(width - sign - length, '0');
+    }
+    text.append(digits, length);
+}
 
 int64_t floor_div(int64_t a, int64_t b) {
     return a / b - (a % b != 0 && (a < 0) != (b < 0));
@@ -96,23 +113,33 @@ int32_t start_of_day(CivilDate date) {
 
 std::string iso_date_text(int32_t when) {
     CivilDate d = to_civil(when).date;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    std::string text;
+    append_zero_padded(text, d.year, 4);
+    text += '-';
+    append_zero_padded(text, d.month, 2);
+    text += '-';
+    append_zero_padded(text, d.day, 2);
     return text;
 }
 
 std::string caller_date_text(int32_t when) {
     CivilDate d = to_civil(when).date;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d %s %04d", d.day,
-                  month_names[static_cast<size_t>(d.month - 1)], d.year);
+    std::string text;
+    text.reserve(12);
+    append_zero_padded(text, d.day, 2);
+    text += ' ';
+    text += month_names[static_cast<size_t>(d.month - 1)];
+    text += ' ';
+    append_zero_padded(text, d.year, 4);
     return text;
 }
 
 std::string time_text(int32_t when) {
     CivilTime t = to_civil(when);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
+    std::string text;
+    append_zero_padded(text, t.hour, 2);
+    text += ':';
+    append_zero_padded(text, t.minute, 2);
     return text;
 }
 

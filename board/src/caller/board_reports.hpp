@@ -21,9 +21,13 @@ struct FileDetails {
 struct DownloadOutcome {
     enum class Kind {
         sent,
-        copy_failed,  // the copy broke off; nothing was charged
-        missing,      // not in its library's folder; nothing was charged
         unknown_file, // the board has no such file
+        missing,      // not in its library's folder
+        outside,      // it lies outside the board's drives
+        not_regular,  // no regular file
+        other_size,   // not the size of its record
+        no_space,     // no room in the caller's downloads folder
+        copy_failed,  // the copy broke off or could not take its name
     };
 
     Kind kind = Kind::unknown_file;
@@ -31,9 +35,14 @@ struct DownloadOutcome {
     std::string file_name; // its base name, or its name as the board holds it
     int32_t size = 0;
     std::filesystem::path target; // sent: where the copy is
-    std::string error;            // copy_failed: why
+    std::string error;            // no_space, copy_failed: why
+    std::string sysop_note;       // what the sysop should put right, if anything
 
     bool copied() const { return kind == Kind::sent; }
+    // The status in a tagged run of a file the plug-in passed but the board
+    // did not send: tagged still when the caller's disk was full, so that it
+    // is fetched at a later call; no longer on the system otherwise.
+    int16_t tag_status() const;
 };
 
 } // namespace board

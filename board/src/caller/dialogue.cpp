@@ -1,6 +1,9 @@
-// The words the board says to a caller.
+// The words the board says to a caller. Every text the board did not write
+// itself (from its database, the caller or the plug-in) is shown safe.
 
 #include "caller/dialogue.hpp"
+
+#include "text/safe_text.hpp"
 
 #include <files/tag_status.hpp>
 
@@ -20,8 +23,17 @@ bool Dialogue::wants_tagged_files() {
 
 void Dialogue::connected(const std::string& first_name, const std::string& second_name,
                          const std::string& system_name) {
-    screen() << "Connected as " << first_name << " " << second_name << " to " << system_name
-             << ".\n";
+    screen() << "Connected as " << shown(first_name) << " " << shown(second_name) << " to "
+             << shown(system_name) << ".\n";
+}
+
+void Dialogue::already_on_line(const std::string& login) {
+    screen() << shown(login) << " is already on line; the board takes one call of a caller at a "
+             << "time. Please call again later.\n";
+}
+
+void Dialogue::call_failed(const std::string& why) {
+    screen() << "The board cannot go on with your call: " << shown(why) << "\n";
 }
 
 void Dialogue::stopped_answering() {
@@ -37,7 +49,7 @@ void Dialogue::looking_for_new_files() {
 }
 
 void Dialogue::search_header(const std::string& text, int32_t days_since_last_call) {
-    screen() << text << ": " << days_since_last_call << " day(s) since your last call.\n";
+    screen() << shown(text) << ": " << days_since_last_call << " day(s) since your last call.\n";
 }
 
 void Dialogue::searching() {
@@ -45,52 +57,61 @@ void Dialogue::searching() {
 }
 
 void Dialogue::conference_heading(const std::string& name) {
-    screen() << name << "\n";
+    screen() << shown(name) << "\n";
 }
 
 void Dialogue::library_heading(const std::string& description) {
-    screen() << "  " << description << "\n";
+    screen() << "  " << shown(description) << "\n";
 }
 
-void Dialogue::file_found(int32_t file_id, const std::string& title_line) {
-    screen() << "    " << file_id << "  " << title_line << "\n";
+void Dialogue::file_found(int32_t file_id, std::string_view title_line) {
+    screen() << "    " << file_id << "  " << shown(title_line) << "\n";
 }
 
 void Dialogue::halting(size_t found) {
+    listing_ended();
     screen() << "> halt after " << count_of(found, "file") << "\n";
 }
 
 void Dialogue::results_saved(size_t found, const std::filesystem::path& results_file) {
-    screen() << count_of(found, "file") << " found. Results file: " << results_file.string()
+    listing_ended();
+    screen() << count_of(found, "file") << " found. Results file: " << shown(results_file.string())
              << "\n";
 }
 
 void Dialogue::results_not_saved(size_t found, const std::string& error) {
+    listing_ended();
     screen() << count_of(found, "file")
-             << " found. The results file could not be written: " << error << "\n";
+             << " found. The results file could not be written: " << shown(error) << "\n";
 }
 
 void Dialogue::search_stopped() {
+    listing_ended();
     screen() << "The search was stopped.\n";
 }
 
-void Dialogue::no_such_file(int32_t file_id) {
-    screen() << "The board has no file " << file_id << ".\n";
+void Dialogue::not_offered(int32_t file_id) {
+    screen() << "File " << file_id
+             << " is not among the files offered to you in this call; search for it first.\n";
+}
+
+void Dialogue::sent_already(int32_t file_id) {
+    screen() << "File " << file_id << " was sent to you already in this call.\n";
 }
 
 void Dialogue::details(const FileDetails& f) {
-    screen() << "File " << f.file_id << ": " << f.file_name << "  " << f.title << "\n"
-             << "  " << f.size << " bytes, dated " << f.file_date << " " << f.file_time
-             << ", uploaded " << f.uploaded << "\n"
-             << "  Price " << f.price_text << (f.free ? " (free download)" : "") << ", downloaded "
-             << count_of(static_cast<size_t>(f.dl_count), "time") << "\n";
+    screen() << "File " << f.file_id << ": " << shown(f.file_name) << "  " << shown(f.title) << "\n"
+             << "  " << f.size << " bytes, dated " << shown(f.file_date) << " "
+             << shown(f.file_time) << ", uploaded " << shown(f.uploaded) << "\n"
+             << "  Price " << shown(f.price_text) << (f.free ? " (free download)" : "")
+             << ", downloaded " << count_of(static_cast<size_t>(f.dl_count), "time") << "\n";
     if (!f.description.empty()) {
-        screen() << "  " << f.description << "\n";
+        screen() << "  " << shown(f.description) << "\n";
     }
 }
 
 void Dialogue::downloading(const std::string& text) {
-    screen() << text << "\n";
+    screen() << shown(text) << "\n";
 }
 
 void Dialogue::download_refused(int16_t tag_status) {
@@ -98,22 +119,36 @@ void Dialogue::download_refused(int16_t tag_status) {
 }
 
 void Dialogue::handed_over(const DownloadOutcome& o) {
+    const std::string name = shown(o.file_name);
     switch (o.kind) {
     case DownloadOutcome::Kind::sent:
-        screen() << "Sent " << o.file_name << " (" << o.size << " bytes) to " << o.target.string()
+        screen() << "Sent " << name << " (" << o.size << " bytes) to " << shown(o.target.string())
                  << ".\n";
-        break;
-    case DownloadOutcome::Kind::copy_failed:
-        screen() << "Could not copy " << o.file_name << ": " << o.error << ".\n";
-        break;
-    case DownloadOutcome::Kind::missing:
-        screen() << "The file " << o.file_name
-                 << " is missing from its library's folder; nothing was sent or charged.\n";
-        break;
+        return;
     case DownloadOutcome::Kind::unknown_file:
         screen() << "The board has no file " << o.file_id << " to send.\n";
+        return;
+    case DownloadOutcome::Kind::missing:
+        screen() << "The file " << name << " is missing from its library's folder";
+        break;
+    case DownloadOutcome::Kind::outside:
+        screen() << "The file " << name << " lies outside the board's drives";
+        break;
+    case DownloadOutcome::Kind::not_regular:
+        screen() << "The file " << name << " in its library's folder is no regular file";
+        break;
+    case DownloadOutcome::Kind::other_size:
+        screen() << "The file " << name << " on disk is not the size of its record";
+        break;
+    case DownloadOutcome::Kind::no_space:
+        screen() << "There is no space left for " << name << " in your downloads folder ("
+                 << shown(o.error) << ")";
+        break;
+    case DownloadOutcome::Kind::copy_failed:
+        screen() << "Could not send " << name << ": " << shown(o.error);
         break;
     }
+    screen() << "; nothing was sent or charged.\n";
 }
 
 void Dialogue::forwarded(int32_t file_id) {
@@ -125,7 +160,7 @@ void Dialogue::no_tagged_files() {
 }
 
 void Dialogue::tag_file_unreadable(const std::string& error) {
-    screen() << "Your tag file cannot be read: " << error << "\n";
+    screen() << "Your tag file cannot be read: " << shown(error) << "\n";
 }
 
 void Dialogue::tagged_files(size_t tagged, size_t waiting) {
@@ -138,7 +173,7 @@ void Dialogue::tagged_status(int32_t file_id, int16_t status) {
 }
 
 void Dialogue::tag_file_not_updated(const std::string& error) {
-    screen() << "Your tag file could not be updated: " << error << "\n";
+    screen() << "Your tag file could not be updated: " << shown(error) << "\n";
 }
 
 void Dialogue::tag_file_deleted() {
@@ -146,7 +181,7 @@ void Dialogue::tag_file_deleted() {
 }
 
 void Dialogue::not_downloaded(const std::string& text) {
-    screen() << text << "\n";
+    screen() << shown_lines(text) << "\n";
 }
 
 } // namespace board

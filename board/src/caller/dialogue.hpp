@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace board {
@@ -31,7 +32,10 @@ class Dialogue {
     // The call.
     void connected(const std::string& first_name, const std::string& second_name,
                    const std::string& system_name);
+    void already_on_line(const std::string& login);
     void stopped_answering();
+    // The board could not go on with the call.
+    void call_failed(const std::string& why);
     void goodbye();
 
     // Searches.
@@ -40,14 +44,16 @@ class Dialogue {
     void searching();
     void conference_heading(const std::string& name);
     void library_heading(const std::string& description);
-    void file_found(int32_t file_id, const std::string& title_line);
+    void file_found(int32_t file_id, std::string_view title_line);
     void halting(size_t found);
     void results_saved(size_t found, const std::filesystem::path& results_file);
     void results_not_saved(size_t found, const std::string& error);
     void search_stopped();
 
     // Single files.
-    void no_such_file(int32_t file_id);
+    // A file the caller was not offered in this call: none found by a search.
+    void not_offered(int32_t file_id);
+    void sent_already(int32_t file_id);
     void details(const FileDetails& file);
     void downloading(const std::string& text);
     // A download the plug-in refused, in the words of the tag status it
@@ -66,6 +72,8 @@ class Dialogue {
     void not_downloaded(const std::string& text);
 
   protected:
+    // A listing is over and its summary follows, which a caller must see.
+    virtual void listing_ended() {}
     // A yes-or-no question of the board.
     virtual bool confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.

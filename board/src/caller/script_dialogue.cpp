@@ -1,5 +1,7 @@
 #include "caller/script_dialogue.hpp"
 
+#include "text/safe_text.hpp"
+
 namespace board {
 namespace {
 
@@ -11,7 +13,7 @@ std::string echo_of(const CallerAction& a) {
                        ? "new files since my last call"
                        : "new files of the last " + std::to_string(*a.search.new_days) + " day(s)";
         }
-        return "search " + a.search.text;
+        return "search " + shown(a.search.text);
     case CallerAction::Kind::show:
         return "show " + std::to_string(a.file_id);
     case CallerAction::Kind::download:

@@ -1,6 +1,7 @@
 #include "caller/terminal_dialogue.hpp"
 
 #include "caller/typed_text.hpp"
+#include "text/safe_text.hpp"
 
 #include <cctype>
 
@@ -14,25 +15,29 @@ char first_letter(const std::string& text) {
 
 } // namespace
 
-TerminalDialogue::TerminalDialogue(std::istream& keyboard, std::ostream& screen)
-    : keyboard_(keyboard), screen_(screen) {}
+TerminalDialogue::TerminalDialogue(std::istream& keyboard, std::ostream& screen, int page_height)
+    : keyboard_(keyboard), paged_(keyboard, screen, page_height) {}
 
 std::optional<std::string> TerminalDialogue::ask(const std::string& prompt) {
-    screen_ << prompt << std::flush;
+    paged_.new_page();
+    paged_ << prompt << std::flush;
     std::string line;
     if (!std::getline(keyboard_, line)) {
-        screen_ << "\n";
+        paged_ << "\n";
         return std::nullopt;
     }
     return trimmed(line);
 }
 
-std::optional<int32_t> TerminalDialogue::ask_number(const std::string& prompt) {
-    while (auto line = ask(prompt)) {
+std::optional<std::optional<int32_t>> TerminalDialogue::ask_file_number() {
+    while (auto line = ask("File number (Enter for the menu): ")) {
+        if (line->empty()) {
+            return std::optional<int32_t>();
+        }
         if (auto value = number_of(*line)) {
             return value;
         }
-        screen_ << "Please type a number.\n";
+        paged_ << "Please type a number, or Enter for the menu.\n";
     }
     return std::nullopt;
 }
@@ -51,7 +56,7 @@ CallerAction TerminalDialogue::next_action() {
                 return action;
             }
             if (text->empty() || text->size() > 100) {
-                screen_ << "A search text has 1 to 100 characters.\n";
+                paged_ << "A search text has 1 to 100 characters.\n";
                 continue;
             }
             action.kind = CallerAction::Kind::search;
@@ -63,10 +68,10 @@ CallerAction TerminalDialogue::next_action() {
             if (!days) {
                 return action;
             }
-            auto n = first_letter(*days) == 'L' || days->empty() ? std::optional(since_last_call)
-                                                                 : number_of(*days);
-            if (!n || *n < 0) {
-                screen_ << "Please type L or a number of days.\n";
+            bool last_call = first_letter(*days) == 'L' || days->empty();
+            auto n = last_call ? std::optional(since_last_call) : number_of(*days);
+            if (!n || (!last_call && *n < 0)) {
+                paged_ << "Please type L or a number of days.\n";
                 continue;
             }
             action.kind = CallerAction::Kind::search;
@@ -77,20 +82,23 @@ CallerAction TerminalDialogue::next_action() {
         case 'G':
         case 'F': {
             char letter = first_letter(*line);
-            auto id = ask_number("File number: ");
+            auto id = ask_file_number();
             if (!id) {
                 return action;
+            }
+            if (!*id) {
+                continue;
             }
             action.kind = letter == 'D'   ? CallerAction::Kind::show
                           : letter == 'G' ? CallerAction::Kind::download
                                           : CallerAction::Kind::forward;
-            action.file_id = *id;
+            action.file_id = **id;
             return action;
         }
         case 'Q':
             return action;
         default:
-            screen_ << "Please choose one of the letters in brackets.\n";
+            paged_ << "Please choose one of the letters in brackets.\n";
         }
     }
 }
@@ -99,12 +107,12 @@ SearchChoice TerminalDialogue::choose(const SearchChoice& wished,
                                       const std::vector<ConferenceOffer>& offered) {
     SearchChoice choice = wished;
     if (offered.empty()) {
-        screen_ << "No conference is open to you.\n";
+        paged_ << "No conference is open to you.\n";
         return choice;
     }
-    screen_ << "\nConferences you may search:\n";
+    paged_ << "\nConferences you may search:\n";
     for (const ConferenceOffer& c : offered) {
-        screen_ << "  " << c.id << "  " << c.name << "\n";
+        paged_ << "  " << c.id << "  " << shown(c.name) << "\n";
     }
     while (auto line = ask("Conference numbers separated by blanks, or A for all: ")) {
         if (line->empty() || first_letter(*line) == 'A') {
@@ -125,7 +133,7 @@ SearchChoice TerminalDialogue::choose(const SearchChoice& wished,
             choice.conferences = ids;
             break;
         }
-        screen_ << "Please type conference numbers or A.\n";
+        paged_ << "Please type conference numbers or A.\n";
     }
     if (!choice.is_new_files()) {
         choice.include_cdrom = confirm("Search the CD-ROM libraries too?");

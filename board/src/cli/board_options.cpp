@@ -4,10 +4,40 @@
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace board {
+
+SysopBoard::SysopBoard(const std::string& folder, Access access)
+    : BoardSite(folder, Clock(), access) {
+    report_make(*this);
+}
+
+CLI::Option* add_board_option(CLI::App& command, std::string& folder) {
+    return command.add_option("--board", folder, "Folder of the board")->required();
+}
+
+int64_t limit_of(const std::string& option, const std::string& text, int64_t low, int64_t high,
+                 int64_t marker) {
+    if (text == "none") {
+        return marker;
+    }
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high) {
+        throw BoardError(option + " takes a number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", or none; not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::string limit_text(int64_t value, int64_t marker) {
+    return value == marker ? "none" : std::to_string(value);
+}
 
 CLI::Option* add_now_option(CLI::App& command, std::string& now) {
     return command.add_option("--now", now,
@@ -33,8 +63,26 @@ std::string plugin_path(const std::string& given) {
         return env;
     }
     std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path() / "plugin" / "VEZOVAR.so").string();
+    auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    // The build tree keeps the plug-in in plugin/ beside board/; an installed
+    // tree in lib/keyword/ beside bin/.
+    const std::filesystem::path beside[] = {folder.parent_path() / "plugin" / "VEZOVAR.so",
+                                            folder.parent_path() / "lib" / "keyword" /
+                                                "VEZOVAR.so"};
+    for (const std::filesystem::path& file : beside) {
+        if (std::filesystem::is_regular_file(file, error)) {
+            return file.string();
+        }
+    }
+    throw BoardError("no plug-in beside kwboard (looked for " + beside[0].string() + " and " +
+                     beside[1].string() +
+                     "); name it with --plugin FILE or in the environment as KWBOARD_PLUGIN");
+}
+
+void report_make(const BoardSite& site) {
+    if (site.make_note()) {
+        std::cerr << "kwboard: " << *site.make_note() << "\n";
+    }
 }
 
 } // namespace board

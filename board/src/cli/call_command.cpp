@@ -5,9 +5,13 @@
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 #include "session/board_run.hpp"
+#include "session/books.hpp"
+#include "site/activity_log_check.hpp"
 #include "site/board_site.hpp"
+#include "text/safe_text.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +30,7 @@ struct CallOptions {
     std::vector<std::string> tagged_callers;
     bool new_files = false;
     std::string now;
+    double lock_wait = 10;
 };
 
 std::vector<ScriptStep> script_of(const std::string& file) {
@@ -50,6 +55,33 @@ plugin_loader::PluginLibrary load_plugin(const std::string& file) {
     }
 }
 
+// What the sysop reads of a call on standard error: the rules the plug-in
+// broke, the queries the board refused, what the sysop should put right, and
+// why a call ended early.
+void report_line(const std::string& login, const CallerSession& session) {
+    for (const std::string& fault : session.faults()) {
+        std::cerr << "kwboard: the plug-in broke a rule on " << login << "'s line: " << shown(fault)
+                  << "\n";
+    }
+    for (const QueryRecord& q : session.line().refused_queries) {
+        std::cerr << "kwboard: the board refused a query of the plug-in on " << login
+                  << "'s line and answered it with no data: table \"" << shown(q.table)
+                  << "\", fields " << (q.fields ? "\"" + shown(*q.fields) + "\"" : "none")
+                  << ", filter " << (q.filter ? "\"" + shown(*q.filter) + "\"" : "none") << "\n";
+    }
+    for (const std::string& note : session.notes()) {
+        std::cerr << "kwboard: on " << login << "'s line, " << shown(note) << "\n";
+    }
+    if (session.quiet_spells() > 0) {
+        std::cerr << "kwboard: the keyword search went quiet on " << login
+                  << "'s line: it stopped asking and answering in a wait\n";
+    }
+    if (session.failure()) {
+        std::cerr << "kwboard: " << login << "'s call ended early: " << shown(*session.failure())
+                  << "\n";
+    }
+}
+
 void run_calls(const CallOptions& o) {
     if (o.scripts.size() != o.callers.size() && !(o.callers.size() == 1 && o.scripts.empty())) {
         throw BoardError("give one --script for each --caller (or one caller and no script "
@@ -60,6 +92,16 @@ void run_calls(const CallOptions& o) {
         scripts.push_back(script_of(file));
     }
     BoardSite site(o.folder, clock_of(o.now));
+    report_make(site);
+    site.database().set_lock_wait(
+        std::chrono::milliseconds(static_cast<int64_t>(o.lock_wait * 1000)));
+    if (auto problem = activity_log_problem(site.paths())) {
+        std::cerr << "kwboard: the activity log cannot be written (" << shown(*problem)
+                  << "); the keyword search's log lines will be lost\n";
+    }
+    for (const std::string& note : settle_idle_callers(site)) {
+        std::cerr << "kwboard: " << shown(note) << "\n";
+    }
     plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o.plugin));
     BoardRun run(site, plugin);
     for (const std::string& login : o.tagged_callers) {
@@ -72,7 +114,8 @@ void run_calls(const CallOptions& o) {
     std::vector<std::unique_ptr<std::ostringstream>> transcripts;
     for (size_t i = 0; i < o.callers.size(); ++i) {
         if (scripts.empty()) {
-            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout));
+            dialogues.push_back(std::make_unique<TerminalDialogue>(std::cin, std::cout,
+                                                                   PagedScreen::terminal_height()));
         } else if (o.callers.size() == 1) {
             dialogues.push_back(std::make_unique<ScriptDialogue>(scripts[i], std::cout));
         } else {
@@ -84,23 +127,26 @@ void run_calls(const CallOptions& o) {
         run.add_caller(o.callers[i], tagged ? "-T" : parameter, *dialogues.back());
     }
     run.run();
-    bool abandoned = false;
+    size_t failed = 0;
+    bool quiet = false;
     for (size_t i = 0; i < run.sessions().size(); ++i) {
         if (!transcripts.empty()) {
             std::cout << "=== " << o.callers[i] << " ===\n" << transcripts[i]->str();
         }
         const CallerSession& session = *run.sessions()[i];
-        for (const std::string& fault : session.faults()) {
-            std::cerr << "kwboard: the plug-in broke a rule on " << o.callers[i]
-                      << "'s line: " << fault << "\n";
-        }
-        abandoned = abandoned || session.abandoned();
+        report_line(o.callers[i], session);
+        failed += session.failure() ? 1 : 0;
+        quiet = quiet || session.quiet_spells() > 0;
     }
     for (const std::string& stray : run.stray_calls()) {
         std::cerr << "kwboard: the plug-in called " << stray << "\n";
     }
-    if (abandoned) {
-        throw BoardError("a call ended because the plug-in stopped answering", 2);
+    if (failed > 0) {
+        throw BoardError(std::to_string(failed) + " of " + std::to_string(o.callers.size()) +
+                         " calls ended early");
+    }
+    if (quiet) {
+        throw BoardError("a call ended because the keyword search went quiet", 2);
     }
 }
 
@@ -118,8 +164,8 @@ void add_call_command(CLI::App& app) {
         "answer yes|no, quit, close.");
     call->add_option("--board", o->folder, "Folder of the board")->required();
     call->add_option("--plugin", o->plugin,
-                     "The plug-in library (default: $KWBOARD_PLUGIN, else the build's "
-                     "plugin/VEZOVAR.so)");
+                     "The plug-in library (default: $KWBOARD_PLUGIN, else the VEZOVAR.so "
+                     "beside kwboard: ../lib/keyword/ installed, ../plugin/ in the build)");
     call->add_option("--caller", o->callers, "Login of a caller (repeatable)")->required();
     call->add_option("--script", o->scripts, "Script of the caller given in the same place");
     auto* tagged = call->add_flag("--tagged", o->tagged,
@@ -131,6 +177,10 @@ void add_call_command(CLI::App& app) {
     call->add_flag("--new", o->new_files, "Start the plug-in with -N: new files first")
         ->excludes(tagged);
     add_now_option(*call, o->now);
+    call->add_option("--lock-wait", o->lock_wait,
+                     "Seconds a write waits for another program's lock on the board's database "
+                     "before the call it is for ends (default 10)")
+        ->check(CLI::Range(0.0, 3600.0));
     call->callback([o]() { run_calls(*o); });
 }
 

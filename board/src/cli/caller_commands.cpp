@@ -1,30 +1,82 @@
 #include "calendar/calendar.hpp"
+#include "calendar/money.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
+#include "sysop/account_ranges.hpp"
+#include "sysop/caller_accounts.hpp"
+#include "sysop/expression_check.hpp"
+#include "text/safe_text.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <map>
 
 namespace board {
 namespace {
 
-std::string limit_text(int64_t value, int64_t marker) {
-    return value == marker ? "none" : std::to_string(value);
+// The account values given on the command line, by name.
+using AccountValues = std::map<std::string, std::string>;
+
+void add_account_options(CLI::App& command, AccountValues& values) {
+    for (const AccountRange& range : account_ranges()) {
+        std::string flag = std::string("--") + range.name;
+        command.add_option_function<std::string>(
+            flag, [&values, name = range.name](const std::string& v) { values[name] = v; },
+            std::string(range.meaning) + " (" + std::to_string(range.low) + " to " +
+                std::to_string(range.high) + ")");
+    }
+}
+
+void apply(const AccountValues& values, Account& account) {
+    for (const AccountRange& range : account_ranges()) {
+        auto given = values.find(range.name);
+        if (given == values.end()) {
+            continue;
+        }
+        std::string flag = std::string("--") + range.name;
+        int64_t marker = range.marker.value_or(range.low - 1);
+        int64_t value = limit_of(flag, given->second, range.low, range.high, marker);
+        if (!range.marker && value == marker) {
+            throw BoardError(flag + " has no limit to lift: give a number");
+        }
+        range.value(account) = value;
+    }
+}
+
+CallerRow existing_caller(BoardSite& site, const std::string& login) {
+    auto caller = site.callers().find(login);
+    if (!caller) {
+        throw BoardError("no caller \"" + login +
+                         "\" on this board (kwboard caller list shows "
+                         "them)");
+    }
+    return *caller;
+}
+
+void show_downloads(BoardSite& site, const CallerRow& caller) {
+    std::vector<DownloadLine> lines = CallerAccounts(site.database()).downloads(caller.id);
+    std::cout << "  downloads " << lines.size() << "\n";
+    for (const DownloadLine& d : lines) {
+        std::cout << "    " << iso_date_text(d.at) << " " << time_text(d.at) << "  " << d.file_id
+                  << "  " << (d.file_name ? shown(*d.file_name) : "(record removed)") << "  "
+                  << d.bytes << " bytes  " << money_text(static_cast<int32_t>(d.price))
+                  << (d.copied ? "" : "  (not sent)") << "\n";
+    }
 }
 
 void show_caller(const std::string& folder, const std::string& login) {
-    BoardSite site(folder, Clock());
-    auto caller = site.callers().find(login);
-    if (!caller) {
-        throw BoardError("no caller \"" + login + "\" on this board");
-    }
-    const Account& a = caller->account;
-    std::cout << caller->login << ": " << caller->first_name << " " << caller->second_name << "\n"
+    SysopBoard site(folder, BoardSite::Access::read);
+    CallerRow caller = existing_caller(site, login);
+    const Account& a = caller.account;
+    std::cout << caller.login << ": " << shown(caller.first_name) << " "
+              << shown(caller.second_name) << "\n"
               << "  terms: ";
-    for (const std::string& t : caller->terms) {
-        std::cout << t << " ";
+    for (const std::string& t : caller.terms) {
+        std::cout << shown(t) << " ";
     }
     std::cout << "\n  files up/down " << a.files_uploaded << "/" << a.files_downloaded
               << ", files ratio " << limit_text(a.files_ratio, KW_NO_RATIO) << "\n"
@@ -34,61 +86,119 @@ void show_caller(const std::string& folder, const std::string& login) {
               << limit_text(a.byte_allowance[1], KW_NO_LIMIT) << " / "
               << limit_text(a.byte_allowance[2], KW_NO_LIMIT) << ", credit "
               << limit_text(a.credit, KW_NO_LIMIT) << "\n"
-              << "  last call " << caller_date_text(caller->last_call) << " "
-              << time_text(caller->last_call) << ", downloads "
-              << site.callers().download_count(caller->id) << "\n"
-              << "  folder " << caller->folder << "\n";
+              << "  last call " << caller_date_text(caller.last_call) << " "
+              << time_text(caller.last_call) << "\n"
+              << "  folder " << shown(site.paths().resolve(caller.folder).string()) << "\n";
+    show_downloads(site, caller);
+}
+
+void list_callers(const std::string& folder) {
+    SysopBoard site(folder, BoardSite::Access::read);
+    for (const CallerSummary& c : CallerAccounts(site.database()).list()) {
+        std::cout << c.login << "  " << shown(c.first_name) << " " << shown(c.second_name)
+                  << "  last call " << iso_date_text(c.last_call) << ", " << c.downloads
+                  << " downloads\n";
+    }
+}
+
+struct CallerOptions {
+    std::string folder;
+    CallerRow caller;
+    AccountValues account;
+    std::string last_call;
+    std::optional<std::string> first;
+    std::optional<std::string> second;
+    std::vector<std::string> add_terms;
+    std::vector<std::string> remove_terms;
+    bool price_free = false;
+};
+
+void add(const CallerOptions& o) {
+    SysopBoard site(o.folder);
+    CallerRow caller = o.caller;
+    apply(o.account, caller.account);
+    std::for_each(caller.terms.begin(), caller.terms.end(), check_term);
+    caller.last_call = o.last_call.empty() ? site.clock().now() : clock_of(o.last_call).now();
+    add_caller(site.paths(), site.callers(), caller);
+    std::cout << "Caller " << caller.login << " added.\n";
+}
+
+bool same_term(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+void set(const CallerOptions& o) {
+    SysopBoard site(o.folder);
+    CallerRow caller = existing_caller(site, o.caller.login);
+    caller.first_name = o.first.value_or(caller.first_name);
+    caller.second_name = o.second.value_or(caller.second_name);
+    apply(o.account, caller.account);
+    if (o.price_free) {
+        caller.account.credit = KW_NO_LIMIT;
+    }
+    for (const std::string& term : o.remove_terms) {
+        std::erase_if(caller.terms, [&term](const std::string& t) { return same_term(t, term); });
+    }
+    std::for_each(o.add_terms.begin(), o.add_terms.end(), check_term);
+    caller.terms.insert(caller.terms.end(), o.add_terms.begin(), o.add_terms.end());
+    site.callers().update(caller);
+    std::cout << "Caller " << caller.login << " changed.\n";
 }
 
 } // namespace
 
 void add_caller_commands(CLI::App& app) {
-    struct Options {
-        std::string folder;
-        CallerRow caller;
-        std::string last_call;
-    };
-    auto o = std::make_shared<Options>();
-    CLI::App* callers = app.add_subcommand("caller", "Add a caller to a board, or show one.");
+    CLI::App* callers =
+        app.add_subcommand("caller", "Add, change, list and show the board's callers.");
     callers->require_subcommand(1);
 
-    CLI::App* add = callers->add_subcommand(
+    auto a = std::make_shared<CallerOptions>();
+    CLI::App* add_command = callers->add_subcommand(
         "add", "Add a caller: names, the terms of download flags the caller meets, the account. "
                "Limits left out mean no limit.");
-    add->add_option("--board", o->folder, "Folder of the board")->required();
-    add->add_option("--login", o->caller.login, "Login: 1 to 20 letters, digits, - or _")
+    add_board_option(*add_command, a->folder);
+    add_command->add_option("--login", a->caller.login, "Login: 1 to 20 letters, digits, - or _")
         ->required();
-    add->add_option("--first", o->caller.first_name, "First part of the name")->required();
-    add->add_option("--second", o->caller.second_name, "Second part of the name")->required();
-    add->add_option("--term", o->caller.terms, "A term the caller meets (repeatable)");
-    Account& a = o->caller.account;
-    const auto word = CLI::Range(int64_t(0), int64_t(65535));
-    const auto ratio = CLI::Range(int64_t(0), int64_t(KW_NO_RATIO));
-    const auto amount = CLI::Range(int64_t(INT32_MIN) + 1, int64_t(INT32_MAX));
-    add->add_option("--files-uploaded", a.files_uploaded, "Files uploaded")->check(word);
-    add->add_option("--files-downloaded", a.files_downloaded, "Files downloaded")->check(word);
-    add->add_option("--files-ratio", a.files_ratio, "Files ratio")->check(ratio);
-    add->add_option("--bytes-ratio", a.bytes_ratio, "Bytes ratio")->check(ratio);
-    add->add_option("--bytes-uploaded", a.bytes_uploaded, "Bytes uploaded")->check(amount);
-    add->add_option("--bytes-downloaded", a.bytes_downloaded, "Bytes downloaded")->check(amount);
-    add->add_option("--allowance", a.byte_allowance[0], "Byte allowance")->check(amount);
-    add->add_option("--allowance2", a.byte_allowance[1], "Second byte allowance")->check(amount);
-    add->add_option("--allowance3", a.byte_allowance[2], "Third byte allowance")->check(amount);
-    add->add_option("--credit", a.credit, "Credit in cents")->check(amount);
-    add->add_option("--last-call", o->last_call, "Last call, \"YYYY-MM-DD HH:MM\"");
-    add->add_option("--folder", o->caller.folder,
-                    "The caller's folder (default: callers/<login> of the board)");
-    add->callback([o]() {
-        BoardSite site(o->folder, Clock());
-        CallerRow caller = o->caller;
-        caller.last_call = o->last_call.empty() ? site.clock().now() : clock_of(o->last_call).now();
-        add_caller(site.paths(), site.callers(), caller);
-        std::cout << "Caller " << caller.login << " added.\n";
-    });
+    add_command->add_option("--first", a->caller.first_name, "First part of the name")->required();
+    add_command->add_option("--second", a->caller.second_name, "Second part of the name")
+        ->required();
+    add_command->add_option("--term", a->caller.terms, "A term the caller meets (repeatable)");
+    add_account_options(*add_command, a->account);
+    add_command->add_option("--last-call", a->last_call, "Last call, \"YYYY-MM-DD HH:MM\"");
+    add_command->add_option("--folder", a->caller.folder,
+                            "The caller's folder (default: callers/<login> of the board)");
+    add_command->callback([a]() { add(*a); });
+
+    auto s = std::make_shared<CallerOptions>();
+    CLI::App* set_command = callers->add_subcommand(
+        "set", "Change a caller's names, terms or account; values left out stay.");
+    add_board_option(*set_command, s->folder);
+    set_command->add_option("--login", s->caller.login, "Login of the caller")->required();
+    set_command->add_option("--first", s->first, "First part of the name");
+    set_command->add_option("--second", s->second, "Second part of the name");
+    set_command->add_option("--add-term", s->add_terms,
+                            "A term the caller now meets "
+                            "(repeatable)");
+    set_command->add_option("--remove-term", s->remove_terms,
+                            "A term the caller no longer meets (repeatable)");
+    add_account_options(*set_command, s->account);
+    set_command
+        ->add_flag("--price-free", s->price_free,
+                   "Prices are not charged: the credit has no limit (as --credit none)")
+        ->excludes("--credit");
+    set_command->callback([s]() { set(*s); });
+
+    auto l = std::make_shared<std::string>();
+    CLI::App* list_command = callers->add_subcommand("list", "List the callers.");
+    add_board_option(*list_command, *l);
+    list_command->callback([l]() { list_callers(*l); });
 
     auto shown = std::make_shared<std::pair<std::string, std::string>>();
     CLI::App* show = callers->add_subcommand("show", "Show a caller's account and downloads.");
-    show->add_option("--board", shown->first, "Folder of the board")->required();
+    add_board_option(*show, shown->first);
     show->add_option("--login", shown->second, "Login of the caller")->required();
     show->callback([shown]() { show_caller(shown->first, shown->second); });
 }

@@ -10,5 +10,11 @@ void add_caller_commands(CLI::App& app);
 void add_call_command(CLI::App& app);
 void add_results_command(CLI::App& app);
 void add_tag_command(CLI::App& app);
+void add_drive_commands(CLI::App& app);
+void add_conference_commands(CLI::App& app);
+void add_library_commands(CLI::App& app);
+void add_file_commands(CLI::App& app);
+void add_settings_commands(CLI::App& app);
+void add_upkeep_commands(CLI::App& app);
 
 } // namespace board

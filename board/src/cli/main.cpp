@@ -6,17 +6,28 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    CLI::App app{"kwboard - a bulletin board that runs the keyword search plug-in (VEZOVAR) for "
-                 "its callers.\n\nMake a board with \"create\", add callers with \"caller add\", "
-                 "and let them call with \"call\": a search writes the caller's results file, "
-                 "which \"results\" shows; \"tag\" tags files in it as the caller's Keyword "
-                 "Vantrel does, and \"call --tagged\" fetches them."};
+    CLI::App app{
+        "kwboard - a bulletin board that runs the keyword search plug-in (VEZOVAR) for "
+        "its callers.\n\nMake a board with \"create\", add callers with \"caller add\", "
+        "and let them call with \"call\": a search writes the caller's results file, "
+        "which \"results\" shows; \"tag\" tags files in it as the caller's Keyword "
+        "Vantrel does, and \"call --tagged\" fetches them.\n\nStock it with your own files: "
+        "\"drive set\" maps a DOS drive letter to a folder, \"conference add\" and "
+        "\"library add\" lay out the board, \"library import\" records a library's "
+        "folder. \"check\" reports what needs you and \"backup\" copies the "
+        "database; docs/sysop.md has the whole way."};
     app.require_subcommand(1);
     board::add_create_command(app);
     board::add_caller_commands(app);
     board::add_call_command(app);
     board::add_results_command(app);
     board::add_tag_command(app);
+    board::add_drive_commands(app);
+    board::add_conference_commands(app);
+    board::add_library_commands(app);
+    board::add_file_commands(app);
+    board::add_settings_commands(app);
+    board::add_upkeep_commands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,39 +1,50 @@
+#include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "disk/caller_file.hpp"
 #include "errors/board_error.hpp"
-#include "session/results_recorder.hpp"
 #include "site/board_site.hpp"
+#include "site/caller_files.hpp"
+#include "text/safe_text.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <files/io_error.hpp>
 #include <files/results_file.hpp>
 #include <files/tag_file.hpp>
 #include <files/tag_status.hpp>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace board {
 namespace {
 
-struct CallerFiles {
-    std::filesystem::path results;
-    std::filesystem::path tags;
-};
-
-CallerFiles files_of(const std::string& folder, const std::string& login) {
-    BoardSite site(folder, Clock());
+// The caller's folder; made again when it is missing only to be written.
+Folder caller_home(const std::string& folder, const std::string& login, BoardSite::Access access) {
+    BoardSite site(folder, Clock(), access);
+    report_make(site);
     auto caller = site.callers().find(login);
     if (!caller) {
         throw BoardError("no caller \"" + login + "\" on this board");
     }
-    std::filesystem::path home(caller->folder);
-    return {home / results_file_leaf, home / offline::kTagFileLeaf};
+    return access == BoardSite::Access::write ? open_caller_folder(site.paths(), caller->folder)
+                                              : Folder::open(site.paths().resolve(caller->folder));
 }
 
-offline::ResultsFile read_results(const std::filesystem::path& file) {
-    std::ifstream in;
-    if (auto error = offline::OpenForReading(file, in)) {
-        throw BoardError(file.string() + ": " + *error);
+offline::ResultsFile read_results(const Folder& home, const std::string& login) {
+    std::filesystem::path file = home.path() / results_file_leaf;
+    std::optional<std::string> bytes;
+    try {
+        bytes = read_caller_file(home, results_file_leaf, results_file_limit);
+    } catch (const BoardError& e) {
+        throw BoardError(file.string() + ": " + e.what());
     }
+    if (!bytes) {
+        throw BoardError(file.string() + ": " + offline::IoErrorText(ENOENT) + "; " + login +
+                         " has no results yet: a search in a call writes them (kwboard call "
+                         "--caller " +
+                         login + ")");
+    }
+    std::istringstream in(*bytes);
     offline::ResultsFile results = offline::ReadResultsFile(in);
     if (results.error) {
         throw BoardError(file.string() + " line " + std::to_string(results.error->line) + ": " +
@@ -44,37 +55,30 @@ offline::ResultsFile read_results(const std::filesystem::path& file) {
 
 // The caller's tags; none when there is no tag file. A tag file that is there
 // but cannot be read stops the command, so that no save loses its pairs.
-offline::TagFile read_tags(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
-        return {};
+offline::TagFile read_tags(const Folder& home) {
+    try {
+        return read_tag_file(home).value_or(offline::TagFile{});
+    } catch (const BoardError& e) {
+        throw BoardError((home.path() / offline::kTagFileLeaf).string() + ": " + e.what());
     }
-    std::ifstream in;
-    if (auto failure = offline::OpenForReading(file, in)) {
-        throw BoardError(file.string() + ": " + *failure);
-    }
-    offline::TagFile tags = offline::ReadTagFile(in);
-    if (tags.failed) {
-        throw BoardError(file.string() + ": " + offline::StreamFailureText());
-    }
-    return tags;
 }
 
 void show_tree(const std::string& folder, const std::string& login) {
-    CallerFiles files = files_of(folder, login);
-    offline::ResultsFile results = read_results(files.results);
-    offline::TagFile tags = read_tags(files.tags);
-    std::cout << "Results from " << results.systemName << "  (tag file " << results.tagFileName
-              << ")\n";
+    Folder home = caller_home(folder, login, BoardSite::Access::read);
+    offline::ResultsFile results = read_results(home, login);
+    offline::TagFile tags = read_tags(home);
+    std::cout << "Results from " << shown(results.systemName) << "  (tag file "
+              << shown(results.tagFileName) << ")\n";
     for (const offline::ResultsItem& item : results.items) {
         switch (item.kind) {
         case offline::ItemKind::Conference:
-            std::cout << "+ " << item.text << "\n";
+            std::cout << "+ " << shown(item.text) << "\n";
             break;
         case offline::ItemKind::Library:
-            std::cout << "  + " << item.text << "\n";
+            std::cout << "  + " << shown(item.text) << "\n";
             break;
         case offline::ItemKind::File: {
-            std::cout << "    " << item.fileId << "  " << item.text << "\n";
+            std::cout << "    " << item.fileId << "  " << shown(item.text) << "\n";
             for (const offline::TagPair& pair : tags.pairs) {
                 if (pair.id == item.fileId) {
                     std::cout << "          [" << offline::TagStatusText(pair.status) << "]\n";
@@ -91,9 +95,9 @@ void show_tree(const std::string& folder, const std::string& login) {
 // answers of saving as the flags.
 void tag_files(const std::string& folder, const std::string& login, const std::vector<int32_t>& ids,
                bool prompt, bool delete_when_done) {
-    CallerFiles files = files_of(folder, login);
-    offline::ResultsFile results = read_results(files.results);
-    offline::TagFile tags = read_tags(files.tags);
+    Folder home = caller_home(folder, login, BoardSite::Access::write);
+    offline::ResultsFile results = read_results(home, login);
+    offline::TagFile tags = read_tags(home);
     for (int32_t id : ids) {
         bool listed = std::any_of(results.items.begin(), results.items.end(), [id](const auto& i) {
             return i.kind == offline::ItemKind::File && i.fileId == id;
@@ -109,11 +113,9 @@ void tag_files(const std::string& folder, const std::string& login, const std::v
     }
     int32_t flags = (prompt ? offline::kTagFlagPromptAtLogon : 0) |
                     (delete_when_done ? offline::kTagFlagDeleteWhenAllDownloaded : 0);
-    if (auto error = offline::SaveTagFile(files.tags, flags, tags.pairs)) {
-        throw BoardError(files.tags.string() + ": " + *error);
-    }
+    write_tag_file(home, flags, tags.pairs);
     std::cout << tags.pairs.size() << " file" << (tags.pairs.size() == 1 ? "" : "s")
-              << " tagged in " << files.tags.string() << "\n";
+              << " tagged in " << (home.path() / offline::kTagFileLeaf).string() << "\n";
 }
 
 } // namespace

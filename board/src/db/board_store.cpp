@@ -1,5 +1,8 @@
 #include "db/board_store.hpp"
 
+#include "db/file_record_rules.hpp"
+#include "errors/board_error.hpp"
+
 namespace board {
 namespace {
 
@@ -16,30 +19,26 @@ FileView file_view_at(const Statement& s) {
             s.text_view(8), s.text_view(9), s.text_view(10)};
 }
 
-// Ends a read when it leaves scope, also when a visit throws.
-class ReadScope {
-  public:
-    explicit ReadScope(Statement& s) : s_(s) {}
-    ~ReadScope() { s_.reset(); }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-  private:
-    Statement& s_;
-};
-
 } // namespace
 
 BoardStore::BoardStore(Database& db)
     : db_(db), all_conference_ids_(db, "SELECT ID FROM Conference ORDER BY ID"),
       library_ids_(db, "SELECT ID FROM Library WHERE ConfID = ?1 ORDER BY ID"),
-      file_ids_(db, "SELECT ID FROM File WHERE LibID = ?1 ORDER BY ID"),
+      file_ids_(db, (std::string("SELECT ID FROM File WHERE LibID = ?1 AND ") + file_record_fits +
+                     " ORDER BY ID")
+                        .c_str()),
       conference_(db, "SELECT ID, Name, AccessFlag FROM Conference WHERE ID = ?1"),
       library_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library WHERE ID = ?1"),
-      file_(db, (std::string("SELECT ") + file_columns + " FROM File WHERE ID = ?1").c_str()),
-      library_files_(
-          db, (std::string("SELECT ") + file_columns + " FROM File WHERE LibID = ?1 ORDER BY ID")
-                  .c_str()),
+      file_(db, (std::string("SELECT ") + file_columns + " FROM File WHERE ID = ?1 AND " +
+                 file_record_fits)
+                    .c_str()),
+      library_files_(db, (std::string("SELECT ") + file_columns +
+                          " FROM File WHERE LibID = ?1 AND " + file_record_fits + " ORDER BY ID")
+                             .c_str()),
+      files_(db, (std::string("SELECT ") + file_columns +
+                  " FROM File WHERE ID IN (SELECT value FROM json_each(?1)) AND " +
+                  file_record_fits + " ORDER BY ID")
+                     .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -116,6 +115,24 @@ void BoardStore::visit_library_files(int32_t lib_id, const FileVisit& visit) {
     }
 }
 
+void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visit) {
+    if (ids.empty()) {
+        return;
+    }
+    // The IDs as a JSON array, which json_each() takes apart.
+    std::string list = "[";
+    for (int32_t id : ids) {
+        list += std::to_string(id);
+        list += ',';
+    }
+    list.back() = ']';
+    files_.bind(1, list);
+    ReadScope read(files_);
+    while (files_.step()) {
+        visit(file_view_at(files_));
+    }
+}
+
 BoardSettings BoardStore::settings() {
     BoardSettings settings;
     if (settings_.step()) {
@@ -147,7 +164,21 @@ void BoardStore::add_library(const LibraryRow& row) {
 }
 
 void BoardStore::add_file(const FileRow& row) {
-    insert_file_.bind(1, row.id)
+    put_file(insert_file_, row);
+}
+
+void BoardStore::update_file(const FileRow& row) {
+    Statement update = db_.prepare("UPDATE File SET LibID = ?2, DLCount = ?3, FileDate = ?4, "
+                                   "ULDate = ?5, Size = ?6, Free = ?7, Price = ?8, Name = ?9, "
+                                   "Title = ?10, Description = ?11 WHERE ID = ?1");
+    put_file(update, row);
+}
+
+void BoardStore::put_file(Statement& statement, const FileRow& row) {
+    if (auto refusal = file_record_refusal(row.size, row.price)) {
+        throw BoardError("file " + std::to_string(row.id) + " " + row.name + ": " + *refusal);
+    }
+    statement.bind(1, row.id)
         .bind(2, row.lib_id)
         .bind(3, row.dl_count)
         .bind(4, row.file_date)

@@ -1,11 +1,14 @@
 #pragma once
-// The tables that the plug-in reads, through prepared statements only.
+// The tables that the plug-in reads, through prepared statements only. A file
+// whose record the plug-in cannot hold (db/file_record_rules.hpp) is left out
+// of every read, as if the board did not have it.
 
 #include "db/board_rows.hpp"
 #include "db/database.hpp"
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace board {
@@ -26,12 +29,17 @@ class BoardStore {
     bool visit_file(int32_t id, const FileVisit& visit);
     // Every file of a library, in order of ID, in one statement.
     void visit_library_files(int32_t lib_id, const FileVisit& visit);
+    // The files of these IDs that the board has, in order of ID, in one
+    // statement.
+    void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);
     void add_conference(const ConferenceRow& row);
     void add_library(const LibraryRow& row);
     void add_file(const FileRow& row);
+    // Changes every value of an existing file's record but its ID.
+    void update_file(const FileRow& row);
 
     // Writes made through the board's connection so far.
     int64_t changes_made() const { return db_.changes_made(); }
@@ -41,6 +49,9 @@ class BoardStore {
 
   private:
     static std::vector<int32_t> ids_of(Statement& statement);
+    // Binds a record in the order of the File table's columns and runs; a
+    // record the plug-in cannot hold is refused.
+    static void put_file(Statement& statement, const FileRow& row);
     // The one number that a counting statement of ours gives.
     int64_t count_of(const char* sql);
 
@@ -52,6 +63,7 @@ class BoardStore {
     Statement library_;
     Statement file_;
     Statement library_files_;
+    Statement files_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

@@ -1,57 +1,8 @@
 #include "db/caller_store.hpp"
 
+#include "db/account_fields.hpp"
+
 namespace board {
-namespace {
-
-constexpr const char* account_columns =
-    "FilesUploaded, FilesDownloaded, FilesRatio, BytesRatio, BytesUploaded, BytesDownloaded, "
-    "ByteAllowance1, ByteAllowance2, ByteAllowance3, Credit";
-
-Account account_at(const Statement& s, int first) {
-    Account a;
-    a.files_uploaded = s.integer(first);
-    a.files_downloaded = s.integer(first + 1);
-    a.files_ratio = s.integer(first + 2);
-    a.bytes_ratio = s.integer(first + 3);
-    a.bytes_uploaded = s.integer(first + 4);
-    a.bytes_downloaded = s.integer(first + 5);
-    a.byte_allowance = {s.integer(first + 6), s.integer(first + 7), s.integer(first + 8)};
-    a.credit = s.integer(first + 9);
-    return a;
-}
-
-// Binds the ten account values in the order of account_columns.
-void bind_account(Statement& s, int first, const Account& a) {
-    s.bind(first, a.files_uploaded)
-        .bind(first + 1, a.files_downloaded)
-        .bind(first + 2, a.files_ratio)
-        .bind(first + 3, a.bytes_ratio)
-        .bind(first + 4, a.bytes_uploaded)
-        .bind(first + 5, a.bytes_downloaded)
-        .bind(first + 6, a.byte_allowance[0])
-        .bind(first + 7, a.byte_allowance[1])
-        .bind(first + 8, a.byte_allowance[2])
-        .bind(first + 9, a.credit);
-}
-
-Account charged(Account a, const FileRow& file) {
-    a.files_downloaded += 1;
-    if (!file.free) {
-        a.bytes_downloaded += file.size;
-        for (int64_t& allowance : a.byte_allowance) {
-            if (allowance != KW_NO_LIMIT) {
-                allowance -= file.size;
-                break;
-            }
-        }
-    }
-    if (a.credit != KW_NO_LIMIT) {
-        a.credit -= file.price;
-    }
-    return a;
-}
-
-} // namespace
 
 CallerStore::CallerStore(Database& db)
     : db_(db),
@@ -74,13 +25,32 @@ int64_t CallerStore::add(const CallerRow& c) {
     bind_account(insert, 6, c.account);
     insert.run();
     int64_t id = db_.last_insert_id();
-    Statement term =
-        db_.prepare("INSERT OR IGNORE INTO CallerTerm (CallerID, Term) VALUES (?1, ?2)");
-    for (const std::string& t : c.terms) {
-        term.bind(1, id).bind(2, t).run();
-    }
+    put_terms(id, c.terms);
     transaction.commit();
     return id;
+}
+
+void CallerStore::update(const CallerRow& c) {
+    Transaction transaction(db_);
+    Statement update =
+        db_.prepare((std::string("UPDATE Caller SET (FirstName, SecondName, ") + account_columns +
+                     ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
+                     "WHERE ID = ?1")
+                        .c_str());
+    update.bind(1, c.id).bind(2, c.first_name).bind(3, c.second_name);
+    bind_account(update, 4, c.account);
+    update.run();
+    db_.prepare("DELETE FROM CallerTerm WHERE CallerID = ?1").bind(1, c.id).run();
+    put_terms(c.id, c.terms);
+    transaction.commit();
+}
+
+void CallerStore::put_terms(int64_t caller_id, const std::vector<std::string>& terms) {
+    Statement term =
+        db_.prepare("INSERT OR IGNORE INTO CallerTerm (CallerID, Term) VALUES (?1, ?2)");
+    for (const std::string& t : terms) {
+        term.bind(1, caller_id).bind(2, t).run();
+    }
 }
 
 std::optional<CallerRow> CallerStore::find(const std::string& login) {
@@ -108,6 +78,24 @@ std::optional<CallerRow> CallerStore::find(const std::string& login) {
     return c;
 }
 
+std::optional<std::string> CallerStore::folder_of(int64_t caller_id) {
+    Statement s = db_.prepare("SELECT Folder FROM Caller WHERE ID = ?1");
+    s.bind(1, caller_id);
+    if (!s.step()) {
+        return std::nullopt;
+    }
+    return s.text(0);
+}
+
+std::vector<std::pair<std::string, std::string>> CallerStore::folders() {
+    Statement s = db_.prepare("SELECT Login, Folder FROM Caller");
+    std::vector<std::pair<std::string, std::string>> found;
+    while (s.step()) {
+        found.emplace_back(s.text(0), s.text(1));
+    }
+    return found;
+}
+
 Account CallerStore::account(int64_t caller_id) {
     account_.bind(1, caller_id);
     Account a;
@@ -123,30 +111,6 @@ bool CallerStore::meets(int64_t caller_id, const std::string& term) {
     bool found = meets_.step();
     meets_.reset();
     return found;
-}
-
-void CallerStore::record_download(const DownloadRecord& d) {
-    Transaction transaction(db_);
-    db_.prepare("INSERT INTO Download (CallerID, FileID, At, Bytes, Price, Copied) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-        .bind(1, d.caller_id)
-        .bind(2, d.file.id)
-        .bind(3, d.at)
-        .bind(4, d.file.size)
-        .bind(5, d.file.price)
-        .bind(6, d.copied ? 1 : 0)
-        .run();
-    if (d.copied) {
-        Statement update =
-            db_.prepare((std::string("UPDATE Caller SET (") + account_columns +
-                         ") = (?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) WHERE ID = ?1")
-                            .c_str());
-        update.bind(1, d.caller_id);
-        bind_account(update, 2, charged(account(d.caller_id), d.file));
-        update.run();
-        db_.prepare("UPDATE File SET DLCount = DLCount + 1 WHERE ID = ?1").bind(1, d.file.id).run();
-    }
-    transaction.commit();
 }
 
 void CallerStore::set_last_call(int64_t caller_id, int32_t when) {

@@ -1,6 +1,7 @@
 #pragma once
-// The board's callers: accounts, terms, downloads. Every change to an account
-// is one transaction.
+// The board's callers: accounts, terms, their last calls. Every change to an
+// account is one transaction; downloads change it through the journal
+// (db/download_journal.hpp).
 
 #include "db/board_rows.hpp"
 #include "db/caller_rows.hpp"
@@ -10,13 +11,6 @@
 
 namespace board {
 
-struct DownloadRecord {
-    int64_t caller_id = 0;
-    FileRow file;
-    int32_t at = 0;
-    bool copied = false;
-};
-
 class CallerStore {
   public:
     explicit CallerStore(Database& db);
@@ -24,19 +18,23 @@ class CallerStore {
     // Adds a caller with the terms; the login must be new. Returns the id.
     int64_t add(const CallerRow& caller);
     std::optional<CallerRow> find(const std::string& login);
+    // Stores the names, the account and the terms of an existing caller in
+    // one transaction; its login, folder and last call stay.
+    void update(const CallerRow& caller);
+    // The caller's folder as the database keeps it.
+    std::optional<std::string> folder_of(int64_t caller_id);
+    // Every caller's login and folder as the database keeps it.
+    std::vector<std::pair<std::string, std::string>> folders();
     Account account(int64_t caller_id);
     // Whether the caller meets a term; letter case does not matter.
     bool meets(int64_t caller_id, const std::string& term);
 
-    // Records a download. One that was copied is charged to the account:
-    // one more file, and unless the file is free its bytes downloaded and
-    // taken off the first byte allowance that has a limit; its price off a
-    // limited credit; one more download of the file.
-    void record_download(const DownloadRecord& download);
     void set_last_call(int64_t caller_id, int32_t when);
     int64_t download_count(int64_t caller_id);
 
   private:
+    void put_terms(int64_t caller_id, const std::vector<std::string>& terms);
+
     Database& db_;
     Statement account_;
     Statement meets_;

@@ -1,5 +1,8 @@
 #include "db/database.hpp"
 
+#include "db/search_index.hpp"
+
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace board {
@@ -9,28 +12,57 @@ std::string message_of(sqlite3* db, const char* what) {
     return std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+// The file as an SQLite URI that opens it as one no process changes: the
+// only way to read a database in WAL mode that lies where nothing can be
+// written, not even the shared-memory file beside it.
+std::string immutable_uri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
     // One thread uses a connection: no mutex around every call.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                (mode == Mode::create ? SQLITE_OPEN_CREATE : 0);
-    if (mode == Mode::open_existing && !std::filesystem::exists(file)) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::open_existing:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::read_only:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    if (mode != Mode::create && !std::filesystem::exists(file)) {
         throw BoardError("no board database at " + file.string());
     }
-    int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = message_of(db_, ("cannot open " + file.string()).c_str());
+    open(file.string(), flags);
+    // A file that is no database is found out here, by reading its header
+    // only, and the destructor of a half-made connection never runs.
+    int rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_READONLY && mode == Mode::read_only) {
         sqlite3_close(db_);
-        db_ = nullptr;
-        throw BoardError(message);
+        open(immutable_uri(file), flags | SQLITE_OPEN_URI);
+        rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_timeout(db_, 5000);
-    // A file that is no database is found out here, and the destructor of a
-    // half-made connection never runs.
     try {
-        execute("PRAGMA journal_mode=WAL");
+        if (rc != SQLITE_OK) {
+            fail(rc, "reading " + file.string());
+        }
         execute("PRAGMA foreign_keys=ON");
+        add_search_functions(*this);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -38,16 +70,48 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     }
 }
 
+void Database::open(const std::string& name, int flags) {
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = message_of(db_, ("cannot open " + name).c_str());
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw BoardError(message);
+    }
+    set_lock_wait(lock_wait_);
+}
+
 Database::~Database() {
     sqlite3_close(db_);
 }
 
+void Database::use_wal() {
+    execute("PRAGMA journal_mode=WAL");
+}
+
+void Database::set_lock_wait(std::chrono::milliseconds wait) {
+    lock_wait_ = wait;
+    sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+}
+
+void Database::fail(int rc, const std::string& what) const {
+    if ((rc & 0xFF) == SQLITE_READONLY) {
+        throw BoardError(what + ": the board is read-only here (" + sqlite3_errmsg(db_) + ")");
+    }
+    if ((rc & 0xFF) == SQLITE_BUSY) {
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%.1f",
+                      static_cast<double>(lock_wait_.count()) / 1000);
+        throw BoardError(std::string("the board's database is locked by another program: waited ") +
+                         waited + " s for it in vain (" + what + ")");
+    }
+    throw BoardError(message_of(db_, what.c_str()));
+}
+
 void Database::execute(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = std::string(sql) + ": " + (error ? error : "failed");
-        sqlite3_free(error);
-        throw BoardError(message);
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        fail(rc, sql);
     }
 }
 
@@ -77,7 +141,7 @@ Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.s
 
 void Statement::check(int rc, const char* what) const {
     if (rc != SQLITE_OK) {
-        throw BoardError(message_of(db_->handle(), what));
+        db_->fail(rc, what);
     }
 }
 
@@ -101,7 +165,7 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) {
         return false;
     }
-    throw BoardError(message_of(db_->handle(), sqlite3_sql(stmt_)));
+    db_->fail(rc, sqlite3_sql(stmt_));
 }
 
 void Statement::run() {

@@ -1,11 +1,12 @@
 #pragma once
-// The board's SQLite database: one connection in WAL mode, statements that
-// are always prepared with bound values, and transactions that roll back
-// unless committed. Every failure of SQLite is a BoardError naming the
-// statement.
+// The board's SQLite database: one connection, statements that are always
+// prepared with bound values, and transactions that roll back unless
+// committed. Every failure of SQLite is a BoardError naming the statement; a
+// wait for another program's lock is bounded and named as such.
 
 #include "errors/board_error.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,12 +23,20 @@ class Statement;
 
 class Database {
   public:
-    enum class Mode { open_existing, create };
+    // read_only never writes, so it works on a board that cannot be written.
+    enum class Mode { open_existing, read_only, create };
 
+    // Opens the file and reads its header, nothing more: a file that is no
+    // database is refused here and never written to.
     Database(const std::filesystem::path& file, Mode mode);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    // Write-ahead logging, so that readers never wait for a writer.
+    void use_wal();
+    // How long a write waits for another program's lock before it fails.
+    void set_lock_wait(std::chrono::milliseconds wait);
 
     // Runs SQL text of our own, never text from outside the board.
     void execute(const char* sql);
@@ -38,9 +47,14 @@ class Database {
     int64_t changes_made() const;
 
     sqlite3* handle() const { return db_; }
+    // The failure for an SQLite result code that is no success.
+    [[noreturn]] void fail(int rc, const std::string& what) const;
 
   private:
+    void open(const std::string& name, int flags);
+
     sqlite3* db_ = nullptr;
+    std::chrono::milliseconds lock_wait_{10000};
 };
 
 class Statement {
@@ -71,6 +85,19 @@ class Statement {
 
     Database* db_;
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Ends a statement's read when it leaves scope, also when a visit of its
+// rows throws.
+class ReadScope {
+  public:
+    explicit ReadScope(Statement& s) : s_(s) {}
+    ~ReadScope() { s_.reset(); }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+  private:
+    Statement& s_;
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit().

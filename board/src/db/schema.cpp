@@ -1,25 +1,32 @@
 #include "db/schema.hpp"
 
-namespace board {
+#include "db/drive_store.hpp"
+#include "db/search_index.hpp"
 
-void create_schema(Database& db) {
-    db.execute(R"sql(
-CREATE TABLE IF NOT EXISTS Settings (
+#include <array>
+#include <string>
+
+namespace board {
+namespace {
+
+// Version 1: the tables of the boards made before boards were marked.
+constexpr const char* tables_of_version_1 = R"sql(
+CREATE TABLE Settings (
   ID INTEGER PRIMARY KEY CHECK (ID = 1),
   SystemName TEXT NOT NULL,
   DLFlag TEXT NOT NULL DEFAULT '');
-CREATE TABLE IF NOT EXISTS Conference (
+CREATE TABLE Conference (
   ID INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
   Name TEXT NOT NULL,
   AccessFlag TEXT NOT NULL DEFAULT '');
-CREATE TABLE IF NOT EXISTS Library (
+CREATE TABLE Library (
   ID INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
   ConfID INTEGER NOT NULL REFERENCES Conference(ID),
   Description TEXT NOT NULL,
   Path TEXT NOT NULL,
   DLFlag TEXT NOT NULL DEFAULT '');
-CREATE INDEX IF NOT EXISTS LibraryByConf ON Library(ConfID, ID);
-CREATE TABLE IF NOT EXISTS File (
+CREATE INDEX LibraryByConf ON Library(ConfID, ID);
+CREATE TABLE File (
   ID INTEGER PRIMARY KEY CHECK (ID BETWEEN -2147483648 AND 2147483647),
   LibID INTEGER NOT NULL REFERENCES Library(ID),
   DLCount INTEGER NOT NULL DEFAULT 0,
@@ -31,8 +38,8 @@ CREATE TABLE IF NOT EXISTS File (
   Name TEXT NOT NULL,
   Title TEXT NOT NULL,
   Description TEXT NOT NULL DEFAULT '');
-CREATE INDEX IF NOT EXISTS FileByLib ON File(LibID, ID);
-CREATE TABLE IF NOT EXISTS Caller (
+CREATE INDEX FileByLib ON File(LibID, ID);
+CREATE TABLE Caller (
   ID INTEGER PRIMARY KEY,
   Login TEXT NOT NULL UNIQUE,
   FirstName TEXT NOT NULL,
@@ -49,11 +56,11 @@ CREATE TABLE IF NOT EXISTS Caller (
   Credit INTEGER NOT NULL DEFAULT -2147483648,
   LastCall INTEGER NOT NULL,
   Folder TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS CallerTerm (
+CREATE TABLE CallerTerm (
   CallerID INTEGER NOT NULL REFERENCES Caller(ID),
   Term TEXT NOT NULL COLLATE NOCASE,
   PRIMARY KEY (CallerID, Term));
-CREATE TABLE IF NOT EXISTS Download (
+CREATE TABLE Download (
   ID INTEGER PRIMARY KEY,
   CallerID INTEGER NOT NULL REFERENCES Caller(ID),
   FileID INTEGER NOT NULL,
@@ -61,7 +68,97 @@ CREATE TABLE IF NOT EXISTS Download (
   Bytes INTEGER NOT NULL,
   Price INTEGER NOT NULL,
   Copied INTEGER NOT NULL);
-)sql");
+)sql";
+
+// Version 2: the downloads journal (a download is pending, charged, then
+// done, or refused or undone uncharged), the tag statuses kept until the
+// caller's tag file is written, and callers' folders relative to the
+// board's folder, so that a board can be moved.
+constexpr const char* changes_of_version_2 = R"sql(
+ALTER TABLE Download ADD COLUMN State TEXT NOT NULL DEFAULT 'done'
+  CHECK (State IN ('pending', 'charged', 'done', 'refused', 'undone'));
+ALTER TABLE Download ADD COLUMN Target TEXT NOT NULL DEFAULT '';
+ALTER TABLE Download ADD COLUMN Tagged INTEGER NOT NULL DEFAULT 0;
+UPDATE Download SET State = 'refused' WHERE Copied = 0;
+CREATE INDEX DownloadUnsettled ON Download(CallerID) WHERE State IN ('pending', 'charged');
+CREATE TABLE TagStatus (
+  CallerID INTEGER NOT NULL REFERENCES Caller(ID),
+  FileID INTEGER NOT NULL,
+  Status INTEGER NOT NULL,
+  PRIMARY KEY (CallerID, FileID)) WITHOUT ROWID;
+UPDATE Caller SET Folder = 'callers/' || Login
+  WHERE substr(Folder, -length('/callers/' || Login)) = '/callers/' || Login;
+)sql";
+
+// Version 3: the drives, each DOS drive letter mapped to a folder; a board
+// made before keeps its libraries' letters in its own drives/ folder.
+const std::string changes_of_version_3 = std::string(R"sql(
+CREATE TABLE Drive (
+  Letter TEXT PRIMARY KEY CHECK (length(Letter) = 1 AND Letter BETWEEN 'A' AND 'Z'),
+  Folder TEXT NOT NULL);
+INSERT INTO Drive (Letter, Folder) )sql") +
+                                         drives_before_mapping + ";";
+
+// Each version's SQL, from the one before it; version 1 from nothing.
+// Version 4: the search index of the files' texts and upload dates.
+const std::array<std::string, board_schema_version> versions = {
+    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables};
+
+// The tables every board has had since version 1.
+constexpr const char* count_of_version_1_tables =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Settings', "
+    "'Conference', 'Library', 'File', 'Caller', 'CallerTerm', 'Download')";
+
+int64_t pragma_value(Database& db, const char* pragma) {
+    Statement s = db.prepare(pragma);
+    s.step();
+    return s.integer(0);
+}
+
+// Runs the versions after `from` and marks the board, in the open
+// transaction.
+void bring_from(Database& db, int64_t from) {
+    for (size_t v = static_cast<size_t>(from); v < versions.size(); ++v) {
+        db.execute(versions[v].c_str());
+    }
+    db.execute(("PRAGMA application_id = " + std::to_string(board_application_id) +
+                "; PRAGMA user_version = " + std::to_string(board_schema_version))
+                   .c_str());
+}
+
+} // namespace
+
+BoardMake make_of(Database& db) {
+    int64_t application = pragma_value(db, "PRAGMA application_id");
+    int64_t version = pragma_value(db, "PRAGMA user_version");
+    if (application == board_application_id) {
+        return version == board_schema_version  ? BoardMake::current
+               : version < board_schema_version ? BoardMake::older
+                                                : BoardMake::newer;
+    }
+    if (application == 0 && version == 0 && pragma_value(db, count_of_version_1_tables) == 7) {
+        return BoardMake::older;
+    }
+    return BoardMake::none;
+}
+
+void create_schema(Database& db) {
+    Transaction transaction(db);
+    bring_from(db, 0);
+    transaction.commit();
+}
+
+void bring_up_to_date(Database& db) {
+    // Another kwboard may have brought the board up to date while this one
+    // waited for the write lock: its version is read again under the lock.
+    Transaction transaction(db);
+    if (make_of(db) != BoardMake::older) {
+        return;
+    }
+    int64_t application = pragma_value(db, "PRAGMA application_id");
+    bring_from(db,
+               application == board_application_id ? pragma_value(db, "PRAGMA user_version") : 1);
+    transaction.commit();
 }
 
 } // namespace board

@@ -1,7 +1,5 @@
 #include "query/answers.hpp"
 
-#include "query/library_records.hpp"
-
 #include <algorithm>
 #include <keyword/keyword.h>
 #include <keyword/record_codec.hpp>
@@ -68,15 +66,16 @@ std::optional<AnswerBlock> list_answer(const std::vector<int32_t>& ids) {
     return id_list_answer(ids);
 }
 
-std::optional<AnswerBlock> file_list_answer(BoardStore& store, int32_t lib_id,
-                                            LibraryRecords& held) {
+std::optional<AnswerBlock> file_list_answer(BoardStore& store, int32_t lib_id, LineReads& reads) {
     std::vector<int32_t> ids;
-    std::vector<LibraryRecords::Record> records;
-    store.visit_library_files(lib_id, [&](const FileView& f) {
+    reads.held.start(store.changes_made());
+    auto keep = [&](const FileView& f) {
         ids.push_back(f.id);
-        records.emplace_back(f.id, file_answer(f));
-    });
-    held.hold(std::move(records), store.changes_made());
+        reads.held.add(f);
+    };
+    if (!reads.candidates.visit_library(store, lib_id, keep)) {
+        store.visit_library_files(lib_id, keep);
+    }
     return list_answer(ids);
 }
 
@@ -90,15 +89,14 @@ std::optional<AnswerBlock> file_record_answer(BoardStore& store, int32_t id, Lib
 
 } // namespace
 
-std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query,
-                                        LibraryRecords& held) {
+std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query, LineReads& reads) {
     if (query.shape == QueryShape::file_ids_of_library) {
-        return file_list_answer(store, query.key, held);
+        return file_list_answer(store, query.key, reads);
     }
     if (query.shape == QueryShape::file_record) {
-        return file_record_answer(store, query.key, held);
+        return file_record_answer(store, query.key, reads.held);
     }
-    held.drop();
+    reads.held.drop();
     switch (query.shape) {
     case QueryShape::all_conference_ids:
         return list_answer(store.conference_ids());

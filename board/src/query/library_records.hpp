@@ -4,31 +4,43 @@
 // the order of the list, cost no statement each. Each record is handed out
 // once. Any other query of the line drops the rest, and so does any write the
 // board has made since they were read.
+//
+// They are held as read, the numbers and the three texts, not laid out: the
+// layout is mostly the padding of its text fields, more than twice the rest.
+// Each answer is laid out when it is asked for.
 
-#include "query/answers.hpp"
+#include "db/board_rows.hpp"
+#include "query/answer_block.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace board {
 
 class LibraryRecords {
   public:
-    using Record = std::pair<int32_t, AnswerBlock>; // file id, its answer
-
-    // `changes` is the board's count of writes when the records were read.
-    void hold(std::vector<Record> records, int64_t changes);
+    // A new list, read when the board's count of writes was `changes`: the
+    // records held before are dropped.
+    void start(int64_t changes);
+    void add(const FileView& file);
     // The record of a file when it is the next one held and nothing was
     // written since; otherwise nothing, and nothing is held any more.
     std::optional<AnswerBlock> take(int32_t file_id, int64_t changes);
     void drop();
 
-    size_t held() const { return records_.size() - next_; }
+    size_t held() const { return files_.size() - next_; }
 
   private:
-    std::vector<Record> records_;
+    // Where a text lies in texts_.
+    struct TextSpan {
+        uint32_t at = 0;
+        uint32_t size = 0;
+    };
+
+    std::vector<FileFields<TextSpan>> files_;
+    std::string texts_;
     size_t next_ = 0;
     int64_t changes_ = 0;
 };

@@ -52,6 +52,20 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// An optional minus and decimal digits that fit 32 bits, nothing else.
+std::optional<int32_t> decimal_of(std::string_view number) {
+    std::string_view digits = number.substr(!number.empty() && number.front() == '-' ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 std::optional<Filter> parse_filter(std::string_view filter) {
@@ -63,20 +77,40 @@ std::optional<Filter> parse_filter(std::string_view filter) {
     if (!std::all_of(field.begin(), field.end(), is_letter)) {
         return std::nullopt;
     }
-    std::string_view number = filter.substr(separator + 2);
-    std::string_view digits = number.substr(!number.empty() && number.front() == '-' ? 1 : 0);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) {
+    std::optional<int32_t> value = decimal_of(filter.substr(separator + 2));
+    if (!value) {
         return std::nullopt;
     }
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) {
-        return std::nullopt;
-    }
-    return Filter{field, value};
+    return Filter{field, *value};
 }
 
+namespace {
+
+// The query a walk makes for every file it passes, taken apart without the
+// general parser: the same answer for it, and nothing for anything else.
+std::optional<Query> file_record_query(const char* table, const char* fields, const char* filter) {
+    if (table == nullptr || fields == nullptr || filter == nullptr ||
+        std::strcmp(table, "File") != 0 || std::strncmp(filter, "ID==", 4) != 0 ||
+        std::string_view(fields, strnlen(fields, file_fields.size() + 1)) != file_fields) {
+        return std::nullopt;
+    }
+    size_t length = strnlen(filter, longest_text + 1);
+    if (length > longest_text) {
+        return std::nullopt;
+    }
+    std::optional<int32_t> id = decimal_of(std::string_view(filter, length).substr(4));
+    if (!id) {
+        return std::nullopt;
+    }
+    return Query{QueryShape::file_record, *id};
+}
+
+} // namespace
+
 std::optional<Query> parse_query(const char* table, const char* fields, const char* filter) {
+    if (auto record = file_record_query(table, fields, filter)) {
+        return record;
+    }
     if (too_long(table) || too_long(fields) || too_long(filter)) {
         return std::nullopt;
     }

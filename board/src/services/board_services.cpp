@@ -1,6 +1,7 @@
 #include "services/board_services.hpp"
 
 #include "query/query.hpp"
+#include "query/search_filter.hpp"
 
 #include <cstring>
 
@@ -43,18 +44,26 @@ BoardServices* active_services() {
     return active;
 }
 
-BoardServices::BoardServices(BoardStore& board, CallerStore& callers, const Clock& clock)
-    : board_(board), callers_(callers), clock_(clock), system_name_(board.settings().system_name) {}
+BoardServices::BoardServices(BoardStore& board, CallerStore& callers, const Clock& clock,
+                             SearchReads* search_reads)
+    : board_(board), callers_(callers), clock_(clock), search_reads_(search_reads),
+      system_name_(board.settings().system_name) {}
 
 void BoardServices::attach(CallerLine& line) {
     lines_[key_of(line.handle)] = &line;
+    last_line_ = nullptr;
 }
 
 void BoardServices::detach(const CallerLine& line) {
     lines_.erase(key_of(line.handle));
+    last_line_ = nullptr;
 }
 
 CallerLine* BoardServices::line(LineHandle h, const char* service) {
+    // An entry-point call calls many services, all for its own line.
+    if (last_line_ != nullptr && last_line_->handle == h) {
+        return last_line_;
+    }
     auto it = lines_.find(key_of(h));
     if (it == lines_.end()) {
         stray_calls_.push_back(std::string("service ") + service + " for handle " +
@@ -62,7 +71,8 @@ CallerLine* BoardServices::line(LineHandle h, const char* service) {
                                ", which no caller line holds");
         return nullptr;
     }
-    return it->second;
+    last_line_ = it->second;
+    return last_line_;
 }
 
 void BoardServices::keep_instance(LineHandle h, void* instance) {
@@ -89,6 +99,9 @@ void BoardServices::file_request(LineHandle h, const void* request, uint16_t len
         l->faults.push_back("service 305 with length " + std::to_string(length));
     }
     l->filed.push_back(RequestRecord::copy_of(request, length));
+    if (watch_) {
+        watch_(h, l->filed.back());
+    }
 }
 
 void BoardServices::query(LineHandle h, const char* table, const char* fields, const char* filter) {
@@ -100,9 +113,9 @@ void BoardServices::query(LineHandle h, const char* table, const char* fields, c
     held_on(*l, 0, [&] {
         std::optional<AnswerBlock> answer;
         if (auto parsed = parse_query(table, fields, filter)) {
-            answer = answer_query(board_, *parsed, l->held_records);
+            answer = answer_query(board_, *parsed, l->reads);
         } else {
-            l->held_records.drop();
+            l->reads.held.drop();
             l->refused_queries.push_back(
                 {copy_of(table).value_or(""), copy_of(fields), copy_of(filter)});
         }
@@ -179,6 +192,15 @@ void BoardServices::forward(LineHandle h, int32_t file_id) {
     if (CallerLine* l = line(h, "294")) {
         l->forwarded.push_back(file_id);
     }
+}
+
+void BoardServices::search_starting(CallerLine& line, const RequestRecord& start) {
+    line.reads.candidates.start(search_reads_,
+                                filter_of_search(start, clock_.now(), line.caller.last_call));
+}
+
+void BoardServices::search_ended(CallerLine& line) {
+    line.reads.candidates.stop();
 }
 
 } // namespace board

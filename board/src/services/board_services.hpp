@@ -7,9 +7,11 @@
 #include "calendar/clock.hpp"
 #include "db/board_store.hpp"
 #include "db/caller_store.hpp"
+#include "db/search_reads.hpp"
 #include "services/caller_line.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -17,10 +19,17 @@ namespace board {
 
 class BoardServices {
   public:
-    BoardServices(BoardStore& board, CallerStore& callers, const Clock& clock);
+    // With `search_reads`, a search's file lists hold only the files it can
+    // find; without, every file.
+    BoardServices(BoardStore& board, CallerStore& callers, const Clock& clock,
+                  SearchReads* search_reads = nullptr);
 
     void attach(CallerLine& line);
     void detach(const CallerLine& line);
+
+    // Sees every request the plug-in files, on whichever line, as it is filed.
+    using RequestWatch = std::function<void(LineHandle, const RequestRecord&)>;
+    void watch_requests(RequestWatch watch) { watch_ = std::move(watch); }
 
     // Faults of calls for handles that no line holds.
     const std::vector<std::string>& stray_calls() const { return stray_calls_; }
@@ -43,15 +52,23 @@ class BoardServices {
     void take_for_download(LineHandle h, int32_t file_id);
     void forward(LineHandle h, int32_t file_id);
 
+    // A search is handed to the plug-in on the line (cmdStartSearch): its
+    // file lists are narrowed from now on, until search_ended().
+    void search_starting(CallerLine& line, const RequestRecord& start);
+    void search_ended(CallerLine& line);
+
   private:
     CallerLine* line(LineHandle h, const char* service);
 
     BoardStore& board_;
     CallerStore& callers_;
     const Clock& clock_;
+    SearchReads* search_reads_;
     std::string system_name_;
     std::unordered_map<uint32_t, CallerLine*> lines_;
+    CallerLine* last_line_ = nullptr; // the line found last
     std::vector<std::string> stray_calls_;
+    RequestWatch watch_;
 };
 
 // The services the exported ALCHEMW functions route to; set while a board

@@ -5,10 +5,8 @@
 
 #include "db/caller_rows.hpp"
 #include "query/answers.hpp"
-#include "query/library_records.hpp"
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <keyword/record_codec.hpp>
 #include <optional>
@@ -38,16 +36,16 @@ struct CallerLine {
     std::string start_parameter;
 
     void* instance = nullptr;
-    std::vector<RequestRecord> filed;               // requests of the last call
-    std::deque<std::optional<AnswerBlock>> answers; // due in later calls
-    size_t queries_made = 0;                        // every query so far
-    std::vector<QueryRecord> refused_queries;       // answered with no data unread
-    LibraryRecords held_records;                    // for the file records asked next
-    std::vector<int32_t> taken_for_download;        // service 291, not yet acted on
-    std::vector<int32_t> forwarded;                 // service 294, not yet acted on
-    int data_bracket = 0;                           // 239 opens, 240 closes
-    size_t brackets_opened = 0;                     // calls of 239 so far
-    std::vector<std::string> faults;                // the plug-in broke a rule
+    std::vector<RequestRecord> filed;                // requests of the last call
+    std::vector<std::optional<AnswerBlock>> answers; // due in later calls, in order
+    size_t queries_made = 0;                         // every query so far
+    std::vector<QueryRecord> refused_queries;        // answered with no data unread
+    LineReads reads;                                 // read ahead of the plug-in's queries
+    std::vector<int32_t> taken_for_download;         // service 291, not yet acted on
+    std::vector<int32_t> forwarded;                  // service 294, not yet acted on
+    int data_bracket = 0;                            // 239 opens, 240 closes
+    size_t brackets_opened = 0;                      // calls of 239 so far
+    std::vector<std::string> faults;                 // the plug-in broke a rule
     // A failure of the board inside a service: never unwound through the
     // plug-in, it is thrown again once the entry-point call has returned.
     std::exception_ptr failure;

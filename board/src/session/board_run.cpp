@@ -1,5 +1,6 @@
 #include "session/board_run.hpp"
 
+#include "db/search_index.hpp"
 #include "errors/board_error.hpp"
 
 #include <algorithm>
@@ -7,8 +8,13 @@
 
 namespace board {
 
-BoardRun::BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin)
-    : site_(site), plugin_(plugin), services_(site.board(), site.callers(), site.clock()),
+BoardRun::BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin, SearchIndex index)
+    : site_(site), plugin_(plugin),
+      search_reads_(index == SearchIndex::used && has_search_index(site.database())
+                        ? std::make_optional<SearchReads>(site.database())
+                        : std::nullopt),
+      services_(site.board(), site.callers(), site.clock(),
+                search_reads_ ? &*search_reads_ : nullptr),
       // A plug-in may pass over a conference or a library per call without
       // asking anything; more calls than that in silence is a plug-in stuck.
       quiet_limit_(static_cast<size_t>(std::max<int64_t>(

@@ -8,6 +8,7 @@
 #include "site/board_site.hpp"
 
 #include <memory>
+#include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
 #include <vector>
@@ -16,9 +17,14 @@ namespace board {
 
 class BoardRun {
   public:
+    // Whether a search's file lists are narrowed through the board's search
+    // index, when it has one.
+    enum class SearchIndex { used, unused };
+
     // Points the plug-in at the board's settings file (VELMORA_PROFILE_DIR)
     // and routes the service library to this board while it lives.
-    BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin);
+    BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
+             SearchIndex index = SearchIndex::used);
     ~BoardRun();
     BoardRun(const BoardRun&) = delete;
     BoardRun& operator=(const BoardRun&) = delete;
@@ -33,12 +39,16 @@ class BoardRun {
     bool run_round();
 
     const std::vector<std::unique_ptr<CallerSession>>& sessions() const { return sessions_; }
+    void watch_requests(BoardServices::RequestWatch watch) {
+        services_.watch_requests(std::move(watch));
+    }
     // Service calls for handles of no line.
     const std::vector<std::string>& stray_calls() const { return services_.stray_calls(); }
 
   private:
     BoardSite& site_;
     const plugin_loader::PluginLibrary& plugin_;
+    std::optional<SearchReads> search_reads_;
     BoardServices services_;
     size_t quiet_limit_;
     std::vector<std::unique_ptr<CallerSession>> sessions_;

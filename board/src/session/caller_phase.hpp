@@ -11,7 +11,9 @@
 namespace board {
 
 enum class Phase {
-    // Runs PLUGTYPE and the package list. Then: starting.
+    // Opens the caller's folder, takes the caller's session lock and settles
+    // the caller's books, then runs PLUGTYPE and the package list. Then:
+    // starting; ended for a caller already on line.
     connecting,
     // Runs the plug-in's steps and delivers its answers; waits for its start
     // request. Then: choosing (rqStartPlain), listing (rqStartNew),
@@ -48,8 +50,9 @@ enum class Phase {
     // rqEnd was filed: the rest of that call's work is done, then the call
     // ends. Then: ended.
     ending,
-    // The instance is destroyed and the caller's last call recorded; the
-    // line's turns do nothing.
+    // The instance is destroyed and, for a call that ended as it should,
+    // the caller's last call recorded; the line's turns do nothing. A failure
+    // of the board on the line leads here from any phase.
     ended,
 };
 

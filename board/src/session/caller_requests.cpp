@@ -6,6 +6,7 @@
 #include "session/caller_session.hpp"
 #include "session/commands.hpp"
 #include "session/search_wording.hpp"
+#include "site/caller_files.hpp"
 
 #include <keyword/keyword.h>
 
@@ -74,16 +75,19 @@ void CallerSession::on_request(const RequestRecord& r) {
         dialogue_.library_heading(r.text());
         break;
     case KW_RQ_FILE_FOUND:
+        offered_.insert(r.id());
         dialogue_.file_found(r.id(), results_.file_found(r));
         halt_when_due();
         break;
     case KW_RQ_SEARCH_DONE:
         halt_after_.reset();
+        services_.search_ended(line_);
         save_results();
         enter(Phase::choosing);
         break;
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
+        services_.search_ended(line_);
         dialogue_.search_stopped();
         enter(Phase::choosing);
         break;
@@ -115,7 +119,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         enter(Phase::choosing);
         break;
     case KW_RQ_START_TAGGED:
-        if (tagged_.start()) {
+        if (tagged_.start(*home_)) {
             send(RequestRecord::command(KW_CMD_LOAD_DOWNLOAD_SETTINGS));
             enter(Phase::tagged_run);
         } else {
@@ -125,6 +129,9 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SETTINGS_LOADED:
     case KW_RQ_NEXT_TAGGED:
         if (auto command = tagged_.next_command()) {
+            if (command->code() == KW_CMD_TAGGED_FILE) {
+                offered_.insert(command->id());
+            }
             send(*command);
         } else {
             fault("the plug-in asked for a tagged file outside a tagged run");
@@ -174,14 +181,14 @@ void CallerSession::halt_when_due() {
 void CallerSession::save_results() {
     int32_t now = site_.clock().now();
     try {
-        results_.save(results_file(), services_.system_name(), line_.caller.folder,
+        results_.save(*home_, services_.system_name(), home_->path().string(),
                       caller_date_text(now) + " " + time_text(now));
     } catch (const BoardError& e) {
         // The caller is told and the call goes on; the old results stay.
         dialogue_.results_not_saved(results_.found(), e.what());
         return;
     }
-    dialogue_.results_saved(results_.found(), results_file());
+    dialogue_.results_saved(results_.found(), home_->path() / results_file_leaf);
 }
 
 } // namespace board

@@ -4,26 +4,20 @@
 #include "session/caller_session.hpp"
 
 #include "plugin/plugin_package.hpp"
+#include "session/books.hpp"
+#include "site/caller_files.hpp"
 
 #include <array>
 #include <cstring>
-#include <files/results_file.hpp>
 #include <keyword/keyword.h>
 #include <utility>
 
 namespace board {
-namespace {
-
-std::filesystem::path tag_file_of(const CallerRow& caller) {
-    return std::filesystem::path(caller.folder) / offline::kTagFileLeaf;
-}
-
-} // namespace
 
 CallerSession::CallerSession(BoardSite& site, const plugin_loader::EntryPoints& plugin,
                              BoardServices& services, SessionSetup setup, Dialogue& dialogue)
     : site_(site), plugin_(plugin), services_(services), dialogue_(dialogue), desk_(site),
-      quiet_limit_(setup.quiet_limit), tagged_(tag_file_of(setup.caller), dialogue) {
+      quiet_limit_(setup.quiet_limit), tagged_(site, setup.caller.id, dialogue) {
     line_.handle = setup.handle;
     line_.caller = std::move(setup.caller);
     line_.start_parameter = std::move(setup.start_parameter);
@@ -43,14 +37,6 @@ std::vector<std::string> CallerSession::faults() const {
     return all;
 }
 
-std::filesystem::path CallerSession::results_file() const {
-    return std::filesystem::path(line_.caller.folder) / results_file_leaf;
-}
-
-std::filesystem::path CallerSession::tag_file() const {
-    return tag_file_of(line_.caller);
-}
-
 void CallerSession::enter(Phase next) {
     if (phase_ == Phase::ended || (phase_ == Phase::ending && next != Phase::ended)) {
         return;
@@ -59,11 +45,21 @@ void CallerSession::enter(Phase next) {
 }
 
 void CallerSession::tick() {
+    try {
+        turn();
+    } catch (const BoardError& e) {
+        fail(e.what());
+    }
+}
+
+void CallerSession::turn() {
     switch (phase_) {
     case Phase::ended:
         return;
     case Phase::connecting:
-        connect();
+        if (open_line()) {
+            connect();
+        }
         return;
     case Phase::choosing:
         take_turn();
@@ -72,6 +68,19 @@ void CallerSession::tick() {
         break;
     }
     call_plugin();
+}
+
+bool CallerSession::open_line() {
+    home_.emplace(open_caller_folder(site_.paths(), line_.caller.folder));
+    lock_ = SessionLock::take(site_.paths(), line_.caller.id);
+    if (!lock_) {
+        dialogue_.already_on_line(line_.caller.login);
+        failure_ = line_.caller.login + " is already on line in another session";
+        enter(Phase::ended);
+        return false;
+    }
+    settle_books(site_, line_.caller.id, *home_);
+    return true;
 }
 
 void CallerSession::connect() {
@@ -112,7 +121,7 @@ void CallerSession::call_plugin() {
         result = plugin_.command(h1, h2, RequestRecord::command(KW_CMD_HALT_SEARCH).bytes(), 0);
     } else if (!line_.answers.empty()) {
         std::optional<AnswerBlock> answer = std::move(line_.answers.front());
-        line_.answers.pop_front();
+        line_.answers.erase(line_.answers.begin());
         size_t opened = line_.brackets_opened;
         plugin_.data(h1, h2, 0, answer ? answer->data() : nullptr);
         if (line_.brackets_opened != opened + 1 || line_.data_bracket != 0) {
@@ -121,7 +130,10 @@ void CallerSession::call_plugin() {
         }
     } else if (!commands_.empty()) {
         RequestRecord command = commands_.front();
-        commands_.pop_front();
+        commands_.erase(commands_.begin());
+        if (command.code() == KW_CMD_START_SEARCH) {
+            services_.search_starting(line_, command);
+        }
         result = plugin_.command(h1, h2, command.bytes(), 0);
         sent_forward = command.code() == KW_CMD_FORWARD_FILE;
     } else {
@@ -148,6 +160,11 @@ void CallerSession::throw_held_failure() {
 }
 
 void CallerSession::after_call(std::optional<int16_t> command_result) {
+    // Most calls of a walk hand over nothing at all.
+    if (line_.filed.empty() && line_.taken_for_download.empty() && line_.forwarded.empty() &&
+        !command_result && phase_ != Phase::ending) {
+        return;
+    }
     std::vector<RequestRecord> filed = std::exchange(line_.filed, {});
     if (!filed.empty()) {
         quiet_spells_ = 0;
@@ -177,13 +194,30 @@ void CallerSession::after_call(std::optional<int16_t> command_result) {
     }
 }
 
+// The board hands out only what the caller was offered in this call, each
+// file once; anything else the plug-in takes is a fault at the boundary.
 std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
     std::vector<DownloadOutcome> handed_over;
     not_sent_.clear();
     for (int32_t id : std::exchange(line_.taken_for_download, {})) {
-        handed_over.push_back(desk_.hand_over(line_.caller, id));
-        if (!handed_over.back().copied()) {
-            not_sent_.push_back(id);
+        if (!offered(id)) {
+            fault("service 291 for file " + std::to_string(id) +
+                  ", which was not offered to the caller");
+            not_sent_[id] = KW_TAG_NO_SUCH_FILE;
+            continue;
+        }
+        if (!handed_.insert(id).second) {
+            fault("service 291 for file " + std::to_string(id) + " a second time in the call");
+            continue;
+        }
+        handed_over.push_back(
+            desk_.hand_over(line_.caller.id, *home_, id, phase_ == Phase::tagged_run));
+        const DownloadOutcome& outcome = handed_over.back();
+        if (!outcome.copied()) {
+            not_sent_[id] = outcome.tag_status();
+        }
+        if (!outcome.sysop_note.empty()) {
+            notes_.push_back(outcome.sysop_note);
         }
     }
     return handed_over;
@@ -191,8 +225,7 @@ std::vector<DownloadOutcome> CallerSession::hand_over_taken() {
 
 void CallerSession::went_quiet() {
     ++quiet_spells_;
-    fault("the plug-in went quiet in a wait (" + std::to_string(quiet_limit_) +
-          " calls without a request or a query)");
+    ++quiet_spells_seen_;
     if (quiet_spells_ >= 2) {
         dialogue_.stopped_answering();
         abandoned_ = true;
@@ -212,9 +245,19 @@ void CallerSession::end_call() {
     }
     enter(Phase::ended);
     line_.filed.clear();
-    tagged_.end();
+    tagged_.end(*home_);
     site_.callers().set_last_call(line_.caller.id, site_.clock().now());
     dialogue_.goodbye();
+}
+
+void CallerSession::fail(const std::string& why) {
+    if (instance_alive()) {
+        plugin_.destroy(line_.handle.h1, line_.handle.h2);
+    }
+    enter(Phase::ended);
+    line_.filed.clear();
+    failure_ = why;
+    dialogue_.call_failed(why);
 }
 
 } // namespace board

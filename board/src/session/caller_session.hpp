@@ -7,6 +7,7 @@
 // said by the dialogue.
 
 #include "caller/dialogue.hpp"
+#include "disk/folder.hpp"
 #include "services/board_services.hpp"
 #include "session/caller_phase.hpp"
 #include "session/details_report.hpp"
@@ -14,11 +15,13 @@
 #include "session/results_recorder.hpp"
 #include "session/tagged_run.hpp"
 #include "site/board_site.hpp"
+#include "site/session_lock.hpp"
 
-#include <deque>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace board {
@@ -41,17 +44,22 @@ class CallerSession {
     CallerSession& operator=(const CallerSession&) = delete;
 
     // The line's turn: one entry-point call for this caller, and the board's
-    // work after it.
+    // work after it. A failure of the board on the line (its database, the
+    // caller's folder) ends this call only.
     void tick();
     bool finished() const { return phase_ == Phase::ended; }
     // True when the board gave up on a plug-in that went quiet.
     bool abandoned() const { return abandoned_; }
+    // Times the plug-in went quiet in a wait.
+    size_t quiet_spells() const { return quiet_spells_seen_; }
+    // Why the board ended the call before its end, if it did.
+    const std::optional<std::string>& failure() const { return failure_; }
 
     // Every rule of the boundary the plug-in was seen to break.
     std::vector<std::string> faults() const;
+    // What the sysop should put right that the call came upon.
+    const std::vector<std::string>& notes() const { return notes_; }
     const CallerLine& line() const { return line_; }
-    std::filesystem::path results_file() const;
-    std::filesystem::path tag_file() const;
 
   private:
     // The one place the phase changes. The end is final: once the plug-in
@@ -60,6 +68,10 @@ class CallerSession {
     void enter(Phase next);
 
     // caller_session.cpp: the call's life and the line's turn.
+    void turn();
+    // The caller's folder and session lock, the books settled, the plug-in's
+    // instance made; false when the caller is on line elsewhere.
+    bool open_line();
     void connect();
     void call_plugin();
     // Throws again the failure a service held during the last entry-point
@@ -69,6 +81,7 @@ class CallerSession {
     std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();
     void end_call();
+    void fail(const std::string& why);
     bool instance_alive() const { return phase_ != Phase::connecting && phase_ != Phase::ended; }
 
     // caller_requests.cpp: what the board does with a request.
@@ -77,8 +90,11 @@ class CallerSession {
     void halt_when_due();
     void save_results();
 
-    // caller_turn.cpp: the caller's next wish as commands.
+    // caller_turn.cpp: the caller's next wish as commands. Only a file
+    // offered in this call (found, or relayed from the tag file) is shown or
+    // sent, and each is sent once.
     void take_turn();
+    bool offered(int32_t file_id) const { return offered_.contains(file_id); }
     void list_conferences_for(const SearchChoice& wished);
     void leave(uint8_t command_code);
 
@@ -97,7 +113,9 @@ class CallerSession {
     bool abandoned_ = false;
     size_t quiet_calls_ = 0;
     size_t quiet_spells_ = 0;
-    std::deque<RequestRecord> commands_;
+    // Due in later calls, first in first out. Vectors, not deques: a line
+    // has a few at most, and an empty deque holds more than half a kilobyte.
+    std::vector<RequestRecord> commands_;
 
     SearchChoice wished_search_;        // listing: what the caller wants searched
     std::optional<int32_t> halt_after_; // searching: the caller's count of files
@@ -106,8 +124,16 @@ class CallerSession {
     DetailsReport details_;
     int32_t details_asked_ = 0;
     TaggedRun tagged_;
-    std::vector<int32_t> not_sent_; // files taken in the last call but not sent
+    std::optional<SessionLock> lock_;
+    std::optional<Folder> home_;          // the caller's folder, held open
+    std::unordered_set<int32_t> offered_; // files the caller may be given
+    std::unordered_set<int32_t> handed_;  // files the plug-in took in this call
+    // Files taken in the last call but not sent, with their tag status.
+    std::unordered_map<int32_t, int16_t> not_sent_;
+    size_t quiet_spells_seen_ = 0;
+    std::optional<std::string> failure_;
     std::vector<std::string> faults_;
+    std::vector<std::string> notes_;
 };
 
 } // namespace board

@@ -16,11 +16,15 @@ void CallerSession::take_turn() {
         break;
     case CallerAction::Kind::show:
     case CallerAction::Kind::download: {
-        // The plug-in ends the details of a file it is not given without a
-        // word, so the board asks only for files it has.
-        auto file = site_.board().file(action.file_id);
+        // Only a file the caller was offered: one of a library closed to the
+        // caller is never found. The plug-in ends the details of a file it is
+        // not given without a word, so the board asks only for files it has.
+        auto file = offered(action.file_id) ? site_.board().file(action.file_id) : std::nullopt;
         if (!file) {
-            dialogue_.no_such_file(action.file_id);
+            dialogue_.not_offered(action.file_id);
+            enter(Phase::choosing);
+        } else if (action.kind == CallerAction::Kind::download && handed_.contains(file->id)) {
+            dialogue_.sent_already(file->id);
             enter(Phase::choosing);
         } else if (action.kind == CallerAction::Kind::show) {
             details_asked_ += 1;

@@ -1,47 +1,38 @@
 #include "session/download_desk.hpp"
 
-#include <system_error>
+#include "disk/disk_error.hpp"
+#include "disk/new_file.hpp"
+#include "site/caller_files.hpp"
+#include "site/fault_point.hpp"
+#include "site/library_file.hpp"
+
+#include <keyword/keyword.h>
 
 namespace board {
 namespace {
 
-// The file on disk: its base name in its library's folder, wherever a
-// directory in front of the name may point.
-std::optional<std::filesystem::path> source_of(const BoardPaths& paths, const LibraryRow& library,
-                                               const std::string& base) {
-    auto folder = paths.on_disk(library.path);
-    if (!folder) {
-        return std::nullopt;
+DownloadOutcome::Kind kind_of(LibraryFileRefusal::Kind refusal) {
+    switch (refusal) {
+    case LibraryFileRefusal::Kind::outside:
+        return DownloadOutcome::Kind::outside;
+    case LibraryFileRefusal::Kind::not_regular:
+        return DownloadOutcome::Kind::not_regular;
+    case LibraryFileRefusal::Kind::other_size:
+        return DownloadOutcome::Kind::other_size;
+    case LibraryFileRefusal::Kind::missing:
+        break;
     }
-    return *folder / base;
-}
-
-// Copies into a file of its own beside the target, which takes the target's
-// name only once whole: a copy that fails half-way leaves no half file, and
-// the copy of an earlier call stays as it was.
-bool copy_whole(const std::filesystem::path& source, const std::filesystem::path& target,
-                std::error_code& error) {
-    std::filesystem::path part =
-        target.parent_path() / ("." + target.filename().string() + ".part");
-    if (std::filesystem::copy_file(source, part, std::filesystem::copy_options::overwrite_existing,
-                                   error)) {
-        std::filesystem::rename(part, target, error);
-    }
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        return false;
-    }
-    return true;
+    return DownloadOutcome::Kind::missing;
 }
 
 } // namespace
 
-std::filesystem::path download_folder(const CallerRow& caller) {
-    return std::filesystem::path(caller.folder) / "downloads";
+int16_t DownloadOutcome::tag_status() const {
+    return kind == Kind::no_space ? KW_TAG_TAGGED : KW_TAG_NO_SUCH_FILE;
 }
 
-DownloadOutcome DownloadDesk::hand_over(const CallerRow& caller, int32_t file_id) {
+DownloadOutcome DownloadDesk::hand_over(int64_t caller_id, const Folder& home, int32_t file_id,
+                                        bool tagged) {
     DownloadOutcome outcome;
     outcome.file_id = file_id;
     auto file = site_.board().file(file_id);
@@ -50,26 +41,68 @@ DownloadOutcome DownloadDesk::hand_over(const CallerRow& caller, int32_t file_id
     }
     auto library = site_.board().library(file->lib_id);
     auto base = dos_base_name(file->name);
-    std::optional<std::filesystem::path> source;
-    if (library && base) {
-        source = source_of(site_.paths(), *library, *base);
-    }
     outcome.file_name = base ? *base : file->name;
     outcome.size = file->size;
     outcome.kind = DownloadOutcome::Kind::missing;
-    DownloadRecord record{caller.id, *file, site_.clock().now(), false};
-    std::error_code error;
-    if (source && std::filesystem::is_regular_file(*source, error)) {
-        outcome.target = download_folder(caller);
-        std::filesystem::create_directories(outcome.target, error);
-        outcome.target /= *base;
-        record.copied = !error && copy_whole(*source, outcome.target, error);
-        outcome.kind =
-            record.copied ? DownloadOutcome::Kind::sent : DownloadOutcome::Kind::copy_failed;
-        outcome.error = record.copied ? "" : error.message();
+    int32_t now = site_.clock().now();
+    if (!library || !base) {
+        site_.journal().refuse(caller_id, *file, now);
+        return outcome;
     }
-    site_.callers().record_download(record);
+    auto opened = open_library_file(site_.drives(), library->path, *base, file->size);
+    if (auto* refusal = std::get_if<LibraryFileRefusal>(&opened)) {
+        outcome.kind = kind_of(refusal->kind);
+        if (outcome.kind != DownloadOutcome::Kind::missing) {
+            outcome.sysop_note =
+                "file " + std::to_string(file->id) + " was not sent: " + refusal->sysop_text;
+        }
+        site_.journal().refuse(caller_id, *file, now);
+        return outcome;
+    }
+    LibraryFile& source = std::get<LibraryFile>(opened);
+    std::optional<Folder> downloads;
+    try {
+        downloads = home.inside(downloads_leaf, true);
+    } catch (const DiskError& e) {
+        outcome.kind = DownloadOutcome::Kind::copy_failed;
+        outcome.error = e.what();
+        site_.journal().refuse(caller_id, *file, now);
+        return outcome;
+    }
+    JournalEntry entry = site_.journal().begin(caller_id, *file, now, *base, tagged);
+    fault_point("download-pending");
+    copy_and_charge(outcome, entry, source.fd.get(), *downloads);
     return outcome;
+}
+
+void DownloadDesk::copy_and_charge(DownloadOutcome& outcome, const JournalEntry& entry, int source,
+                                   const Folder& downloads) {
+    bool charged = false;
+    try {
+        NewFile copy(downloads, entry.target, entry.part_name(), "copy");
+        copy.copy_from(source, entry.bytes);
+        copy.complete();
+        fault_point("download-copied");
+        site_.journal().charge(entry);
+        charged = true;
+        fault_point("download-charged");
+        copy.take_name();
+    } catch (const DiskError& e) {
+        // Nothing reached the caller; the new file is gone with `copy`.
+        if (charged) {
+            site_.journal().refund(entry);
+        } else {
+            site_.journal().undo(entry);
+        }
+        outcome.kind =
+            e.out_of_space() ? DownloadOutcome::Kind::no_space : DownloadOutcome::Kind::copy_failed;
+        outcome.error = e.what();
+        return;
+    }
+    fault_point("download-named");
+    site_.journal().finish(entry);
+    outcome.kind = DownloadOutcome::Kind::sent;
+    outcome.target = downloads.path() / entry.target;
 }
 
 } // namespace board

@@ -1,31 +1,28 @@
 #include "session/tag_relay.hpp"
 
-#include "errors/board_error.hpp"
-
 #include <algorithm>
-#include <files/io_error.hpp>
-#include <fstream>
 #include <keyword/keyword.h>
+#include <unordered_map>
 
 namespace board {
 
-TagRelay::TagRelay(std::filesystem::path tag_file) : file_(std::move(tag_file)) {}
+bool due_for_deletion(const offline::TagFile& tags) {
+    return (tags.flags.value_or(0) & offline::kTagFlagDeleteWhenAllDownloaded) != 0 &&
+           std::all_of(tags.pairs.begin(), tags.pairs.end(),
+                       [](const auto& p) { return p.status == KW_TAG_DOWNLOADED; });
+}
 
-bool TagRelay::load() {
-    std::ifstream in;
-    if (!std::filesystem::exists(file_)) {
-        return false;
+TagRelay::TagRelay(offline::TagFile tags, std::span<const offline::TagPair> kept)
+    : flags_(tags.flags.value_or(0)), pairs_(std::move(tags.pairs)) {
+    std::unordered_map<int32_t, int16_t> status_of;
+    for (const offline::TagPair& p : kept) {
+        status_of[p.id] = p.status;
     }
-    if (auto failure = offline::OpenForReading(file_, in)) {
-        throw BoardError(*failure);
+    for (offline::TagPair& pair : pairs_) {
+        if (auto it = status_of.find(pair.id); it != status_of.end()) {
+            pair.status = it->second;
+        }
     }
-    offline::TagFile tags = offline::ReadTagFile(in);
-    if (tags.failed) {
-        throw BoardError(offline::StreamFailureText());
-    }
-    flags_ = tags.flags.value_or(0);
-    pairs_ = std::move(tags.pairs);
-    return true;
 }
 
 size_t TagRelay::waiting() const {
@@ -34,33 +31,25 @@ size_t TagRelay::waiting() const {
 }
 
 std::optional<RequestRecord> TagRelay::next_command() {
-    if (relayed_ >= pairs_.size()) {
+    while (next_ < pairs_.size() && relayed_.contains(pairs_[next_].id)) {
+        ++next_;
+    }
+    if (next_ >= pairs_.size()) {
+        last_relayed_.reset();
         return std::nullopt;
     }
-    const offline::TagPair& pair = pairs_[relayed_++];
+    const offline::TagPair& pair = pairs_[next_++];
+    relayed_.insert(pair.id);
+    last_relayed_ = pair.id;
     return RequestRecord::command(KW_CMD_TAGGED_FILE).set_id(pair.id).set_value(pair.status);
 }
 
 bool TagRelay::answer(int32_t file_id, int16_t status) {
-    if (relayed_ == 0 || pairs_[relayed_ - 1].id != file_id) {
+    if (last_relayed_ != file_id) {
         return false;
     }
-    pairs_[relayed_ - 1].status = status;
+    answers_.push_back({file_id, status});
     return true;
-}
-
-void TagRelay::save() const {
-    if (auto error = offline::SaveTagFile(file_, flags_, pairs_)) {
-        throw BoardError(*error);
-    }
-}
-
-bool TagRelay::delete_if_done() const {
-    if ((flags_ & offline::kTagFlagDeleteWhenAllDownloaded) == 0 || waiting() != 0) {
-        return false;
-    }
-    std::error_code error;
-    return std::filesystem::remove(file_, error);
 }
 
 } // namespace board

@@ -1,30 +1,38 @@
 #include "session/tagged_run.hpp"
 
-#include "errors/board_error.hpp"
+#include "disk/disk_error.hpp"
+#include "session/books.hpp"
+#include "site/caller_files.hpp"
+#include "site/fault_point.hpp"
 
-#include <algorithm>
-#include <files/tag_file.hpp>
+#include <files/results_file.hpp>
 #include <keyword/keyword.h>
 
 namespace board {
+namespace {
 
-TaggedRun::TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue)
-    : tag_file_(std::move(tag_file)), dialogue_(dialogue) {}
+// Statuses gathered before they go to the journal in one transaction.
+constexpr size_t answers_per_write = 512;
 
-bool TaggedRun::start() {
-    relay_.emplace(tag_file_);
+} // namespace
+
+TaggedRun::TaggedRun(BoardSite& site, int64_t caller_id, Dialogue& dialogue)
+    : site_(site), caller_id_(caller_id), dialogue_(dialogue) {}
+
+bool TaggedRun::start(const Folder& home) {
+    std::optional<offline::TagFile> tags;
     try {
-        if (!relay_->load()) {
-            dialogue_.no_tagged_files();
-            relay_.reset();
-            return false;
-        }
+        tags = read_tag_file(home);
     } catch (const BoardError& e) {
         // The run cannot start, but the call goes on to its end.
         dialogue_.tag_file_unreadable(e.what());
-        relay_.reset();
         return false;
     }
+    if (!tags) {
+        dialogue_.no_tagged_files();
+        return false;
+    }
+    relay_.emplace(std::move(*tags), site_.journal().kept_statuses(caller_id_));
     dialogue_.tagged_files(relay_->pairs().size(), relay_->waiting());
     if ((relay_->flags() & offline::kTagFlagPromptAtLogon) != 0 &&
         !dialogue_.wants_tagged_files()) {
@@ -41,27 +49,36 @@ std::optional<RequestRecord> TaggedRun::next_command() {
     return relay_->next_command().value_or(RequestRecord::command(KW_CMD_TAGGED_DONE));
 }
 
-bool TaggedRun::answered(int32_t file_id, int16_t status, const std::vector<int32_t>& not_sent) {
-    if (status == KW_TAG_DOWNLOADED &&
-        std::find(not_sent.begin(), not_sent.end(), file_id) != not_sent.end()) {
-        status = KW_TAG_NO_SUCH_FILE;
+bool TaggedRun::answered(int32_t file_id, int16_t status,
+                         const std::unordered_map<int32_t, int16_t>& not_sent) {
+    if (auto it = not_sent.find(file_id); it != not_sent.end() && status == KW_TAG_DOWNLOADED) {
+        status = it->second;
     }
     if (!relay_ || !relay_->answer(file_id, status)) {
         return false;
     }
     dialogue_.tagged_status(file_id, status);
-    try {
-        relay_->save();
-    } catch (const BoardError& e) {
-        // The run goes on; the caller's file keeps its last whole state.
-        dialogue_.tag_file_not_updated(e.what());
+    if (relay_->answers_waiting() >= answers_per_write) {
+        site_.journal().keep_statuses(caller_id_, relay_->take_answers());
     }
     return true;
 }
 
-void TaggedRun::end() {
-    if (relay_ && relay_->delete_if_done()) {
-        dialogue_.tag_file_deleted();
+void TaggedRun::end(const Folder& home) {
+    if (!relay_) {
+        return;
+    }
+    site_.journal().keep_statuses(caller_id_, relay_->take_answers());
+    fault_point("tag-write-back");
+    try {
+        std::optional<offline::TagFile> written = write_back_statuses(site_, caller_id_, home);
+        if (written && due_for_deletion(*written)) {
+            home.remove(std::string(offline::kTagFileLeaf));
+            dialogue_.tag_file_deleted();
+        }
+    } catch (const DiskError& e) {
+        // The statuses stay in the journal and go into the tag file later.
+        dialogue_.tag_file_not_updated(e.what());
     }
 }
 

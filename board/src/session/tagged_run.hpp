@@ -1,18 +1,19 @@
 #pragma once
 // A "-T" call, the board's side of it: the caller's tag file read when the
 // plug-in starts its run (asking first when the caller wanted that), its
-// pairs relayed one by one, each status written back, and the tag file
-// deleted at the end when the caller asked for that and every file is
-// downloaded.
+// files relayed one by one, the statuses kept in the journal as they come,
+// and the tag file written once at the end, then deleted when the caller
+// asked for that and every file is downloaded.
 
 #include "caller/dialogue.hpp"
+#include "disk/folder.hpp"
 #include "session/tag_relay.hpp"
+#include "site/board_site.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <keyword/record_codec.hpp>
 #include <optional>
-#include <vector>
+#include <unordered_map>
 
 namespace board {
 
@@ -20,26 +21,30 @@ using keyword::RequestRecord;
 
 class TaggedRun {
   public:
-    TaggedRun(std::filesystem::path tag_file, Dialogue& dialogue);
+    TaggedRun(BoardSite& site, int64_t caller_id, Dialogue& dialogue);
 
     // rqStartTagged: reads the tag file and tells the caller what is tagged.
     // False when there is no run: no tag file, one that cannot be read, or
     // a caller who puts the run off.
-    bool start();
-    // rqSettingsLoaded, rqNextTagged: cmdTaggedFile for the next pair, or
+    bool start(const Folder& home);
+    bool running() const { return relay_.has_value(); }
+    // rqSettingsLoaded, rqNextTagged: cmdTaggedFile for the next file, or
     // cmdTaggedDone after the last. Nothing outside a run.
     std::optional<RequestRecord> next_command();
-    // rqTaggedStatus: writes the status back and tells the caller. A file in
-    // `not_sent`, taken in the same call but not sent by the board, is not
-    // downloaded, whatever the plug-in says. False when the file is not the
-    // one last relayed.
-    bool answered(int32_t file_id, int16_t status, const std::vector<int32_t>& not_sent);
+    // rqTaggedStatus: tells the caller and keeps the status. A file in
+    // `not_sent`, taken in the same call but not sent by the board, gets the
+    // status given there, whatever the plug-in says. False when the file is
+    // not the one last relayed.
+    bool answered(int32_t file_id, int16_t status,
+                  const std::unordered_map<int32_t, int16_t>& not_sent);
 
-    // The end of the call: deletes the tag file when it is due.
-    void end();
+    // The end of the call: the statuses go into the tag file in one rewrite,
+    // which is deleted when it is due.
+    void end(const Folder& home);
 
   private:
-    std::filesystem::path tag_file_;
+    BoardSite& site_;
+    int64_t caller_id_;
     Dialogue& dialogue_;
     std::optional<TagRelay> relay_; // from the start of a run until the call ends
 };

@@ -16,16 +16,28 @@ bool is_plain_part(const std::string& part) {
 BoardPaths::BoardPaths(std::filesystem::path root_folder)
     : root(std::filesystem::absolute(root_folder)), database(root / "board.db"),
       settings(root / "Velmora.ini"), activity_log(root / "activity.log"), drives(root / "drives"),
-      callers(root / "callers") {}
+      callers(root / "callers"), sessions(root / "sessions") {}
+
+std::filesystem::path BoardPaths::resolve(const std::string& stored) const {
+    std::filesystem::path path(stored);
+    return path.is_absolute() ? path : root / path;
+}
 
 std::optional<std::filesystem::path> BoardPaths::on_disk(const std::string& dos_path) const {
+    auto place = dos_folder(dos_path);
+    if (!place) {
+        return std::nullopt;
+    }
+    std::filesystem::path folder = drives / std::string(1, place->letter);
+    return place->below.empty() ? folder : folder / place->below;
+}
+
+std::optional<DosFolder> dos_folder(const std::string& dos_path) {
     if (dos_path.size() < 2 || dos_path[1] != ':' ||
         !std::isalpha(static_cast<unsigned char>(dos_path[0]))) {
         return std::nullopt;
     }
-    std::filesystem::path folder =
-        drives /
-        std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0]))));
+    DosFolder place{static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0]))), {}};
     size_t pos = 2;
     while (pos <= dos_path.size()) {
         size_t end = dos_path.find('\\', pos);
@@ -37,11 +49,11 @@ std::optional<std::filesystem::path> BoardPaths::on_disk(const std::string& dos_
             if (!is_plain_part(part)) {
                 return std::nullopt;
             }
-            folder /= part;
+            place.below /= part;
         }
         pos = end + 1;
     }
-    return folder;
+    return place;
 }
 
 std::optional<std::string> dos_base_name(const std::string& name) {

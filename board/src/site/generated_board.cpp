@@ -2,6 +2,8 @@
 
 #include "calendar/calendar.hpp"
 #include "db/database.hpp"
+#include "db/drive_store.hpp"
+#include "db/search_index.hpp"
 #include "site/file_catalogue.hpp"
 
 #include <algorithm>
@@ -26,6 +28,7 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
     int64_t files_per_library =
         std::clamp<int64_t>(size.files_per_library, 1, most_files_per_library);
     Transaction transaction(db);
+    stop_indexing_new_files(db);
     int64_t libraries =
         std::max<int64_t>(1, (size.files + files_per_library - 1) / files_per_library);
     int64_t file_id = 1;
@@ -46,7 +49,9 @@ void fill_generated_board(const BoardPaths& paths, const GeneratedSize& size) {
             store.add_file(f);
         }
     }
+    DriveStore(db).set({'C', "drives/C"});
     transaction.commit();
+    create_search_index(db);
 }
 
 } // namespace board

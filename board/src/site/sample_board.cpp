@@ -2,6 +2,7 @@
 
 #include "calendar/calendar.hpp"
 #include "db/database.hpp"
+#include "db/drive_store.hpp"
 #include "errors/board_error.hpp"
 #include "site/file_catalogue.hpp"
 
@@ -163,6 +164,9 @@ void fill_sample_board(const BoardPaths& paths) {
                         "next call."};
         write_file_body(*paths.on_disk("C:\\FILES\\UTIL") / welcome.name, welcome);
         store.add_file(welcome);
+        for (char letter : {'C', 'D'}) {
+            DriveStore(db).set({letter, "drives/" + std::string(1, letter)});
+        }
         transaction.commit();
     }
     int32_t last_call = to_date_time({{1996, 4, 1}, 19, 30});

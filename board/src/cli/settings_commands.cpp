@@ -1,0 +1,89 @@
+#include "cli/board_options.hpp"
+#include "cli/commands.hpp"
+#include "errors/board_error.hpp"
+#include "site/board_site.hpp"
+#include "site/settings_file.hpp"
+#include "sysop/expression_check.hpp"
+#include "sysop/record_limits.hpp"
+#include "text/safe_text.hpp"
+
+#include <iostream>
+
+namespace board {
+namespace {
+
+struct SettingsOptions {
+    std::string folder;
+    std::optional<std::string> system_name;
+    std::optional<std::string> dl_flag;
+    std::optional<std::string> cd_drives;
+    std::optional<std::string> log_file;
+};
+
+void show(const std::string& folder) {
+    SysopBoard site(folder, BoardSite::Access::read);
+    BoardSettings board = site.board().settings();
+    PluginSettings plugin = read_plugin_settings(site.paths());
+    std::cout << "System name       " << shown(board.system_name) << "\n"
+              << "Default DL flag   "
+              << (board.dl_flag.empty() ? "(empty: every caller)" : shown(board.dl_flag)) << "\n"
+              << "CD Drives         "
+              << (plugin.cd_drives.empty() ? "(none)" : shown(plugin.cd_drives)) << "\n"
+              << "Log File          "
+              << (plugin.log_file.empty() ? "(empty: nothing is logged)" : shown(plugin.log_file))
+              << "\n"
+              << "Database          " << site.paths().database.string() << "\n"
+              << "Settings file     " << site.paths().settings.string() << "\n";
+}
+
+void set(const SettingsOptions& o) {
+    SysopBoard site(o.folder);
+    BoardSettings board = site.board().settings();
+    board.system_name = o.system_name.value_or(board.system_name);
+    board.dl_flag = o.dl_flag.value_or(board.dl_flag);
+    check_field("the system name", board.system_name, 255);
+    check_expression("the board's default download flag", board.dl_flag);
+    PluginSettings plugin = read_plugin_settings(site.paths());
+    plugin.cd_drives = cd_drive_letters(o.cd_drives.value_or(plugin.cd_drives));
+    plugin.log_file = o.log_file.value_or(plugin.log_file);
+    if (!plugin.log_file.empty() && std::filesystem::path(plugin.log_file).is_relative()) {
+        // The plug-in opens the log from whatever folder kwboard runs in.
+        plugin.log_file = std::filesystem::absolute(plugin.log_file).string();
+    }
+    if (o.cd_drives || o.log_file) {
+        write_plugin_settings(site.paths(), plugin);
+    }
+    if (o.system_name || o.dl_flag) {
+        site.board().put_settings(board);
+    }
+    std::cout << "Settings changed.\n";
+}
+
+} // namespace
+
+void add_settings_commands(CLI::App& app) {
+    CLI::App* settings = app.add_subcommand(
+        "settings", "Show or change the board's settings: its name and default download flag "
+                    "(in the database) and the plug-in's Velmora.ini keys.");
+    settings->require_subcommand(1);
+
+    auto sh = std::make_shared<std::string>();
+    CLI::App* show_command = settings->add_subcommand("show", "Show the settings.");
+    add_board_option(*show_command, *sh);
+    show_command->callback([sh]() { show(*sh); });
+
+    auto s = std::make_shared<SettingsOptions>();
+    CLI::App* set_command = settings->add_subcommand("set", "Change settings; others stay.");
+    add_board_option(*set_command, s->folder);
+    set_command->add_option("--system-name", s->system_name, "The board's name callers read");
+    set_command->add_option("--dl-flag", s->dl_flag,
+                            "The default download-flag expression, for conferences and "
+                            "libraries without their own (empty: every caller)");
+    set_command->add_option("--cd-drives", s->cd_drives,
+                            "Drive letters of the CD-ROM drives, as DE (\"CD Drives\")");
+    set_command->add_option("--log-file", s->log_file,
+                            "The plug-in's activity log (\"Log File\"; empty: nothing is logged)");
+    set_command->callback([s]() { set(*s); });
+}
+
+} // namespace board

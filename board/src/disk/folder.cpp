@@ -1,0 +1,73 @@
+#include "disk/folder.hpp"
+
+#include "disk/disk_error.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace board {
+
+std::string kind_of(const struct stat& entry) {
+    switch (entry.st_mode & S_IFMT) {
+    case S_IFREG:
+        return "";
+    case S_IFLNK:
+        return "a link";
+    case S_IFDIR:
+        return "a folder";
+    case S_IFIFO:
+        return "a FIFO";
+    case S_IFSOCK:
+        return "a socket";
+    default:
+        return "a device";
+    }
+}
+
+Folder Folder::open(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throw_disk_error("cannot open the folder " + path.string(), errno);
+    }
+    return Folder(FileDescriptor(fd), path);
+}
+
+Folder Folder::inside(const std::string& name, bool make) const {
+    std::filesystem::path path = path_ / name;
+    if (make && ::mkdirat(fd(), name.c_str(), 0755) != 0 && errno != EEXIST) {
+        throw_disk_error("cannot make the folder " + path.string(), errno);
+    }
+    int fd = ::openat(this->fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        auto there = entry(name);
+        if (there && !S_ISDIR(there->st_mode)) {
+            std::string kind = S_ISREG(there->st_mode) ? "a file" : kind_of(*there);
+            throw DiskError(
+                path.string() + " is " + kind + ", not a folder; the board does not use it", error);
+        }
+        throw_disk_error("cannot open the folder " + path.string(), error);
+    }
+    return Folder(FileDescriptor(fd), path);
+}
+
+std::optional<struct stat> Folder::entry(const std::string& name) const {
+    struct stat st {};
+    if (::fstatat(fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    return st;
+}
+
+void Folder::remove(const std::string& name) const {
+    if (::unlinkat(fd(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        throw_disk_error("cannot remove " + (path_ / name).string(), errno);
+    }
+}
+
+void Folder::sync() const {
+    // A folder that cannot be synced is left as the system keeps it.
+    ::fsync(fd());
+}
+
+} // namespace board

@@ -1,0 +1,50 @@
+#pragma once
+// The files of each library that the search running on a line can find, as
+// the search index gives them: read for the whole board at the first file
+// list the search asks for, and read again when the board has changed since;
+// when what changed left the index incomplete, every list is whole from then
+// on.
+
+#include "db/board_store.hpp"
+#include "db/search_reads.hpp"
+#include "query/search_filter.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace board {
+
+class CandidateFiles {
+  public:
+    // A search starts: its file lists are narrowed by `filter` through
+    // `reads`; with no reads (the index is off or missing), never.
+    void start(SearchReads* reads, SearchFilter filter);
+    // The search is over: every list is whole again, and the memory goes back.
+    void stop();
+
+    // Visits the files of a library the search can find, in order of ID: a
+    // superset of those that match, and a subset of the library's. False,
+    // having visited none, when the whole list is to be answered. The lists
+    // and the records are read from one state of the board.
+    bool visit_library(BoardStore& store, int32_t lib_id, const BoardStore::FileVisit& visit);
+
+  private:
+    void read_all();
+    std::span<const int32_t> of_library(int32_t lib_id) const;
+
+    SearchReads* reads_ = nullptr;
+    SearchFilter filter_;
+    std::optional<std::string> match_query_; // of a text search
+    bool read_ = false;
+    BoardVersion read_at_;
+    // Each library's files in order of ID, the libraries in order of ID.
+    std::vector<int32_t> files_;
+    // A library and where its files start in files_.
+    std::vector<std::pair<int32_t, size_t>> libraries_;
+};
+
+} // namespace board

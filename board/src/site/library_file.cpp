@@ -1,0 +1,91 @@
+#include "site/library_file.hpp"
+
+#include "disk/disk_error.hpp"
+#include "disk/folder.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+
+namespace board {
+namespace {
+
+bool lies_inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end() && rest != path.end();
+}
+
+} // namespace
+
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
+                                                                const std::string& library_path,
+                                                                const std::string& base_name,
+                                                                int64_t record_size) {
+    using Kind = LibraryFileRefusal::Kind;
+    auto place = drives.place_of(library_path);
+    if (!place) {
+        return LibraryFileRefusal{Kind::outside, "the library path \"" + library_path +
+                                                     "\" names no folder of a mapped drive"};
+    }
+    std::filesystem::path named = place->folder / base_name;
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(named, error);
+    if (error) {
+        return LibraryFileRefusal{Kind::missing, named.string() + ": " + error.message()};
+    }
+    std::filesystem::path drive = std::filesystem::canonical(place->drive, error);
+    if (error || !lies_inside(real, drive)) {
+        return LibraryFileRefusal{Kind::outside, named.string() + " is " + real.string() +
+                                                     ", outside its drive's folder " +
+                                                     place->drive.string()};
+    }
+    // The path is whole and free of links now. It is opened again one folder
+    // at a time from its drive's folder, following no link, so that a folder swapped
+    // for a link since leads nowhere outside; what stands at the end is looked
+    // at before it is opened, and a FIFO opens without waiting for a writer.
+    std::filesystem::path within = real.lexically_relative(drive);
+    std::string leaf = within.filename().string();
+    std::optional<Folder> at;
+    try {
+        at = Folder::open(drive);
+        for (const std::filesystem::path& part : within.parent_path()) {
+            at = at->inside(part.string(), false);
+        }
+    } catch (const DiskError& e) {
+        return LibraryFileRefusal{e.error_number() == ENOENT ? Kind::missing : Kind::outside,
+                                  real.string() + " changed while it was opened: " + e.what()};
+    }
+    auto entry = at->entry(leaf);
+    if (!entry) {
+        return LibraryFileRefusal{Kind::missing, real.string() + ": it is gone"};
+    }
+    if (!S_ISREG(entry->st_mode)) {
+        return LibraryFileRefusal{Kind::not_regular, real.string() + " is " + kind_of(*entry) +
+                                                         ", not a regular file"};
+    }
+    int fd = ::openat(at->fd(), leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int failure = errno;
+        return LibraryFileRefusal{failure == ELOOP ? Kind::outside : Kind::missing,
+                                  real.string() + ": " + std::generic_category().message(failure)};
+    }
+    LibraryFile file{FileDescriptor(fd), real, 0};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return LibraryFileRefusal{Kind::not_regular,
+                                  real.string() + " is " + kind_of(st) + ", not a regular file"};
+    }
+    file.size = st.st_size;
+    if (file.size != record_size) {
+        return LibraryFileRefusal{Kind::other_size,
+                                  real.string() + " is " + std::to_string(file.size) +
+                                      " bytes on disk but " + std::to_string(record_size) +
+                                      " in its record"};
+    }
+    // Reading goes on where the file was opened, blocking as files do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+} // namespace board

@@ -1,0 +1,118 @@
+#include "sysop/board_check.hpp"
+
+#include "site/settings_file.hpp"
+#include "sysop/account_ranges.hpp"
+#include "sysop/caller_accounts.hpp"
+#include "sysop/catalogue_store.hpp"
+#include "sysop/expression_check.hpp"
+
+#include <sys/stat.h>
+
+namespace board {
+namespace {
+
+void check_expression_of(std::vector<Finding>& findings, const std::string& where,
+                         const std::string& expression) {
+    if (auto fault = expression_fault(expression)) {
+        findings.push_back({where, "its expression \"" + expression + "\": " + *fault});
+    }
+}
+
+void check_files(BoardSite& site, const LibraryRow& library, const std::filesystem::path& folder,
+                 std::vector<Finding>& findings) {
+    site.board().visit_library_files(library.id, [&](const FileView& f) {
+        std::string where = "file " + std::to_string(f.id) + " " + std::string(f.name);
+        auto base = dos_base_name(std::string(f.name));
+        struct stat st {};
+        if (!base) {
+            findings.push_back({where, "its name names no file"});
+        } else if (::stat((folder / *base).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            findings.push_back({where, "missing from " + folder.string()});
+        } else if (st.st_size != f.size) {
+            findings.push_back({where, "is " + std::to_string(st.st_size) +
+                                           " bytes on disk, its record says " +
+                                           std::to_string(f.size) + " (kwboard library import " +
+                                           std::to_string(library.id) + " brings it up to date)"});
+        }
+    });
+}
+
+void check_libraries(BoardSite& site, std::vector<Finding>& findings) {
+    for (const LibraryRow& library : CatalogueStore(site.database()).libraries()) {
+        std::string where = "library " + std::to_string(library.id) + " " + library.description;
+        check_expression_of(findings, where, library.dl_flag);
+        auto dos = dos_folder(library.path);
+        auto folder = site.drives().folder_of(library.path);
+        std::error_code error;
+        if (!dos) {
+            findings.push_back({where, "its path " + library.path + " names no folder"});
+        } else if (!folder) {
+            std::string letter(1, dos->letter);
+            findings.push_back({where, "its drive " + letter +
+                                           " is not mapped (kwboard drive set " + letter +
+                                           " FOLDER)"});
+        } else if (!std::filesystem::is_directory(*folder, error)) {
+            findings.push_back({where, "its folder " + folder->string() + " is not there"});
+        } else {
+            check_files(site, library, *folder, findings);
+        }
+    }
+}
+
+// The plug-in multiplies the bytes ratio by the bytes uploaded in 32 bits: a
+// product beyond them turns negative and refuses every download.
+std::optional<std::string> bytes_ratio_overflow(const Account& a) {
+    bool in_force = a.files_ratio == KW_NO_RATIO && a.bytes_ratio != KW_NO_RATIO;
+    if (!in_force || a.bytes_uploaded <= 0 || a.bytes_ratio * a.bytes_uploaded <= INT32_MAX) {
+        return std::nullopt;
+    }
+    return "bytes-ratio " + std::to_string(a.bytes_ratio) + " times bytes-uploaded " +
+           std::to_string(a.bytes_uploaded) +
+           " does not fit 32 bits, so every download is refused (kwboard caller set "
+           "--bytes-ratio none)";
+}
+
+void check_callers(BoardSite& site, std::vector<Finding>& findings) {
+    for (const CallerSummary& summary : CallerAccounts(site.database()).list()) {
+        auto caller = site.callers().find(summary.login);
+        if (auto overflow = bytes_ratio_overflow(caller->account)) {
+            findings.push_back({"caller " + summary.login, *overflow});
+        }
+        for (const AccountRange& range : account_ranges()) {
+            int64_t value = range.value(caller->account);
+            if (!range.holds(value)) {
+                findings.push_back(
+                    {"caller " + summary.login,
+                     std::string(range.name) + " is " + std::to_string(value) + ", outside " +
+                         std::to_string(range.low) + " to " + std::to_string(range.high) +
+                         (range.marker ? " and its no-limit marker " + std::to_string(*range.marker)
+                                       : "") +
+                         " (kwboard caller set --" + range.name + ")"});
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Finding> check_board(BoardSite& site) {
+    std::vector<Finding> findings;
+    check_expression_of(findings, "the board's default", site.board().settings().dl_flag);
+    for (const ConferenceRow& c : CatalogueStore(site.database()).conferences()) {
+        check_expression_of(findings, "conference " + std::to_string(c.id) + " " + c.name,
+                            c.access_flag);
+    }
+    check_libraries(site, findings);
+    check_callers(site, findings);
+    std::string log = read_plugin_settings(site.paths()).log_file;
+    std::error_code error;
+    if (!log.empty() &&
+        !std::filesystem::is_directory(std::filesystem::path(log).parent_path(), error)) {
+        findings.push_back({"the settings file", "the folder of its Log File " + log +
+                                                     " is not there, so nothing is logged "
+                                                     "(kwboard settings set --log-file)"});
+    }
+    return findings;
+}
+
+} // namespace board

@@ -1,0 +1,39 @@
+#include "sysop/caller_accounts.hpp"
+
+namespace board {
+
+std::vector<CallerSummary> CallerAccounts::list() {
+    std::vector<CallerSummary> callers;
+    Statement s = db_.prepare(
+        "SELECT Login, FirstName, SecondName, LastCall, "
+        "(SELECT COUNT(*) FROM Download WHERE CallerID = Caller.ID) FROM Caller ORDER BY Login");
+    while (s.step()) {
+        callers.push_back(
+            {s.text(0), s.text(1), s.text(2), static_cast<int32_t>(s.integer(3)), s.integer(4)});
+    }
+    return callers;
+}
+
+std::vector<DownloadLine> CallerAccounts::downloads(int64_t caller_id) {
+    std::vector<DownloadLine> lines;
+    Statement s = db_.prepare("SELECT Download.FileID, File.Name, Download.At, Download.Bytes, "
+                              "Download.Price, Download.Copied FROM Download "
+                              "LEFT JOIN File ON File.ID = Download.FileID "
+                              "WHERE Download.CallerID = ?1 ORDER BY Download.ID");
+    s.bind(1, caller_id);
+    while (s.step()) {
+        DownloadLine line;
+        line.file_id = static_cast<int32_t>(s.integer(0));
+        if (!s.is_null(1)) {
+            line.file_name = s.text(1);
+        }
+        line.at = static_cast<int32_t>(s.integer(2));
+        line.bytes = s.integer(3);
+        line.price = s.integer(4);
+        line.copied = s.integer(5) != 0;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace board

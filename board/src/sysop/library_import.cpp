@@ -1,0 +1,171 @@
+#include "sysop/library_import.hpp"
+
+#include "calendar/clock.hpp"
+#include "db/file_record_rules.hpp"
+#include "errors/board_error.hpp"
+#include "sysop/catalogue_store.hpp"
+#include "sysop/file_id_diz.hpp"
+#include "sysop/file_texts.hpp"
+#include "sysop/files_bbs.hpp"
+#include "sysop/record_limits.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace board {
+namespace {
+
+std::string upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+bool is_list_file(const std::string& name) {
+    std::string key = upper(name);
+    return key == "FILES.BBS" || key == "FILE_ID.DIZ";
+}
+
+struct FolderFile {
+    std::string name;
+    int64_t size = 0;
+    int32_t date = 0;
+};
+
+// The plain files of the folder, by name; the lists that describe them are
+// not files for callers.
+std::vector<FolderFile> files_in(const std::filesystem::path& folder) {
+    std::vector<FolderFile> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        struct stat st {};
+        if (is_list_file(name) || ::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        files.push_back({name, static_cast<int64_t>(st.st_size), local_date_time(st.st_mtime)});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+    return files;
+}
+
+// FILES.BBS of the folder by upper-cased name, whatever the case of its own
+// name on disk.
+std::map<std::string, ListedFile> listed_in(const std::filesystem::path& folder) {
+    std::map<std::string, ListedFile> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (upper(entry.path().filename().string()) == "FILES.BBS") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            for (ListedFile& file : read_files_bbs(in)) {
+                listed.emplace(upper(file.name), std::move(file));
+            }
+        }
+    }
+    return listed;
+}
+
+FileTexts texts_for(const std::filesystem::path& folder, const std::string& name,
+                    const std::map<std::string, ListedFile>& listed) {
+    if (auto entry = listed.find(upper(name)); entry != listed.end()) {
+        return texts_of(entry->second.lines);
+    }
+    if (auto diz = file_id_diz(folder / name)) {
+        return texts_of(*diz);
+    }
+    return {};
+}
+
+} // namespace
+
+ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
+                            const ImportProgress& progress) {
+    auto library = site.board().library(lib_id);
+    if (!library) {
+        throw BoardError("no library " + std::to_string(lib_id) + " on this board");
+    }
+    auto folder = site.drives().folder_of(library->path);
+    std::error_code error;
+    if (!folder || !std::filesystem::is_directory(*folder, error)) {
+        throw BoardError("library " + std::to_string(lib_id) + "'s path " + library->path +
+                         (folder ? " is the folder " + folder->string() + ", which is not there"
+                                 : " has no mapped drive (kwboard drive list, kwboard drive set)"));
+    }
+    std::vector<FolderFile> files = files_in(*folder);
+    std::map<std::string, ListedFile> listed = listed_in(*folder);
+    std::map<std::string, FileRow> recorded;
+    site.board().visit_library_files(lib_id, [&recorded](const FileView& f) {
+        FileRow row = row_of(f);
+        recorded.emplace(dos_base_name(row.name).value_or(row.name), row);
+    });
+
+    ImportReport report;
+    CatalogueStore catalogue(site.database());
+    Transaction transaction(site.database());
+    int64_t next_id = catalogue.next_id(Table::file);
+    int32_t now = site.clock().now();
+    std::set<std::string> on_disk; // upper-cased, as FILES.BBS names them
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FolderFile& file = files[i];
+        on_disk.insert(upper(file.name));
+        auto known = recorded.find(file.name);
+        if (!is_dos_name(file.name)) {
+            report.long_names.push_back(file.name);
+        } else if (file_record_refusal(file.size, 0)) {
+            report.too_large.push_back(file.name);
+        } else if (known != recorded.end()) {
+            FileRow& row = known->second;
+            if (row.size != file.size || row.file_date != file.date) {
+                row.size = static_cast<int32_t>(file.size);
+                row.file_date = file.date;
+                site.board().update_file(row);
+                ++report.updated;
+            } else {
+                ++report.unchanged;
+            }
+        } else {
+            if (next_id > std::numeric_limits<int32_t>::max()) {
+                throw BoardError("the board's file IDs are used up");
+            }
+            FileTexts texts = texts_for(*folder, file.name, listed);
+            FileRow row;
+            row.id = static_cast<int32_t>(next_id++);
+            row.lib_id = lib_id;
+            row.file_date = file.date;
+            row.ul_date = now;
+            row.size = static_cast<int32_t>(file.size);
+            row.name = file.name;
+            row.title = texts.title;
+            row.description = texts.description;
+            site.board().add_file(row);
+            ++report.added;
+        }
+        if (known != recorded.end()) {
+            recorded.erase(known);
+        }
+        if (progress) {
+            progress(i + 1, files.size());
+        }
+    }
+    for (const auto& [name, row] : recorded) {
+        report.gone.push_back(row);
+        if (prune) {
+            catalogue.remove_file(row.id);
+        }
+    }
+    report.pruned = prune && !report.gone.empty();
+    for (const auto& [key, entry] : listed) {
+        if (on_disk.count(key) == 0) {
+            report.listed_absent.push_back(entry.name);
+        }
+    }
+    transaction.commit();
+    return report;
+}
+
+} // namespace board

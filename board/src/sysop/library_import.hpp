@@ -1,0 +1,37 @@
+#pragma once
+// A library stocked from its folder: every file in it gets a record, with its
+// title and description from the folder's FILES.BBS, else from the
+// FILE_ID.DIZ in the file when it is an archive. Importing again adds the new
+// files, brings changed sizes and dates up to date and reports the files that
+// went away, whose records go only when pruned.
+
+#include "db/board_rows.hpp"
+#include "site/board_site.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace board {
+
+struct ImportReport {
+    size_t added = 0;
+    size_t updated = 0;
+    size_t unchanged = 0;
+    std::vector<std::string> long_names;    // not 8.3: skipped, not cut
+    std::vector<std::string> too_large;     // over the record's 32 bits
+    std::vector<FileRow> gone;              // records whose files are no longer there
+    bool pruned = false;                    // and were removed
+    std::vector<std::string> listed_absent; // FILES.BBS entries without a file
+};
+
+// Called after each file with the files done and the files in all.
+using ImportProgress = std::function<void(size_t done, size_t total)>;
+
+// Imports in one transaction. Throws BoardError for an unknown library or
+// one whose folder is not there.
+ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
+                            const ImportProgress& progress);
+
+} // namespace board

@@ -1,0 +1,20 @@
+#pragma once
+// Texts from the board's database, a caller or the plug-in made safe before
+// they reach a caller's terminal or a file: control characters (below 32,
+// and 127) could move the cursor, ring the bell or clear the screen.
+
+#include <string>
+#include <string_view>
+
+namespace board {
+
+// As a terminal shows it: each control character as "?".
+std::string shown(std::string_view text);
+
+// The same for a message of several lines: line feeds break the lines.
+std::string shown_lines(std::string_view text);
+
+// As a file holds it: control characters left out.
+std::string stripped(std::string_view text);
+
+} // namespace board

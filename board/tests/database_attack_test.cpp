@@ -1,0 +1,164 @@
+// The board's database as a careless sysop and a failing machine leave it,
+// through kwboard as built: a lock held too long, a file that is no board, an
+// older board, a read-only board and a board moved to another folder.
+
+#include "kwboard_runs.hpp"
+
+#include <fstream>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace board {
+namespace {
+
+class BoardDatabase : public KwboardRuns {
+  protected:
+    // A database of SQL of the test's, made without the board's code.
+    static void make_database(const std::filesystem::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(BoardDatabase, ALockHeldTooLongEndsOnlyTheWaitingLinesAndEveryTranscriptIsShown) {
+    FileRow a = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    FileRow b = file_where(
+        std::string(open_library) + " AND Price = 0 AND ID <> " + std::to_string(a.id), "Size");
+    Account alice = account_of("alice");
+    Account sysop = account_of("sysop");
+    std::vector<std::string> arguments = call_arguments(
+        "alice", fetch_script(a),
+        {"--caller", "sysop", "--script", script(fetch_script(b)), "--lock-wait", "1"});
+    KwboardEnd run;
+    {
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(paths.database.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        run = kwboard(arguments);
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    EXPECT_FALSE(run.succeeded()) << run.all();
+    EXPECT_TRUE(contains(run.output, "=== alice ===")) << run.all();
+    EXPECT_TRUE(contains(run.output, "=== sysop ===")) << run.all();
+    EXPECT_TRUE(contains(run.output + run.errors, "locked by another program")) << run.all();
+    EXPECT_EQ(account_of("alice"), alice);
+    EXPECT_EQ(account_of("sysop"), sysop);
+    EXPECT_TRUE(files_in_downloads("alice").empty());
+    EXPECT_TRUE(files_in_downloads("sysop").empty());
+}
+
+TEST_F(BoardDatabase, AFileThatIsNoBoardIsNeverWrittenTo) {
+    struct Case {
+        const char* what;
+        const char* sql; // none: an empty file
+    };
+    const Case cases[] = {
+        {"an empty file", nullptr},
+        {"another program's database", "CREATE TABLE Notes (Text TEXT); INSERT INTO Notes "
+                                       "VALUES ('keep me');"},
+        {"a board's tables but not all", "CREATE TABLE File (ID INTEGER PRIMARY KEY, Name TEXT);"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::filesystem::path root = folder.path() / ("other" + std::to_string(++n));
+        std::filesystem::create_directories(root);
+        std::filesystem::path file = root / "board.db";
+        if (c.sql) {
+            make_database(file, c.sql);
+        } else {
+            std::ofstream(file, std::ios::binary) << "";
+        }
+        std::string before = ReadWhole(file);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"caller", "show", "--board", root.string(), "--login",
+                                       "alice"},
+              with_option(call_arguments("alice", "quit\n"), "--board", root.string())}) {
+            KwboardEnd run = kwboard(arguments);
+            SCOPED_TRACE(std::string(c.what) + "\n" + run.all());
+            EXPECT_FALSE(run.succeeded());
+            EXPECT_TRUE(contains(run.errors, "is not a kwboard board"));
+            EXPECT_EQ(ReadWhole(file), before);
+            EXPECT_FALSE(std::filesystem::exists(root / "board.db-wal"));
+        }
+    }
+}
+
+TEST_F(BoardDatabase, AnOlderBoardIsBroughtUpToDateWithAMessage) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    make_older_board();
+    std::vector<std::string> show = {"caller",  "show", "--board", paths.root.string(),
+                                     "--login", "alice"};
+    KwboardEnd read = kwboard(show);
+    ASSERT_TRUE(read.succeeded()) << read.all();
+    EXPECT_TRUE(contains(read.errors, "made by an older kwboard")) << read.all();
+    EXPECT_TRUE(contains(read.output, "alice: ALICE ARCHER")) << read.all();
+
+    KwboardEnd written = call("alice", fetch_script(f));
+    ASSERT_TRUE(written.succeeded()) << written.all();
+    EXPECT_TRUE(contains(written.errors, "brought up to date")) << written.all();
+    EXPECT_EQ(copies_recorded("alice"), 1);
+
+    KwboardEnd again = kwboard(show);
+    ASSERT_TRUE(again.succeeded()) << again.all();
+    EXPECT_EQ(again.errors, "");
+    EXPECT_TRUE(contains(again.output, "folder " + caller_folder("alice").string())) << again.all();
+}
+
+TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
+    ASSERT_TRUE(call("alice", "search modem\nquit\n").succeeded());
+    std::vector<std::filesystem::path> made_read_only;
+    if (geteuid() == 0) {
+        // The board is root's; nobody may only read it.
+        std::filesystem::permissions(folder.path(),
+                                     std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    } else {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
+            made_read_only.push_back(entry.path());
+        }
+        made_read_only.push_back(paths.root);
+        for (const auto& path : made_read_only) {
+            std::filesystem::permissions(path,
+                                         std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+        }
+    }
+    KwboardEnd shown =
+        kwboard({"caller", "show", "--board", paths.root.string(), "--login", "alice"});
+    EXPECT_TRUE(shown.succeeded()) << shown.all();
+    EXPECT_TRUE(contains(shown.output, "alice: ALICE ARCHER")) << shown.all();
+    KwboardEnd results = kwboard({"results", "--board", paths.root.string(), "--caller", "alice"});
+    EXPECT_TRUE(results.succeeded()) << results.all();
+    EXPECT_TRUE(contains(results.output, "+ Main Board")) << results.all();
+    KwboardEnd called = call("alice", "search modem\nquit\n");
+    EXPECT_FALSE(called.succeeded()) << called.all();
+    EXPECT_TRUE(contains(called.errors, "read-only")) << called.all();
+    for (const auto& path : made_read_only) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+}
+
+TEST_F(BoardDatabase, AMovedBoardKeepsItsFilesInItsNewFolder) {
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
+    std::filesystem::path moved = folder.path() / "moved";
+    std::filesystem::rename(paths.root, moved);
+    KwboardEnd run =
+        kwboard(with_option(call_arguments("alice", fetch_script(f)), "--board", moved.string()));
+    ASSERT_TRUE(run.succeeded()) << run.all();
+    EXPECT_TRUE(
+        std::filesystem::exists(moved / "callers" / "alice" / "downloads" / *dos_base_name(f.name)))
+        << run.all();
+    EXPECT_TRUE(std::filesystem::exists(moved / "callers" / "alice" / "KEYWORD.KQR"));
+    EXPECT_FALSE(std::filesystem::exists(paths.root));
+}
+
+} // namespace
+} // namespace board

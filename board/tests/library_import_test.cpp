@@ -1,0 +1,167 @@
+// A library stocked from a folder: FILES.BBS, FILE_ID.DIZ in archives, names
+// and sizes that do not fit a record, and a second import after changes.
+
+#include "calendar/calendar.hpp"
+#include "db/drive_store.hpp"
+#include "errors/board_error.hpp"
+#include "site/board_builder.hpp"
+#include "site/board_site.hpp"
+#include "sysop/library_import.hpp"
+#include "temp_folder.hpp"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sys/time.h>
+
+namespace board {
+namespace {
+
+// A ZIP of the given members, written with libarchive.
+void write_zip(const std::filesystem::path& file,
+               const std::vector<std::pair<std::string, std::string>>& members) {
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, file.c_str()), ARCHIVE_OK);
+    for (const auto& [name, text] : members) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_size(entry, static_cast<la_int64_t>(text.size()));
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_write_header(a, entry);
+        archive_write_data(a, text.data(), text.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+void set_time(const std::filesystem::path& file, std::time_t when) {
+    timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimes(file.c_str(), times), 0);
+}
+
+class LibraryImport : public ::testing::Test {
+  protected:
+    LibraryImport() : paths(folder.path() / "board") {
+        create_board(paths, BoardPlan{});
+        BoardSite site = open();
+        DriveStore(site.database()).set({'C', "drives/C"});
+        site.board().add_conference({1, "Main", ""});
+        site.board().add_library({7, 1, "Uploads", "C:\\UPLOADS", ""});
+        library = *paths.on_disk("C:\\UPLOADS");
+        std::filesystem::create_directories(library);
+    }
+
+    BoardSite open() { return BoardSite(paths.root, Clock(now)); }
+
+    ImportReport import(bool prune = false) {
+        BoardSite site = open();
+        return import_library(site, 7, prune, nullptr);
+    }
+
+    std::map<std::string, FileRow> records() {
+        BoardSite site = open();
+        std::map<std::string, FileRow> rows;
+        site.board().visit_library_files(
+            7, [&rows](const FileView& f) { rows.emplace(std::string(f.name), row_of(f)); });
+        return rows;
+    }
+
+    const int32_t now = *parse_date_time("1996-04-07 20:19");
+    TempFolder folder;
+    BoardPaths paths;
+    std::filesystem::path library;
+};
+
+TEST_F(LibraryImport, RecordsAFolderWithItsListAndArchives) {
+    WriteWhole(library / "files.bbs",
+               "; the uploads of the week\r\n"
+               "TELIX322.ZIP  Telix 3.22 - terminal program\r\n"
+               "              | dials, scripts and ZMODEM\r\n"
+               "   + for DOS 3.3 and up\r\n"
+               "QMODEM.ZIP    12345  04-07-96  [03] Qmodem - terminal program\r\n"
+               "GONE.ARJ      A file the sysop deleted\r\n");
+    WriteWhole(library / "TELIX322.ZIP", "not looked into: the list describes it");
+    write_zip(library / "QMODEM.ZIP", {{"FILE_ID.DIZ", "Ignored: the list comes first"}});
+    write_zip(
+        library / "DOORKIT.ZIP",
+        {{"README.TXT", "read me"},
+         {"file_id.diz", "DoorKit 2.1 - door kit\r\nRuns doors on a\r\nmulti-node board.\r\n"}});
+    write_zip(library / "PLAIN.ZIP", {{"README.TXT", "no description inside"}});
+    WriteWhole(library / "NOTES.TXT", "a plain text file\n");
+    WriteWhole(library / "LongFileName.txt", "does not fit 8.3");
+    WriteWhole(library / "TWO.DOTS.TXT", "does not fit 8.3 either");
+    { std::ofstream big(library / "CDIMAGE.ISO"); }
+    std::filesystem::resize_file(library / "CDIMAGE.ISO", uintmax_t(1) << 31); // sparse
+    set_time(library / "NOTES.TXT", 828908340); // 1996-04-07 20:19 UTC
+
+    ImportReport report = import();
+    EXPECT_EQ(report.added, 5u);
+    EXPECT_EQ(report.long_names, (std::vector<std::string>{"LongFileName.txt", "TWO.DOTS.TXT"}));
+    EXPECT_EQ(report.too_large, std::vector<std::string>{"CDIMAGE.ISO"});
+    EXPECT_EQ(report.listed_absent, std::vector<std::string>{"GONE.ARJ"});
+
+    std::map<std::string, FileRow> rows = records();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows["TELIX322.ZIP"].title, "Telix 3.22 - terminal program");
+    EXPECT_EQ(rows["TELIX322.ZIP"].description, "dials, scripts and ZMODEM for DOS 3.3 and up");
+    EXPECT_EQ(rows["QMODEM.ZIP"].title, "Qmodem - terminal program");
+    EXPECT_EQ(rows["DOORKIT.ZIP"].title, "DoorKit 2.1 - door kit");
+    EXPECT_EQ(rows["DOORKIT.ZIP"].description, "Runs doors on a multi-node board.");
+    EXPECT_EQ(rows["PLAIN.ZIP"].title, "");
+    EXPECT_EQ(rows["NOTES.TXT"].title, "");
+    EXPECT_EQ(rows["NOTES.TXT"].size, 18);
+    EXPECT_EQ(rows["NOTES.TXT"].file_date, local_date_time(828908340));
+    EXPECT_EQ(rows["NOTES.TXT"].ul_date, now);
+    std::set<int32_t> ids;
+    for (const auto& [name, row] : rows) {
+        ids.insert(row.id);
+    }
+    EXPECT_EQ(ids.size(), rows.size());
+}
+
+TEST_F(LibraryImport, ASecondImportAddsUpdatesAndReportsWhatWentAway) {
+    WriteWhole(library / "KEEP.TXT", "the same");
+    WriteWhole(library / "GROW.TXT", "short");
+    WriteWhole(library / "TOUCH.TXT", "a new date");
+    WriteWhole(library / "OLD.TXT", "goes away");
+    import();
+    std::map<std::string, FileRow> before = records();
+
+    WriteWhole(library / "GROW.TXT", "a good deal longer now");
+    std::filesystem::remove(library / "OLD.TXT");
+    WriteWhole(library / "NEW.TXT", "new");
+    set_time(library / "TOUCH.TXT", 828908340);
+    ImportReport again = import();
+    EXPECT_EQ(again.added, 1u);
+    EXPECT_EQ(again.updated, 2u);
+    EXPECT_EQ(again.unchanged, 1u);
+    ASSERT_EQ(again.gone.size(), 1u);
+    EXPECT_EQ(again.gone[0].name, "OLD.TXT");
+    EXPECT_FALSE(again.pruned);
+    std::map<std::string, FileRow> after = records();
+    EXPECT_EQ(after.count("OLD.TXT"), 1u) << "kept until pruned";
+    EXPECT_EQ(after["GROW.TXT"].size, 22);
+    EXPECT_EQ(after["GROW.TXT"].id, before["GROW.TXT"].id);
+    EXPECT_EQ(after["TOUCH.TXT"].file_date, local_date_time(828908340));
+    EXPECT_GT(after["NEW.TXT"].id, before["OLD.TXT"].id);
+
+    ImportReport pruned = import(true);
+    EXPECT_TRUE(pruned.pruned);
+    EXPECT_EQ(records().count("OLD.TXT"), 0u);
+    EXPECT_EQ(import().gone.size(), 0u);
+}
+
+TEST_F(LibraryImport, AnUnknownLibraryOrAMissingFolderIsAnError) {
+    BoardSite site = open();
+    EXPECT_THROW(import_library(site, 99, false, nullptr), BoardError);
+    std::filesystem::remove_all(library);
+    EXPECT_THROW(import_library(site, 7, false, nullptr), BoardError);
+}
+
+} // namespace
+} // namespace board

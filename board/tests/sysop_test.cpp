@@ -1,0 +1,197 @@
+// The sysop's tools beneath the command line: expressions checked as they
+// are set, the plug-in's settings file, texts from file lists, the board's
+// health report and its backup.
+
+#include "db/drive_store.hpp"
+#include "errors/board_error.hpp"
+#include "site/board_builder.hpp"
+#include "site/board_site.hpp"
+#include "site/sample_board.hpp"
+#include "site/settings_file.hpp"
+#include "sysop/board_backup.hpp"
+#include "sysop/board_check.hpp"
+#include "sysop/expression_check.hpp"
+#include "sysop/file_texts.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace board {
+namespace {
+
+TEST(ExpressionCheck, RefusesWhatThePluginWouldReadAsFalseAndSaysWhy) {
+    struct Case {
+        std::string expression;
+        const char* reason; // nullptr: sound
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"   ", nullptr},
+        {"MEMBER", nullptr},
+        {"paid member", nullptr},
+        {"~AND(MEMBER,~NOT(GUEST))", nullptr},
+        {"~or( sysop , ~and(a,b) )", nullptr},
+        {"~AND(MEMBER,~NOT(GUEST)", "has no \")\""},
+        {"~XOR(A,B)", "~XOR is no operator"},
+        {"~AND(A)", "takes two operands, not 1"},
+        {"~OR(A,B,C)", "takes two operands, not 3"},
+        {"~NOT(A,B)", "takes one operand, not 2"},
+        {"~AND(A,)", "an operand is missing"},
+        {"~NOT(A)B", "\"B\" after the last \")\" is ignored"},
+        {"~AND(A,B)~OR(C,D)", "side by side"},
+        {"AND(A,B)", "an operator starts with \"~\""},
+        {"A,B", "a lone term cannot hold"},
+        {"MEM~BER", "cannot stand inside a term"},
+        {"~(A)", "~ is no operator"},
+        {"~AND(A,B~C)", "cannot stand inside a term"},
+        {"MEMBER\tGUEST", "control character"},
+        {std::string(256, 'A'), "at most 255 characters"},
+    };
+    for (const Case& c : cases) {
+        auto fault = expression_fault(c.expression);
+        if (!c.reason) {
+            EXPECT_FALSE(fault) << c.expression << ": " << fault.value_or("");
+        } else {
+            ASSERT_TRUE(fault) << c.expression;
+            EXPECT_NE(fault->find(c.reason), std::string::npos) << c.expression << ": " << *fault;
+        }
+    }
+}
+
+TEST(ExpressionCheck, RefusesAnExpressionThatOutgrowsThePluginsWorkingText) {
+    // 84 one-letter terms in ~OR groups: 253 characters as written, but each
+    // term becomes "-1" or "0" in the plug-in's working text, which is cut at
+    // 255 characters.
+    std::string expression = "A";
+    while (expression.size() + 8 <= 255) {
+        expression = "~OR(" + expression + ",B)";
+    }
+    ASSERT_LE(expression.size(), 255u);
+    auto fault = expression_fault(expression);
+    ASSERT_TRUE(fault) << expression;
+    EXPECT_NE(fault->find("longer than 255"), std::string::npos) << *fault;
+}
+
+TEST(CheckTerm, TakesAWordWithoutTheExpressionsCharacters) {
+    EXPECT_NO_THROW(check_term("MEMBER"));
+    for (const char* bad : {"", "PAID MEMBER", "A,B", "~NOT", "A(B", "A\tB"}) {
+        EXPECT_THROW(check_term(bad), BoardError) << bad;
+    }
+}
+
+TEST(VelmoraIni, TheBoardChangesOnlyItsTwoKeys) {
+    TempFolder folder;
+    BoardPaths paths(folder.path());
+    WriteWhole(paths.settings, "[Other Program]\nCD Drives=keep\n"
+                               "[file keyword quarrix]\nCD Drives=New Entry\nMy Note=stays\n"
+                               "[Last]\nx=1\n");
+    EXPECT_EQ(read_plugin_settings(paths).cd_drives, "") << "\"New Entry\" reads as empty";
+    write_plugin_settings(paths, {"DE", "/var/log/board.log"});
+    EXPECT_EQ(ReadWhole(paths.settings),
+              "[Other Program]\nCD Drives=keep\n"
+              "[file keyword quarrix]\nCD Drives=DE\nMy Note=stays\nLog File=/var/log/board.log\n"
+              "[Last]\nx=1\n");
+    PluginSettings read = read_plugin_settings(paths);
+    EXPECT_EQ(read.cd_drives, "DE");
+    EXPECT_EQ(read.log_file, "/var/log/board.log");
+
+    std::filesystem::remove(paths.settings);
+    write_plugin_settings(paths, {"", ""});
+    EXPECT_EQ(ReadWhole(paths.settings), "[File Keyword Quarrix]\nCD Drives=\nLog File=\n");
+    EXPECT_THROW(write_plugin_settings(paths, {"D\nE", ""}), BoardError);
+}
+
+TEST(CdDriveLetters, AreUpperCasedOnceEach) {
+    EXPECT_EQ(cd_drive_letters("de"), "DE");
+    EXPECT_EQ(cd_drive_letters("DDE"), "DE");
+    EXPECT_THROW(cd_drive_letters("D,E"), BoardError);
+}
+
+TEST(FileTexts, TheFirstLineIsTheTitleCutAtABlank) {
+    FileTexts short_one = texts_of({"  Telix 3.22 - terminal program", "", "dials\x1b[2J fast"});
+    EXPECT_EQ(short_one.title, "Telix 3.22 - terminal program");
+    EXPECT_EQ(short_one.description, "dials[2J fast");
+    FileTexts long_one = texts_of({"A terminal program with a dialling directory, scripts and "
+                                   "every transfer protocol"});
+    EXPECT_EQ(long_one.title, "A terminal program with a dialling directory, scripts and");
+    EXPECT_EQ(long_one.description, "every transfer protocol");
+    EXPECT_EQ(texts_of({std::string(70, 'X')}).title, std::string(60, 'X'));
+}
+
+class SampleBoard : public ::testing::Test {
+  protected:
+    SampleBoard() : paths(folder.path() / "board") {
+        create_board(paths, sample_plan());
+        fill_sample_board(paths);
+    }
+    BoardSite open() { return BoardSite(paths.root, Clock()); }
+
+    TempFolder folder;
+    BoardPaths paths;
+};
+
+TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
+    BoardSite site = open();
+    EXPECT_TRUE(check_board(site).empty());
+
+    std::filesystem::path util = *site.drives().folder_of(site.board().library(10)->path);
+    FileRow missing = *site.board().file(site.board().file_ids(10).front());
+    FileRow changed = *site.board().file(site.board().file_ids(10).back());
+    ASSERT_TRUE(std::filesystem::remove(util / *dos_base_name(missing.name)));
+    WriteWhole(util / changed.name, "shorter");
+    site.database().execute("UPDATE Conference SET AccessFlag = '~AND(A,B' WHERE ID = 2");
+    site.database().execute("UPDATE Library SET Path = 'C:\\NOWHERE' WHERE ID = 22");
+    site.database().execute("UPDATE Library SET Path = 'E:\\PASCAL' WHERE ID = 21");
+    site.database().execute(
+        "UPDATE Caller SET FilesRatio = 40000, Credit = -5 WHERE Login = 'bob'");
+    site.database().execute(
+        "UPDATE Caller SET BytesRatio = 100, BytesUploaded = 25000000 WHERE Login = 'carol'");
+
+    std::vector<std::string> seen;
+    for (const Finding& f : check_board(site)) {
+        seen.push_back(f.where + ": " + f.fault);
+    }
+    auto has = [&seen](const std::string& part) {
+        return std::any_of(seen.begin(), seen.end(), [&part](const std::string& s) {
+            return s.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(seen.size(), 8u) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(has("file " + std::to_string(missing.id) + " " + missing.name + ": missing"));
+    EXPECT_TRUE(has("file " + std::to_string(changed.id) + " " + changed.name + ": is 7 bytes"));
+    EXPECT_TRUE(has("conference 2 Programmers' Corner: its expression"));
+    EXPECT_TRUE(has("library 22 Assembler: its folder"));
+    EXPECT_TRUE(has("library 21 Pascal: its drive E is not mapped"));
+    EXPECT_TRUE(has("caller bob: files-ratio is 40000"));
+    EXPECT_TRUE(has("caller bob: credit is -5"));
+    EXPECT_TRUE(has("caller carol: bytes-ratio 100 times bytes-uploaded 25000000 does not fit"));
+}
+
+TEST_F(SampleBoard, AnOlderBoardKeepsItsLibrariesLettersInItsOwnDrivesFolder) {
+    open().database().execute("DROP TABLE Drive; PRAGMA user_version = 2");
+    BoardSite read(paths.root, Clock(), BoardSite::Access::read);
+    EXPECT_EQ(read.drives().drive('D'), paths.drives / "D") << "read as it will be brought";
+    BoardSite site = open();
+    EXPECT_EQ(site.drives().drive('C'), paths.drives / "C");
+    EXPECT_EQ(site.drives().drive('D'), paths.drives / "D");
+    EXPECT_FALSE(site.drives().drive('E'));
+    EXPECT_TRUE(check_board(site).empty());
+}
+
+TEST_F(SampleBoard, ABackupIsTheWholeDatabaseInANewFile) {
+    BoardSite site = open();
+    std::filesystem::path copy = folder.path() / "copy.db";
+    back_up(site.database(), copy);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "copy.db-wal")) << "one file";
+    Database backup(copy, Database::Mode::open_existing);
+    Statement files = backup.prepare("SELECT COUNT(*), SUM(Size) FROM File");
+    files.step();
+    Statement originals = site.database().prepare("SELECT COUNT(*), SUM(Size) FROM File");
+    originals.step();
+    EXPECT_EQ(files.integer(0), originals.integer(0));
+    EXPECT_EQ(files.integer(1), originals.integer(1));
+    EXPECT_THROW(back_up(site.database(), copy), BoardError) << "never over an existing file";
+}
+
+} // namespace
+} // namespace board
