@@ -2,7 +2,6 @@
 
 #include "caller_messages.hpp"
 #include "files/results_file.hpp"
-#include "files/tag_status.hpp"
 #include "regular_file.hpp"
 #include "side_by_side.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,18 +19,33 @@ inline unsigned PartsFor(std::size_t size, std::size_t partSize, unsigned most) 
 
 // Runs work(part) for each part from 0 to count - 1 and returns when all are done: the first
 // part on this thread, the others each on a thread of its own, or on this one when no thread
-// can be had.
+// can be had. What a part throws (out of memory) is thrown here once all are done.
 template <typename Work> void RunSideBySide(unsigned count, const Work& work) {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(count);
-    for (unsigned part = 1; part < count; ++part) {
+    std::vector<std::exception_ptr> failures(count);
+    const auto run = [&](unsigned part) {
         try {
-            helpers.emplace_back(work, part);
-        } catch (const std::system_error&) {
             work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(count);
+        for (unsigned part = 1; part < count; ++part) {
+            try {
+                helpers.emplace_back(run, part);
+            } catch (const std::system_error&) {
+                run(part);
+            }
+        }
+        run(0u);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
         }
     }
-    work(0u);
 }
 
 } // namespace lorimax
