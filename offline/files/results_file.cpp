@@ -55,6 +55,9 @@ std::vector<ResultsPart> ResultsReader::SplitRest(std::size_t count) const {
     const char lineEnd = carriageReturns ? kCarriageReturn : kLineFeed;
     // Where the line after the one holding the byte at starts (rest.size() past the last).
     const auto nextLine = [&](std::size_t at) {
+        if (at >= rest.size()) {
+            return rest.size();
+        }
         const auto* end =
             static_cast<const char*>(std::memchr(rest.data() + at, lineEnd, rest.size() - at));
         if (end == nullptr) {
