@@ -1,6 +1,7 @@
 #include "regular_file.hpp"
 
 #include "files/large_block.hpp"
+#include "side_by_side.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lorimax {
 
@@ -41,6 +43,56 @@ FileFault OpenFault(int errorNumber) {
         return FileFault::NotRegular;
     default:
         return FileFault::ReadFailed;
+    }
+}
+
+// A large file is read in parts side by side: copying it and filling the fresh block's pages
+// take longer than splitting its lines, and each part costs a thread no more than this.
+constexpr std::size_t kPartBytes = std::size_t{16} << 20;
+constexpr unsigned kMostParts = 8;
+
+// What one part got: its bytes from the start of the part, and whether a read failed after them.
+struct PartRead {
+    std::size_t got = 0;
+    bool failed = false;
+};
+
+PartRead ReadPart(int fd, char* into, std::size_t offset, std::size_t length) {
+    PartRead part;
+    while (part.got < length) {
+        const ssize_t got =
+            ::pread(fd, into + part.got, std::min(offline::kReadSize * 16, length - part.got),
+                    static_cast<off_t>(offset + part.got));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            part.failed = got < 0;
+            break;
+        }
+        part.got += static_cast<std::size_t>(got);
+    }
+    return part;
+}
+
+// Reads size bytes into the block; the bytes kept are those before the first part that came
+// short, as if the file had been read from start to end.
+void ReadWhole(int fd, offline::FileBytes& bytes, std::size_t size) {
+    const unsigned count = PartsFor(size, kPartBytes, kMostParts);
+    const std::size_t step = (size + count - 1) / count;
+    std::vector<PartRead> parts(count);
+    RunSideBySide(count, [&](unsigned part) {
+        const std::size_t offset = std::min(size, part * step);
+        parts[part] =
+            ReadPart(fd, bytes.data.get() + offset, offset, std::min(step, size - offset));
+    });
+    for (unsigned part = 0; part < count; ++part) {
+        const std::size_t offset = std::min(size, part * step);
+        bytes.size = offset + parts[part].got;
+        bytes.failed = parts[part].failed;
+        if (parts[part].got < std::min(step, size - offset)) {
+            return;
+        }
     }
 }
 
@@ -81,21 +133,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
         read.fault = FileFault::OutOfMemory;
         return read;
     }
-    while (read.bytes.size < size) {
-        const ssize_t got = ::read(file.Get(), read.bytes.data.get() + read.bytes.size,
-                                   std::min(offline::kReadSize, size - read.bytes.size));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            read.bytes.failed = true;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        read.bytes.size += static_cast<std::size_t>(got);
-    }
+    ReadWhole(file.Get(), read.bytes, size);
     return read;
 }
 

@@ -1,61 +1,83 @@
 #include "results_document.hpp"
 
 #include "caller_messages.hpp"
-#include "files/integer_text.hpp"
 #include "files/results_file.hpp"
-#include "files/tag_status.hpp"
 #include "regular_file.hpp"
+#include "side_by_side.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <limits>
+#include <future>
 #include <new>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 namespace lorimax {
 
 namespace {
-constexpr std::uint32_t kNoFile = std::numeric_limits<std::uint32_t>::max();
-// The first file item of each id of the tag file, in an open-addressed table: the scan looks up
-// every file of the tree, a million for large results. Ids of the tag file are never negative,
-// so -1 marks a free place.
-class FirstFileOfId {
-  public:
-    explicit FirstFileOfId(const std::vector<offline::TagPair>& tags)
-        : places_(std::bit_ceil(std::max<std::size_t>(16, tags.size() * 2)), Place{}),
-          shift_(64 - std::countr_zero(places_.size())) {
-        for (const auto& tag : tags) {
-            Place& place = PlaceOf(tag.id);
-            place.id = tag.id;
-        }
-    }
 
-    // The entry of a tagged id, or nothing when the id is not in the tag file.
-    std::uint32_t* Find(std::int32_t id) {
-        Place& place = PlaceOf(id);
-        return place.id == id ? &place.file : nullptr;
-    }
-
-  private:
-    struct Place {
-        std::int32_t id = -1;
-        std::uint32_t file = kNoFile;
-    };
-
-    Place& PlaceOf(std::int32_t id) {
-        const std::uint64_t hash = static_cast<std::uint32_t>(id) * 0x9E3779B97F4A7C15ull;
-        std::size_t at = static_cast<std::size_t>(hash >> shift_);
-        while (places_[at].id != -1 && places_[at].id != id) {
-            at = (at + 1) & (places_.size() - 1);
-        }
-        return places_[at];
-    }
-
-    std::vector<Place> places_;
-    int shift_;
+struct TaggedFile {
+    std::uint32_t file = 0;
+    std::uint32_t firstEntry = 0;
 };
+
+// The files whose id is in the tag list, in display order. Looking up every file takes longer
+// than anything else that follows the read, so a large tree is looked up in parts side by side.
+std::vector<TaggedFile> FindTaggedFiles(const ResultsTree& tree, const TagsById& entries) {
+    constexpr std::size_t kPartFiles = 100000;
+    constexpr unsigned kMostParts = 8;
+    const std::uint32_t files = tree.FileCount();
+    const unsigned count = PartsFor(files, kPartFiles, kMostParts);
+    const std::uint32_t step = (files + count - 1) / count;
+    std::vector<std::vector<TaggedFile>> parts(count);
+    RunSideBySide(count, [&](unsigned part) {
+        const std::uint32_t end = std::min(files, (part + 1) * step);
+        for (std::uint32_t file = part * step; file < end; ++file) {
+            const std::uint32_t entry = entries.FirstEntry(tree.Tag(file).FileId);
+            if (entry != TagsById::kNone) {
+                parts[part].push_back({file, entry});
+            }
+        }
+    });
+    std::vector<TaggedFile> found;
+    for (const auto& part : parts) {
+        found.insert(found.end(), part.begin(), part.end());
+    }
+    return found;
+}
+
+// A results file is split into parts of at least this many bytes to be read side by side.
+constexpr std::size_t kPartBytes = std::size_t{4} << 20;
+constexpr unsigned kMostParts = 8;
+
+// The items of one part of a results file, their texts where they lie in its bytes.
+struct PartItems {
+    struct Item {
+        const char* text = nullptr;
+        std::int32_t fileId = 0;
+        std::uint8_t length = 0;
+        offline::ItemKind kind = offline::ItemKind::Conference;
+    };
+    std::vector<Item> items;
+    std::optional<offline::ReadError> error;
+    std::size_t lines = 0;
+};
+
+PartItems ReadPart(const offline::ResultsPart& part, const offline::ResultsReader& whole) {
+    // A results file takes some 70 bytes a file; a part of shorter lines grows once more.
+    constexpr std::size_t kTypicalItemBytes = 48;
+    PartItems read;
+    read.items.reserve(part.bytes.size() / kTypicalItemBytes);
+    offline::ResultsReader reader(part, whole);
+    offline::ResultsItemView item;
+    while (reader.Next(item)) {
+        // Texts are at most 255 bytes long.
+        read.items.push_back({item.text.data(), item.fileId,
+                              static_cast<std::uint8_t>(item.text.size()), item.kind});
+    }
+    read.error = reader.Error();
+    read.lines = reader.LineCount();
+    return read;
+}
 
 } // namespace
 
@@ -80,11 +102,10 @@ ResultsDocument::LoadResults(const std::filesystem::path& resultsFile) {
         results = resultsFile;
     }
     try {
-        outcome.error = ReadResults(results);
+        std::future<TagListRead> tags;
+        outcome.error = ReadResults(results, tags);
         if (!outcome.error) {
-            taggedCount_ = 0;
-            shownTaggedCount_ = 0;
-            outcome.error = LoadTags(outcome.matchedFiles);
+            outcome.error = TakeTags(tags.get(), outcome.matchedFiles);
         }
     } catch (const std::bad_alloc&) {
         WipeOutline();
@@ -94,7 +115,8 @@ ResultsDocument::LoadResults(const std::filesystem::path& resultsFile) {
     return outcome;
 }
 
-std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::path& resultsFile) {
+std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::path& resultsFile,
+                                                        std::future<TagListRead>& tags) {
     FileRead read = ReadRegularFile(resultsFile, kMaxResultsBytes);
     if (read.fault) {
         return FileFaultText(FileRole::Results, resultsFile, *read.fault, read.errorNumber);
@@ -110,86 +132,88 @@ std::optional<std::string> ResultsDocument::ReadResults(const std::filesystem::p
         return FolderLineTooLongText(resultsFile);
     }
     tagPlace_ = *place;
-    offline::ResultsItemView item;
-    while (reader.Next(item)) {
-        bool added = false;
-        switch (item.kind) {
-        case offline::ItemKind::Conference:
-            added = tree_.AddConference(item.text);
-            break;
-        case offline::ItemKind::Library:
-            added = tree_.AddLibrary(item.text);
-            break;
-        case offline::ItemKind::File:
-            added = tree_.AddFile(item.text, item.fileId);
-            break;
-        }
-        if (!added) {
-            return TooManyItemsText(resultsFile);
-        }
-    }
+    // The tag file is read while the results are; a thread that cannot be had leaves it to
+    // tags.get().
+    tags = std::async(std::launch::async | std::launch::deferred, ReadTagList, tagPlace_.file);
     if (reader.Error()) {
         return ReadErrorText(resultsFile, *reader.Error());
+    }
+    // Splitting the lines takes most of the load, so the parts of a large file are read side by
+    // side; their items then go into the tree in order, up to the first error.
+    const std::vector<offline::ResultsPart> parts =
+        reader.SplitRest(PartsFor(tree_.ResultsBytes().size(), kPartBytes, kMostParts));
+    std::vector<PartItems> items(parts.size());
+    RunSideBySide(static_cast<unsigned>(parts.size()),
+                  [&](unsigned part) { items[part] = ReadPart(parts[part], reader); });
+    std::size_t linesBefore = reader.LineCount();
+    for (const PartItems& part : items) {
+        for (const PartItems::Item& item : part.items) {
+            const std::string_view text(item.text, item.length);
+            bool added = false;
+            switch (item.kind) {
+            case offline::ItemKind::Conference:
+                added = tree_.AddConference(text);
+                break;
+            case offline::ItemKind::Library:
+                added = tree_.AddLibrary(text);
+                break;
+            case offline::ItemKind::File:
+                added = tree_.AddFile(text, item.fileId);
+                break;
+            }
+            if (!added) {
+                return TooManyItemsText(resultsFile);
+            }
+        }
+        if (part.error) {
+            offline::ReadError error = *part.error;
+            error.line += linesBefore;
+            return ReadErrorText(resultsFile, error);
+        }
+        linesBefore += part.lines;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> ResultsDocument::LoadTags(std::vector<std::uint32_t>& matchedFiles) {
-    const FileRead read = ReadRegularFile(tagPlace_.file, kMaxTagFileBytes);
-    if (read.fault == FileFault::Missing) {
-        return std::nullopt;
+std::optional<std::string> ResultsDocument::TakeTags(TagListRead tags,
+                                                     std::vector<std::uint32_t>& matchedFiles) {
+    tagList_ = std::move(tags.pairs);
+    taggedCount_ = static_cast<std::int32_t>(tagList_.size());
+    if (!tags.byId) {
+        return tags.error;
     }
-    if (read.fault) {
-        return SavingOffText(
-            FileFaultText(FileRole::Tags, tagPlace_.file, *read.fault, read.errorNumber));
-    }
-    // A status without a text shows its line as read, or its number when the
-    // pair had no status line of its own; only those texts are kept.
-    std::unordered_map<std::size_t, std::string> ownTexts;
-    offline::TagFileReader reader(read.bytes.View(), read.bytes.failed,
-                                  offline::LineEnds::LineFeedWhenNoCarriageReturn);
-    offline::TagPair pair;
-    while (reader.Next(pair)) {
-        if (offline::TagStatusText(pair.status).empty()) {
-            ownTexts.emplace(tagList_.size(), reader.StatusLine()
-                                                  ? *reader.StatusLine()
-                                                  : offline::IntegerText(pair.status));
+    // Files are stored in display order, so the first one of an id takes its entries, each of
+    // them a status line in the order of the tag list.
+    TagsById& entries = *tags.byId;
+    tree_.ReserveStatusLines(tagList_.size());
+    const std::vector<TaggedFile> tagged = FindTaggedFiles(tree_, entries);
+    for (std::size_t at = 0; at < tagged.size(); ++at) {
+        // The files lie far apart in the tree; asking for one a little ahead lets the wait for
+        // memory overlap with the work on this one.
+        constexpr std::size_t kAhead = 16;
+        if (at + kAhead < tagged.size()) {
+            __builtin_prefetch(&tree_.Tag(tagged[at + kAhead].file), 1);
         }
-        tagList_.push_back(pair);
-    }
-
-    // Files are stored in display order, so the first one seen of an id is the one matched.
-    FirstFileOfId firstFile(tagList_);
-    if (!tagList_.empty()) {
-        for (std::uint32_t index = 0; index < tree_.FileCount(); ++index) {
-            std::uint32_t* match = firstFile.Find(tree_.Tag(index).FileId);
-            if (match != nullptr && *match == kNoFile) {
-                *match = index;
-            }
-        }
-    }
-
-    for (std::size_t entry = 0; entry < tagList_.size(); ++entry) {
-        const offline::TagPair& tag = tagList_[entry];
-        ++taggedCount_;
-        const std::uint32_t index = *firstFile.Find(tag.id);
-        if (index == kNoFile) {
+        const TaggedFile& found = tagged[at];
+        if (!entries.Take(found.firstEntry)) {
             continue;
         }
-        TFileTag& fileTag = tree_.Tag(index);
+        matchedFiles.push_back(found.file);
+        TFileTag& fileTag = tree_.Tag(found.file);
         fileTag.Tagged = true;
-        fileTag.Status = tag.status;
-        const auto own = ownTexts.find(entry);
-        tree_.AddStatusLine(index, tag.status,
-                            own == ownTexts.end() ? std::nullopt
-                                                  : std::optional<std::string>(own->second));
-        ++shownTaggedCount_;
-        matchedFiles.push_back(index);
+        for (auto entry = found.firstEntry; entry != TagsById::kNone; entry = entries.Next(entry)) {
+            const std::int16_t status = tagList_[entry].status;
+            fileTag.Status = status;
+            const auto own =
+                tags.ownTexts.empty() ? tags.ownTexts.end() : tags.ownTexts.find(entry);
+            tree_.AddStatusLine(found.file, status,
+                                own == tags.ownTexts.end()
+                                    ? std::nullopt
+                                    : std::optional<std::string>(std::move(own->second)));
+            ++shownTaggedCount_;
+        }
     }
-    if (reader.Failed()) {
-        return SavingOffText(TagFileReadText(tagPlace_.file));
-    }
-    return std::nullopt;
+    return tags.error;
 }
 
 ResultsDocument::TagChange ResultsDocument::ToggleTag(std::size_t number) {

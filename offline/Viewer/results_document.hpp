@@ -2,11 +2,13 @@
 
 #include "files/tag_file.hpp"
 #include "results_tree.hpp"
+#include "tag_list_read.hpp"
 #include "tag_place.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,8 +69,12 @@ class ResultsDocument {
     std::optional<std::string> SaveTags(std::int32_t flags);
 
   private:
-    std::optional<std::string> ReadResults(const std::filesystem::path& resultsFile);
-    std::optional<std::string> LoadTags(std::vector<std::uint32_t>& matchedFiles);
+    // Reads the results into the tree and starts reading their tag file into tags.
+    std::optional<std::string> ReadResults(const std::filesystem::path& resultsFile,
+                                           std::future<TagListRead>& tags);
+    // Takes the tag list and marks the first file of each of its ids with all the status lines
+    // of that id; the error of the tag file, if any.
+    std::optional<std::string> TakeTags(TagListRead tags, std::vector<std::uint32_t>& matchedFiles);
 
     ResultsTree tree_;
     std::string systemName_;

@@ -4,21 +4,6 @@
 
 namespace lorimax {
 
-namespace {
-
-// An index carries its level and the index within that level; a status line's row is the
-// index's own row under its file.
-quintptr Pack(const ItemRef& item) {
-    return static_cast<quintptr>(item.level) << 32 | item.index;
-}
-
-ItemRef Unpack(quintptr id, int row) {
-    return ItemRef{static_cast<Level>(id >> 32), static_cast<std::uint32_t>(id & 0xFFFFFFFFu),
-                   static_cast<std::uint32_t>(row)};
-}
-
-} // namespace
-
 ResultsModel::ResultsModel(ResultsTree& tree, QObject* parent)
     : QAbstractItemModel(parent), tree_(tree) {
     tree_.SetObserver(this);
@@ -26,17 +11,6 @@ ResultsModel::ResultsModel(ResultsTree& tree, QObject* parent)
 
 ResultsModel::~ResultsModel() {
     tree_.SetObserver(nullptr);
-}
-
-std::optional<ItemRef> ResultsModel::ItemOf(const QModelIndex& index) const {
-    if (!index.isValid()) {
-        return std::nullopt;
-    }
-    ItemRef item = Unpack(index.internalId(), index.row());
-    if (item.level != Level::StatusLine) {
-        item.row = 0;
-    }
-    return item;
 }
 
 QModelIndex ResultsModel::IndexOf(const ItemRef& item) const {
@@ -79,6 +53,13 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
         return 0;
     }
     return static_cast<int>(tree_.ChildCount(ItemOf(parent)));
+}
+
+bool ResultsModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) {
+        return false;
+    }
+    return tree_.ChildCount(ItemOf(parent)) > 0;
 }
 
 int ResultsModel::columnCount(const QModelIndex&) const {

@@ -10,11 +10,7 @@ namespace lorimax {
 
 namespace {
 constexpr std::size_t kMaxTextLength = 255;
-constexpr unsigned kLevelShift = 30;
-constexpr unsigned kOffsetShift = 9;
-constexpr std::uint64_t kInResultsBytes = 1u << 8;
-constexpr std::uint64_t kLengthMask = 0xFF;
-constexpr std::uint32_t kIndexMask = (1u << kLevelShift) - 1;
+constexpr std::uint64_t kTextPlaces = std::uint64_t{1} << 32;
 } // namespace
 
 ResultsTree::Rebuild::Rebuild(ResultsTree& tree) : tree_(tree) {
@@ -35,9 +31,10 @@ void ResultsTree::Clear() {
     conferences_.clear();
     libraries_.clear();
     files_.clear();
-    slots_.clear();
+    fileTextLengths_.clear();
+    slotCount_ = 0;
     statusLines_.clear();
-    freeStatusLine_ = kNone;
+    statusRuns_.clear();
     ownTexts_.clear();
     fenwick_.clear();
     itemCount_ = 0;
@@ -49,45 +46,53 @@ void ResultsTree::ReserveFor(std::size_t fileBytes) {
     constexpr std::size_t kTypicalFileBytes = 32;
     const std::size_t items = std::min<std::size_t>(fileBytes / kTypicalFileBytes, kMaxItems);
     files_.reserve(items);
-    slots_.reserve(items);
+    fileTextLengths_.reserve(items);
 }
 
-ResultsTree::StoredText ResultsTree::Store(std::string_view text) {
+void ResultsTree::ReserveStatusLines(std::size_t count) {
+    statusLines_.reserve(statusLines_.size() + count);
+    statusRuns_.reserve(statusRuns_.size() + count);
+}
+
+bool ResultsTree::Store(std::string_view text, StoredText& stored) {
     text = text.substr(0, kMaxTextLength);
+    stored.length = static_cast<std::uint8_t>(text.size());
     const std::string_view bytes = resultsBytes_.View();
     const std::less_equal<const char*> notAfter;
     if (!text.empty() && !bytes.empty() && notAfter(bytes.data(), text.data()) &&
         notAfter(text.data() + text.size(), bytes.data() + bytes.size())) {
-        const auto offset = static_cast<std::uint64_t>(text.data() - bytes.data());
-        return offset << kOffsetShift | kInResultsBytes | text.size();
+        stored.at = static_cast<std::uint32_t>(text.data() - bytes.data());
+        return true;
     }
-    const StoredText stored =
-        static_cast<std::uint64_t>(texts_.size()) << kOffsetShift | text.size();
+    const std::uint64_t at = std::uint64_t{bytes.size()} + texts_.size();
+    if (at + text.size() > kTextPlaces) {
+        return false;
+    }
+    stored.at = static_cast<std::uint32_t>(at);
     texts_.append(text);
-    return stored;
+    return true;
 }
 
 std::string_view ResultsTree::View(const StoredText& text) const {
-    const std::string_view store =
-        (text & kInResultsBytes) != 0 ? resultsBytes_.View() : std::string_view(texts_);
-    return store.substr(text >> kOffsetShift, text & kLengthMask);
+    const std::string_view bytes = resultsBytes_.View();
+    if (text.at < bytes.size()) {
+        return bytes.substr(text.at, text.length);
+    }
+    return std::string_view(texts_).substr(text.at - bytes.size(), text.length);
 }
 
-std::uint32_t ResultsTree::AppendSlot(Level level, std::uint32_t index) {
-    const auto slot = Size(slots_);
-    slots_.push_back((static_cast<std::uint32_t>(level) - 1) << kLevelShift | index);
+std::uint32_t ResultsTree::AppendSlot() {
     ++itemCount_;
     numberingValid_ = false;
-    return slot;
+    return slotCount_++;
 }
 
 bool ResultsTree::AddConference(std::string_view text) {
-    if (Full()) {
+    StoredText stored;
+    if (Full() || !Store(text, stored)) {
         return false;
     }
-    const auto index = ConferenceCount();
-    conferences_.push_back(
-        Conference{Store(text), AppendSlot(Level::Conference, index), LibraryCount(), 0});
+    conferences_.push_back(Conference{stored, AppendSlot(), LibraryCount(), 0});
     return true;
 }
 
@@ -95,12 +100,11 @@ bool ResultsTree::AddLibrary(std::string_view text) {
     if (conferences_.empty() && !AddConference(kNoConference)) {
         return false;
     }
-    if (Full()) {
+    StoredText stored;
+    if (Full() || !Store(text, stored)) {
         return false;
     }
-    const auto index = LibraryCount();
-    libraries_.push_back(Library{Store(text), AppendSlot(Level::Library, index),
-                                 ConferenceCount() - 1, FileCount(), 0});
+    libraries_.push_back(Library{stored, AppendSlot(), ConferenceCount() - 1, FileCount(), 0});
     ++conferences_.back().libraryCount;
     return true;
 }
@@ -110,31 +114,33 @@ bool ResultsTree::AddFile(std::string_view text, std::int32_t fileId) {
         !AddLibrary(kNoLibrary)) {
         return false;
     }
-    if (Full()) {
+    StoredText stored;
+    if (Full() || !Store(text, stored)) {
         return false;
     }
-    const auto index = FileCount();
-    AppendSlot(Level::File, index);
-    files_.push_back(File{TFileTag{fileId, false, 0}, LibraryCount() - 1, kNone, Store(text)});
+    AppendSlot();
+    files_.push_back(File{TFileTag{fileId, false, 0}, kNone, stored.at});
+    fileTextLengths_.push_back(stored.length);
     ++libraries_.back().fileCount;
     return true;
 }
 
 std::uint32_t ResultsTree::StatusLineCount(std::uint32_t file) const {
-    std::uint32_t count = 0;
-    for (auto line = files_[file].firstStatusLine; line != kNone; line = statusLines_[line].next) {
-        ++count;
-    }
-    return count;
+    const std::uint32_t run = files_[file].statusLines;
+    return run == kNone ? 0 : statusRuns_[run].count;
 }
 
 const ResultsTree::StatusLine& ResultsTree::StatusLineAt(std::uint32_t file,
                                                          std::uint32_t row) const {
-    auto line = files_[file].firstStatusLine;
-    for (; row > 0; --row) {
-        line = statusLines_[line].next;
-    }
-    return statusLines_[line];
+    return statusLines_[statusRuns_[files_[file].statusLines].first + row];
+}
+
+std::uint32_t ResultsTree::LibraryOf(std::uint32_t file) const {
+    // The last library starting at or before the file; empty ones before it start there too.
+    const auto after = std::upper_bound(
+        libraries_.begin(), libraries_.end(), file,
+        [](std::uint32_t wanted, const Library& library) { return wanted < library.firstFile; });
+    return static_cast<std::uint32_t>(after - libraries_.begin()) - 1;
 }
 
 std::uint32_t ResultsTree::ChildCount(const std::optional<ItemRef>& item) const {
@@ -177,7 +183,7 @@ std::optional<ItemRef> ResultsTree::Parent(const ItemRef& item) const {
     case Level::Library:
         return ItemRef{Level::Conference, libraries_[item.index].conference, 0};
     case Level::File:
-        return ItemRef{Level::Library, files_[item.index].library, 0};
+        return ItemRef{Level::Library, LibraryOf(item.index), 0};
     case Level::StatusLine:
         return ItemRef{Level::File, item.index, 0};
     }
@@ -191,7 +197,7 @@ std::uint32_t ResultsTree::Row(const ItemRef& item) const {
     case Level::Library:
         return item.index - conferences_[libraries_[item.index].conference].firstLibrary;
     case Level::File:
-        return item.index - libraries_[files_[item.index].library].firstFile;
+        return item.index - libraries_[LibraryOf(item.index)].firstFile;
     case Level::StatusLine:
         break;
     }
@@ -205,7 +211,7 @@ std::string_view ResultsTree::Text(const ItemRef& item) const {
     case Level::Library:
         return View(libraries_[item.index].text);
     case Level::File:
-        return View(files_[item.index].text);
+        return View(StoredText{files_[item.index].textAt, fileTextLengths_[item.index]});
     case Level::StatusLine:
         break;
     }
@@ -218,8 +224,28 @@ std::int16_t ResultsTree::Status(const ItemRef& statusLine) const {
     return StatusLineAt(statusLine.index, statusLine.row).status;
 }
 
+ItemRef ResultsTree::ItemOfSlot(std::uint32_t slot) const {
+    // The last conference at or before the slot, then the last of its libraries likewise; a
+    // slot past that library's is one of its files.
+    const auto bySlot = [](std::uint32_t wanted, const auto& item) { return wanted < item.slot; };
+    const auto conference =
+        std::upper_bound(conferences_.begin(), conferences_.end(), slot, bySlot) - 1;
+    if (conference->slot == slot) {
+        return {Level::Conference, static_cast<std::uint32_t>(conference - conferences_.begin()),
+                0};
+    }
+    const auto first = libraries_.begin() + conference->firstLibrary;
+    const auto library =
+        std::upper_bound(first, first + conference->libraryCount, slot, bySlot) - 1;
+    const auto index = static_cast<std::uint32_t>(library - libraries_.begin());
+    if (library->slot == slot) {
+        return {Level::Library, index, 0};
+    }
+    return {Level::File, library->firstFile + (slot - library->slot - 1), 0};
+}
+
 std::uint32_t ResultsTree::FileSlot(std::uint32_t file) const {
-    const Library& library = libraries_[files_[file].library];
+    const Library& library = libraries_[LibraryOf(file)];
     return library.slot + 1 + (file - library.firstFile);
 }
 
@@ -240,12 +266,13 @@ void ResultsTree::EnsureNumbering() const {
     if (numberingValid_) {
         return;
     }
-    const std::size_t count = slots_.size();
+    const std::size_t count = slotCount_;
     fenwick_.assign(count + 1, 1);
     fenwick_[0] = 0;
-    for (std::uint32_t file = 0; file < FileCount(); ++file) {
-        if (files_[file].firstStatusLine != kNone) {
-            fenwick_[FileSlot(file) + 1] += StatusLineCount(file);
+    for (std::uint32_t library = 0; library < LibraryCount(); ++library) {
+        const Library& files = libraries_[library];
+        for (std::uint32_t row = 0; row < files.fileCount; ++row) {
+            fenwick_[files.slot + 2 + row] += StatusLineCount(files.firstFile + row);
         }
     }
     for (std::size_t i = 1; i <= count; ++i) {
@@ -285,7 +312,7 @@ std::optional<ItemRef> ResultsTree::ItemAt(std::size_t number) const {
         return std::nullopt;
     }
     EnsureNumbering();
-    const std::size_t count = slots_.size();
+    const std::size_t count = slotCount_;
     std::size_t slot = 0;
     std::size_t remaining = number;
     for (std::size_t step = std::bit_floor(count); step > 0; step >>= 1) {
@@ -294,13 +321,29 @@ std::optional<ItemRef> ResultsTree::ItemAt(std::size_t number) const {
             remaining -= fenwick_[slot];
         }
     }
-    const std::uint32_t code = slots_[slot];
-    const auto level = static_cast<Level>((code >> kLevelShift) + 1);
-    const std::uint32_t index = code & kIndexMask;
+    const ItemRef item = ItemOfSlot(static_cast<std::uint32_t>(slot));
     if (remaining == 1) {
-        return ItemRef{level, index, 0};
+        return item;
     }
-    return ItemRef{Level::StatusLine, index, static_cast<std::uint32_t>(remaining - 2)};
+    return ItemRef{Level::StatusLine, item.index, static_cast<std::uint32_t>(remaining - 2)};
+}
+
+ResultsTree::StatusRun& ResultsTree::RunWithRoom(std::uint32_t file) {
+    std::uint32_t& index = files_[file].statusLines;
+    if (index == kNone) {
+        index = Size(statusRuns_);
+        statusRuns_.push_back(StatusRun{});
+    }
+    StatusRun& run = statusRuns_[index];
+    if (run.count == run.room) {
+        const std::uint32_t room = std::max<std::uint32_t>(1, run.room * 2);
+        const auto moved = Size(statusLines_);
+        statusLines_.resize(statusLines_.size() + room);
+        std::copy_n(statusLines_.begin() + run.first, run.count, statusLines_.begin() + moved);
+        run.first = moved;
+        run.room = room;
+    }
+    return run;
 }
 
 void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
@@ -309,24 +352,14 @@ void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
     if (notify) {
         observer_->StatusLineAdding(file, StatusLineCount(file));
     }
-    StatusLine line{status, kNone, kNone};
+    StatusLine line{status, kNone};
     if (ownText) {
         line.ownText = Size(ownTexts_);
         ownTexts_.push_back(std::move(*ownText));
     }
-    std::uint32_t node = freeStatusLine_;
-    if (node != kNone) {
-        freeStatusLine_ = statusLines_[node].next;
-        statusLines_[node] = line;
-    } else {
-        node = Size(statusLines_);
-        statusLines_.push_back(line);
-    }
-    std::uint32_t* link = &files_[file].firstStatusLine;
-    while (*link != kNone) {
-        link = &statusLines_[*link].next;
-    }
-    *link = node;
+    StatusRun& run = RunWithRoom(file);
+    statusLines_[run.first + run.count] = line;
+    ++run.count;
     ++itemCount_;
     AddWeight(file, 1);
     if (notify) {
@@ -335,21 +368,22 @@ void ResultsTree::AddStatusLine(std::uint32_t file, std::int16_t status,
 }
 
 void ResultsTree::RemoveFirstStatusLine(std::uint32_t file) {
-    const std::uint32_t node = files_[file].firstStatusLine;
-    if (node == kNone) {
+    if (StatusLineCount(file) == 0) {
         return;
     }
     const bool notify = observer_ != nullptr && rebuildDepth_ == 0;
     if (notify) {
         observer_->StatusLineRemoving(file, 0);
     }
-    StatusLine& line = statusLines_[node];
-    files_[file].firstStatusLine = line.next;
-    if (line.ownText != kNone) {
-        ownTexts_[line.ownText] = std::string();
+    StatusRun& run = statusRuns_[files_[file].statusLines];
+    if (const std::uint32_t own = statusLines_[run.first].ownText; own != kNone) {
+        ownTexts_[own] = std::string();
     }
-    line = StatusLine{0, freeStatusLine_, kNone};
-    freeStatusLine_ = node;
+    // The run keeps its room once empty, so tagging and untagging a file never grows the pool.
+    if (--run.count > 0) {
+        ++run.first;
+        --run.room;
+    }
     --itemCount_;
     AddWeight(file, -1);
     if (notify) {

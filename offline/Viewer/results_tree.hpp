@@ -77,11 +77,12 @@ class ResultsTree {
     };
 
     void Clear();
-    // Keeps a results file's bytes until Clear(): a text added that lies in them is kept as
-    // its place there, not copied.
+    // Keeps a results file's bytes until Clear(), on an empty tree: a text added that lies in
+    // them is kept as its place there, not copied.
     void KeepResultsBytes(offline::FileBytes bytes) { resultsBytes_ = std::move(bytes); }
     std::string_view ResultsBytes() const { return resultsBytes_.View(); }
-    // Texts are cut to 255 characters. False when the tree is full (kMaxItems).
+    // Texts are cut to 255 characters. False when the tree is full (kMaxItems, or 4 GiB of
+    // texts that do not lie in the results bytes).
     bool AddConference(std::string_view text);
     bool AddLibrary(std::string_view text);
     bool AddFile(std::string_view text, std::int32_t fileId);
@@ -118,38 +119,50 @@ class ResultsTree {
     // Room for the items of a results file of this size, so that a large load seldom copies
     // a buffer as it grows. Room not filled costs address space only, not memory.
     void ReserveFor(std::size_t fileBytes);
+    // Room for this many status lines, the pairs of a tag file.
+    void ReserveStatusLines(std::size_t count);
 
   private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    // A text: its offset above 9 bits, whether it lies in resultsBytes_ (else in texts_) in
-    // bit 8, its length (at most 255) in the low 8 bits.
-    using StoredText = std::uint64_t;
+    // A text: where it starts and its length (at most 255). Places below the size of the results
+    // bytes lie in them, the rest in texts_, so one 32-bit place names either.
+    struct StoredText {
+        std::uint32_t at = 0;
+        std::uint8_t length = 0;
+    };
 
     struct Conference {
-        StoredText text = 0;
+        StoredText text;
         std::uint32_t slot = 0;
         std::uint32_t firstLibrary = 0;
         std::uint32_t libraryCount = 0;
     };
     struct Library {
-        StoredText text = 0;
+        StoredText text;
         std::uint32_t slot = 0;
         std::uint32_t conference = 0;
         std::uint32_t firstFile = 0;
         std::uint32_t fileCount = 0;
     };
+    // 16 bytes a file, with its text's length kept apart; its library is found from the
+    // libraries' first files.
     struct File {
         TFileTag tag;
-        std::uint32_t library = 0;
-        std::uint32_t firstStatusLine = kNone;
-        StoredText text = 0;
+        std::uint32_t statusLines = kNone;
+        std::uint32_t textAt = 0;
     };
-    // Status lines of one file are a short chain in a shared pool; own texts are rare.
+    // The status lines of a file lie side by side in a shared pool, so that the row-th is found
+    // at once and one is appended in constant time, however many a file has: a run that is full
+    // moves to the end of the pool with twice the room. Own texts are rare.
     struct StatusLine {
         std::int16_t status = 0;
-        std::uint32_t next = kNone;
         std::uint32_t ownText = kNone;
+    };
+    struct StatusRun {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t room = 0;
     };
 
     // The arrays that hold an entry a file.
@@ -158,10 +171,14 @@ class ResultsTree {
     template <typename Items> static std::uint32_t Size(const Items& items) {
         return static_cast<std::uint32_t>(items.size());
     }
-    StoredText Store(std::string_view text);
+    // False when the text would not fit in the place of a StoredText.
+    bool Store(std::string_view text, StoredText& stored);
     std::string_view View(const StoredText& text) const;
-    bool Full() const { return slots_.size() >= kMaxItems; }
-    std::uint32_t AppendSlot(Level level, std::uint32_t index);
+    bool Full() const { return slotCount_ >= kMaxItems; }
+    // The place of a new conference, library or file in display order.
+    std::uint32_t AppendSlot();
+    ItemRef ItemOfSlot(std::uint32_t slot) const;
+    std::uint32_t LibraryOf(std::uint32_t file) const;
     std::uint32_t FileSlot(std::uint32_t file) const;
     std::uint32_t SlotOf(const ItemRef& item) const;
     void EnsureNumbering() const;
@@ -169,6 +186,8 @@ class ResultsTree {
     void AddWeight(std::uint32_t file, std::int32_t delta);
     std::uint32_t ItemsBefore(std::uint32_t slot) const;
     const StatusLine& StatusLineAt(std::uint32_t file, std::uint32_t row) const;
+    // The file's run with room for one more line.
+    StatusRun& RunWithRoom(std::uint32_t file);
 
     TreeObserver* observer_ = nullptr;
     int rebuildDepth_ = 0;
@@ -177,10 +196,11 @@ class ResultsTree {
     std::vector<Conference> conferences_;
     std::vector<Library> libraries_;
     LargeArray<File> files_;
-    // Conferences, libraries and files in display order; level in the top two bits.
-    LargeArray<std::uint32_t> slots_;
+    LargeArray<std::uint8_t> fileTextLengths_;
+    // Conferences, libraries and files so far; each has its slot in display order.
+    std::uint32_t slotCount_ = 0;
     std::vector<StatusLine> statusLines_;
-    std::uint32_t freeStatusLine_ = kNone;
+    std::vector<StatusRun> statusRuns_;
     std::vector<std::string> ownTexts_;
     std::size_t itemCount_ = 0;
     // Fenwick sums over the slots, each weighing 1 plus its status lines; built on first use.

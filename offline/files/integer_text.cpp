@@ -1,7 +1,6 @@
 #include "files/integer_text.hpp"
 
 #include <charconv>
-#include <cstddef>
 
 namespace offline {
 
@@ -65,20 +64,7 @@ std::string IntegerResult::ErrorMessage() const {
     return "'" + OffendingText() + "' is not a valid integer value";
 }
 
-IntegerResult ParseInteger(std::string_view text) {
-    // Plain decimal digits, as every writer writes them, take the short way.
-    constexpr std::size_t kSureDigits = 9;
-    if (!text.empty() && text.size() <= kSureDigits) {
-        std::int32_t value = 0;
-        std::size_t digits = 0;
-        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-            value = value * 10 + (text[digits] - '0');
-            ++digits;
-        }
-        if (digits == text.size()) {
-            return IntegerResult::Of(value);
-        }
-    }
+bool IntegerValueOfAnyForm(std::string_view text, std::int32_t& value) {
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') {
         ++start;
@@ -90,12 +76,18 @@ IntegerResult ParseInteger(std::string_view text) {
     }
     std::uint32_t bits = 0;
     if (!Magnitude(text.substr(start), negative, bits)) {
-        return IntegerResult::Invalid(text);
+        return false;
     }
     if (negative) {
         bits = 0u - bits;
     }
-    return IntegerResult::Of(static_cast<std::int32_t>(bits));
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+IntegerResult ParseInteger(std::string_view text) {
+    std::int32_t value = 0;
+    return IntegerValue(text, value) ? IntegerResult::Of(value) : IntegerResult::Invalid(text);
 }
 
 std::string IntegerText(std::int64_t value) {

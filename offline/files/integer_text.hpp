@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,28 @@ class IntegerResult {
 };
 
 IntegerResult ParseInteger(std::string_view text);
+
+// The value of any text that ParseInteger takes, for readers that need no error text; false,
+// with value as it was, for any other text. (A bool and a value, not an optional: this runs
+// for every line of a results file.)
+bool IntegerValueOfAnyForm(std::string_view text, std::int32_t& value);
+
+// The same, with plain decimal digits, as every writer writes them, taken the short way.
+inline bool IntegerValue(std::string_view text, std::int32_t& value) {
+    constexpr std::size_t kSureDigits = 9;
+    if (text.empty() || text.size() > kSureDigits) {
+        return IntegerValueOfAnyForm(text, value);
+    }
+    std::int32_t digits = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return IntegerValueOfAnyForm(text, value);
+        }
+        digits = digits * 10 + (c - '0');
+    }
+    value = digits;
+    return true;
+}
 
 // The decimal text that the writers use for a number: "-" for negatives, no blanks or zeros in
 // front.

@@ -8,8 +8,6 @@
 namespace offline {
 
 namespace {
-constexpr char kCarriageReturn = 0x0D;
-constexpr char kLineFeed = 0x0A;
 constexpr char kEndOfFile = 0x1A;
 } // namespace
 
@@ -19,8 +17,8 @@ LineReader::LineReader(std::istream& in) : in_(&in), buffer_(kReadSize) {
 
 LineReader::LineReader(std::string_view bytes, bool failedAfter, LineEnds ends) {
     TakeChunk(bytes.data(), bytes.size());
-    if (ends == LineEnds::LineFeedWhenNoCarriageReturn &&
-        std::memchr(chunk_, kCarriageReturn, length_) == nullptr) {
+    if (ends == LineEnds::LineFeed || (ends == LineEnds::LineFeedWhenNoCarriageReturn &&
+                                       std::memchr(chunk_, kCarriageReturn, length_) == nullptr)) {
         lineEnd_ = kLineFeed;
     }
     // Bytes after a Ctrl-Z are never read, so a failure behind it goes unseen.
@@ -88,7 +86,7 @@ void LineReader::LookAhead() {
     atEnd_ = position_ == length_ && !Fill() && !streamFailed_;
 }
 
-std::string_view LineReader::Next() {
+std::string_view LineReader::NextAcrossChunks() {
     line_ = {};
     spill_.clear();
     spilled_ = false;

@@ -4,6 +4,7 @@
 #include "files/io_error.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace offline {
 
@@ -43,6 +44,53 @@ ResultsReader::ResultsReader(std::string_view bytes, bool failedAfter, ResultsRe
                                                   : LineEnds::CarriageReturn),
       travelled_(reading == ResultsReading::Travelled) {
     ReadHeading();
+}
+
+ResultsReader::ResultsReader(const ResultsPart& part, const ResultsReader& whole)
+    : lines_(part.bytes, part.failedAfter, whole.lines_.Ends()), travelled_(whole.travelled_) {}
+
+std::vector<ResultsPart> ResultsReader::SplitRest(std::size_t count) const {
+    const std::string_view rest = lines_.Rest();
+    const bool carriageReturns = lines_.Ends() == LineEnds::CarriageReturn;
+    const char lineEnd = carriageReturns ? kCarriageReturn : kLineFeed;
+    // Where the line after the one holding the byte at starts (rest.size() past the last).
+    const auto nextLine = [&](std::size_t at) {
+        if (at >= rest.size()) {
+            return rest.size();
+        }
+        const auto* end =
+            static_cast<const char*>(std::memchr(rest.data() + at, lineEnd, rest.size() - at));
+        if (end == nullptr) {
+            return rest.size();
+        }
+        auto next = static_cast<std::size_t>(end - rest.data()) + 1;
+        if (carriageReturns && next < rest.size() && rest[next] == kLineFeed) {
+            ++next;
+        }
+        return next;
+    };
+    std::vector<ResultsPart> parts;
+    std::size_t start = 0;
+    for (std::size_t part = 1; part < count && !error_; ++part) {
+        // A line that follows a file line is its title, so a part starts after another line.
+        std::size_t line = nextLine(std::max(start, rest.size() / count * part));
+        std::size_t split = rest.size();
+        while (line < rest.size()) {
+            const std::size_t after = nextLine(line);
+            if (static_cast<unsigned char>(rest[line]) != kFileMarker) {
+                split = after;
+                break;
+            }
+            line = after;
+        }
+        if (split >= rest.size()) {
+            break;
+        }
+        parts.push_back({rest.substr(start, split - start), false});
+        start = split;
+    }
+    parts.push_back({rest.substr(start), lines_.RestFailsAfter()});
+    return parts;
 }
 
 void ResultsReader::ReadHeading() {
@@ -92,10 +140,10 @@ bool ResultsReader::Next(ResultsItemView& item) {
             return true;
         }
         if (marker == kFileMarker) {
-            const IntegerResult id = ParseInteger(rest);
-            if (!id.Valid()) {
-                error_ = ReadError{id.ErrorMessage(), lines_.LineNumber(), ReadFault::BadFileId,
-                                   std::string(rest)};
+            std::int32_t id = 0;
+            if (!IntegerValue(rest, id)) {
+                error_ = ReadError{IntegerResult::Invalid(rest).ErrorMessage(), lines_.LineNumber(),
+                                   ReadFault::BadFileId, std::string(rest)};
                 return false;
             }
             const std::string_view title = NextLine();
@@ -103,7 +151,7 @@ bool ResultsReader::Next(ResultsItemView& item) {
                 break;
             }
             item.kind = ItemKind::File;
-            item.fileId = id.Value();
+            item.fileId = id;
             item.text = title.empty() ? title : title.substr(1);
             return true;
         }

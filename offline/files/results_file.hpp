@@ -68,6 +68,13 @@ struct ReadError {
 // middle of a line stops the reading there (ReadFault::CutShort).
 enum class ResultsReading { AsWritten, Travelled };
 
+// A run of the item lines of a results file in memory that reads alone as it reads within the
+// whole file: it starts at a line that no file line comes right before, so at no title line.
+struct ResultsPart {
+    std::string_view bytes;
+    bool failedAfter = false;
+};
+
 // Reads a results file item by item, so a file of a million files needs no list of them.
 // The constructor reads the four heading lines (a missing line reads as empty).
 class ResultsReader {
@@ -76,6 +83,16 @@ class ResultsReader {
     // A results file's bytes in memory, read as LineReader reads them.
     ResultsReader(std::string_view bytes, bool failedAfter,
                   ResultsReading reading = ResultsReading::AsWritten);
+    // One of the parts of a file that whole split (SplitRest): its items, with no heading and
+    // its lines numbered from its start.
+    ResultsReader(const ResultsPart& part, const ResultsReader& whole);
+
+    // Over bytes in memory, before any item is read: the rest of the file in at most count
+    // parts of about the same size, so that the parts can be read side by side. A file that
+    // has no room for a split gives fewer.
+    std::vector<ResultsPart> SplitRest(std::size_t count) const;
+    // Lines read so far, so that the lines of a part can be numbered within the whole file.
+    std::size_t LineCount() const { return lines_.LineNumber(); }
 
     const std::string& SystemName() const { return systemName_; }
     const std::string& TagFolder() const { return tagFolder_; }

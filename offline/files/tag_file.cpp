@@ -50,26 +50,25 @@ TagFileReader::TagFileReader(std::string_view bytes, bool failedAfter, LineEnds 
 }
 
 void TagFileReader::ReadHeading() {
-    lines_.ReadLine(idLine_);
-    lines_.ReadLine(idLine_);
-    lines_.ReadLine(idLine_);
-    const IntegerResult flags = ParseInteger(idLine_);
-    if (flags.Valid()) {
-        flags_ = flags.Value();
+    lines_.Next();
+    lines_.Next();
+    std::int32_t flags = 0;
+    if (IntegerValue(lines_.Next(), flags)) {
+        flags_ = flags;
     }
 }
 
 bool TagFileReader::Next(TagPair& pair) {
     while (!lines_.AtEnd()) {
-        lines_.ReadLine(idLine_);
-        const std::int32_t id = ParseInteger(idLine_).ValueOr(-1);
+        std::int32_t id = -1;
+        IntegerValue(lines_.Next(), id);
         if (lines_.AtEnd()) {
             statusLine_.reset();
         } else {
-            std::string& line = statusLine_.emplace();
-            lines_.ReadLine(line);
-            status_ = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(ParseInteger(line).ValueOr(-1) & 0xFFFF));
+            statusLine_ = lines_.Next();
+            std::int32_t status = -1;
+            IntegerValue(*statusLine_, status);
+            status_ = static_cast<std::int16_t>(static_cast<std::uint16_t>(status & 0xFFFF));
         }
         if (lines_.Failed()) {
             return false;

@@ -46,8 +46,9 @@ class TagFileReader {
 
     // The next kept pair; false at the end of the file or when reading failed (see Failed()).
     bool Next(TagPair& pair);
-    // The status line of the pair last returned, exactly as read; no value when it had none.
-    const std::optional<std::string>& StatusLine() const { return statusLine_; }
+    // The status line of the pair last returned, exactly as read and valid until the next read;
+    // no value when it had none.
+    std::optional<std::string_view> StatusLine() const { return statusLine_; }
     // True when the stream failed while being read.
     bool Failed() const { return lines_.Failed(); }
 
@@ -57,8 +58,7 @@ class TagFileReader {
     LineReader lines_;
     std::optional<std::int32_t> flags_;
     std::int16_t status_ = 0;
-    std::string idLine_;
-    std::optional<std::string> statusLine_;
+    std::optional<std::string_view> statusLine_;
 };
 
 struct TagFile {

@@ -1,7 +1,9 @@
 // Any bytes as a results file, read where they lie as the board wrote it and
-// as it reached the caller's PC: the reader never misbehaves, and every item
-// it reads is read again from what the writer makes of it.
+// as it reached the caller's PC: the reader never misbehaves, every item it
+// reads is read again from what the writer makes of it, and the bytes read in
+// parts give the items and the error they give read whole.
 #include "files/results_file.hpp"
+#include "read_in_parts.hpp"
 #include "reused_stream.hpp"
 
 #include <cstddef>
@@ -33,6 +35,18 @@ size_t CopyResults(offline::ResultsReader& reader, std::ostringstream& out) {
     return items;
 }
 
+// Every item of the bytes read whole, and the error.
+offline::ResultsFile ReadWhole(std::string_view bytes, offline::ResultsReading reading) {
+    offline::ResultsReader reader(bytes, false, reading);
+    offline::ResultsFile file;
+    offline::ResultsItem item;
+    while (reader.Next(item)) {
+        file.items.push_back(item);
+    }
+    file.error = reader.Error();
+    return file;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,6 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ++reread;
         }
         if (again.Error() || reread != items) {
+            __builtin_trap();
+        }
+        const std::size_t count = size == 0 ? 2 : 2 + data[0] % 30;
+        const offline::ResultsFile whole = ReadWhole(bytes, reading);
+        const offline::ResultsFile parts =
+            offline::testing::ReadInParts(bytes, false, reading, count);
+        if (parts.items != whole.items || parts.error != whole.error) {
             __builtin_trap();
         }
     }

@@ -2,6 +2,7 @@
 #include "results_document.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -72,6 +73,65 @@ TEST_F(ResultsDocumentTest, SameIdTwiceGivesOneFileTwoStatusLines) {
               (std::vector<std::string>{"File Currently Tagged for Download.",
                                         "Download would have exceeded your Files Ratio."}));
     EXPECT_EQ(document_.Tree().Tag(3).Status, 3);
+}
+
+TEST_F(ResultsDocumentTest, RepeatedIdsAttachTheirPairsInTheOrderOfTheTagFile) {
+    const std::string pairs = "12\r\n1\r\n7\r\n0\r\n12\r\n8\r\n30\r\n2\r\n12\r\nlots\r\n7\r\n5\r\n";
+    fixture::WriteBytes(tags_, fixture::kComments + "0\r\n" + pairs);
+    const auto outcome = Load();
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.matchedFiles, (std::vector<std::uint32_t>{0, 1, 3}));
+    EXPECT_EQ(StatusLines(0),
+              (std::vector<std::string>{"File Currently Tagged for Download.",
+                                        "You didn't have enough Bytes to download this file."}));
+    EXPECT_EQ(StatusLines(1),
+              (std::vector<std::string>{"File was downloaded sucessfully.", "8", "lots"}));
+    EXPECT_EQ(StatusLines(3),
+              (std::vector<std::string>{"You didn't have security to download this file."}));
+    EXPECT_EQ(document_.Tree().Tag(0).Status, 5); // the last pair of the id
+    EXPECT_EQ(document_.Tree().Tag(1).Status, -1);
+    EXPECT_TRUE(StatusLines(4).empty()); // the later file with id 12
+    EXPECT_EQ(document_.CountText(), "6 Files Tagged.  (6)");
+
+    // Untagging takes the file's first line and the id's first pair.
+    EXPECT_FALSE(document_.ToggleTag(document_.Tree().Number(ItemRef{Level::File, 1, 0})).tagged);
+    EXPECT_EQ(StatusLines(1), (std::vector<std::string>{"8", "lots"}));
+    ASSERT_EQ(document_.SaveTags(0), std::nullopt);
+    EXPECT_EQ(fixture::ReadBytes(tags_),
+              fixture::kComments + "0\r\n7\r\n0\r\n12\r\n8\r\n30\r\n2\r\n12\r\n-1\r\n7\r\n5\r\n");
+}
+
+TEST_F(ResultsDocumentTest, LargeResultsReadInPartsReadWhole) {
+    // Over 32 MiB, so the file is read in parts side by side; some title crosses their bounds.
+    const auto title = [](std::int32_t file) {
+        return std::to_string(file) + std::string(240, static_cast<char>('a' + file % 26));
+    };
+    constexpr std::int32_t kFiles = 140000;
+    std::vector<fixture::Line> lines = {{'C', "Main"}, {'L', "Big"}};
+    for (std::int32_t file = 0; file < kFiles; ++file) {
+        lines.push_back({'F', title(file), file});
+    }
+    fixture::WriteTags(tags_, {{kFiles - 1, 1}});
+    ASSERT_FALSE(Load(lines).error);
+    ASSERT_GT(std::filesystem::file_size(results_), std::uintmax_t{32} << 20);
+    const auto& tree = document_.Tree();
+    ASSERT_EQ(tree.FileCount(), static_cast<std::uint32_t>(kFiles));
+    for (std::int32_t file = 0; file < kFiles; ++file) {
+        const auto index = static_cast<std::uint32_t>(file);
+        ASSERT_EQ(tree.Text(ItemRef{Level::File, index, 0}), title(file));
+        ASSERT_EQ(tree.Tag(index).FileId, file);
+    }
+    EXPECT_TRUE(tree.Tag(kFiles - 1).Tagged);
+
+    // A bad line in the last part is named by its line in the whole file.
+    std::ofstream(results_, std::ios::binary | std::ios::app) << "\x82"
+                                                                 "bad\r\n";
+    const std::size_t badLine = 4 + 2 + 2 * kFiles + 1;
+    EXPECT_EQ(document_.LoadResults(results_).error,
+              "Line " + std::to_string(badLine) + " of the results file \"" + results_.string() +
+                  "\" should hold a file's number but holds \"bad\"; the files before that line "
+                  "are shown.");
+    EXPECT_EQ(document_.Tree().FileCount(), static_cast<std::uint32_t>(kFiles));
 }
 
 TEST_F(ResultsDocumentTest, StatusWithoutTextShowsItsLineAsRead) {

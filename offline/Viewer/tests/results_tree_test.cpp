@@ -1,5 +1,6 @@
 #include "results_tree.hpp"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -79,6 +80,33 @@ TEST(ResultsTree, NumbersFollowStatusLinesAddedAndRemoved) {
     tree.RemoveFirstStatusLine(0);
     ExpectNumbering(tree);
     EXPECT_EQ(tree.StatusLineCount(0), 0u);
+}
+
+TEST(ResultsTree, StatusLinesAddedAndRemovedInTurnKeepTheirOrderPerFile) {
+    ResultsTree tree = Sample();
+    // Files 0, 1 and 3 get lines in turn, so their runs outgrow their room and move while the
+    // others grow; now and then a file loses its first line.
+    std::vector<std::deque<std::int16_t>> expected(tree.FileCount());
+    for (int step = 0; step < 300; ++step) {
+        const std::uint32_t file = std::vector<std::uint32_t>{0, 1, 3}[step % 3];
+        if (step % 7 == 6) {
+            tree.RemoveFirstStatusLine(file);
+            if (!expected[file].empty()) {
+                expected[file].pop_front();
+            }
+        } else {
+            const auto status = static_cast<std::int16_t>(step % 8);
+            tree.AddStatusLine(file, status);
+            expected[file].push_back(status);
+        }
+    }
+    for (std::uint32_t file = 0; file < tree.FileCount(); ++file) {
+        ASSERT_EQ(tree.StatusLineCount(file), expected[file].size()) << file;
+        for (std::uint32_t row = 0; row < expected[file].size(); ++row) {
+            EXPECT_EQ(tree.Status(ItemRef{Level::StatusLine, file, row}), expected[file][row]);
+        }
+    }
+    ExpectNumbering(tree);
 }
 
 TEST(ResultsTree, StatusLineShowsItsOwnTextWhenGiven) {

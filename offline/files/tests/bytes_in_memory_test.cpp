@@ -5,12 +5,14 @@
 #include "files/large_block.hpp"
 #include "files/line_reader.hpp"
 #include "files/results_file.hpp"
+#include "read_in_parts.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,9 +73,11 @@ Lines FromMemory(const std::string& text, std::size_t failAfter) {
     return ReadAll(reader);
 }
 
-offline::ResultsFile ResultsFromMemory(const std::string& text, std::size_t failAfter) {
+offline::ResultsFile
+ResultsFromMemory(const std::string& text, std::size_t failAfter,
+                  offline::ResultsReading reading = offline::ResultsReading::AsWritten) {
     const offline::FileBytes bytes = BytesAsRead(text, failAfter);
-    offline::ResultsReader reader(bytes.View(), bytes.failed);
+    offline::ResultsReader reader(bytes.View(), bytes.failed, reading);
     offline::ResultsFile file{
         reader.SystemName(), reader.TagFolder(), reader.TagFileName(), {}, {}};
     offline::ResultsItemView item;
@@ -163,6 +167,80 @@ TEST(BytesInMemory, ReadResultsAsTheStreamDoesWhereverAReadFails) {
         ExpectSameResults(text, kNoFailure);
         for (std::size_t failAfter = 0; failAfter <= text.size(); ++failAfter) {
             ExpectSameResults(text, failAfter);
+        }
+    }
+}
+
+// Results files of random lines: every marker, ids good and bad, titles that begin with a
+// marker, empty and long lines, every line end, now and then a Ctrl-Z.
+std::string RandomResults(std::mt19937& random, bool lineFeedsOnly) {
+    const std::vector<std::string> lines = {"\x7F"
+                                            "Main",
+                                            "\x80"
+                                            "Utils",
+                                            "\x82"
+                                            "12",
+                                            "\x82"
+                                            "7",
+                                            "\x82"
+                                            "$1F",
+                                            "\x82"
+                                            "x1",
+                                            " PKZ204G.EXE  202574  PKZip",
+                                            "\x82"
+                                            "title",
+                                            "\x7F",
+                                            "",
+                                            "plain text",
+                                            std::string(300, 'z'),
+                                            "\x82" + std::string(260, '9'),
+                                            "\x80"
+                                            "\x82"};
+    const std::vector<std::string> ends = lineFeedsOnly
+                                              ? std::vector<std::string>{"\n"}
+                                              : std::vector<std::string>{"\r\n", "\r", "\n"};
+    std::uniform_int_distribution<std::size_t> line(0, lines.size() - 1);
+    std::uniform_int_distribution<std::size_t> end(0, ends.size() - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text = lineFeedsOnly ? "h1\nh2\nsys\nC:\\DL\n" : kHeading;
+    const int count = percent(random) * 4;
+    for (int at = 0; at < count; ++at) {
+        text += lines[line(random)];
+        if (percent(random) == 0) {
+            text += "\x1A";
+        }
+        if (at + 1 < count || percent(random) < 80) {
+            text += ends[end(random)];
+        }
+    }
+    return text;
+}
+
+TEST(BytesInMemory, ResultsReadInPartsReadAsTheWholeFile) {
+    std::vector<std::string> texts = kTrickyTexts;
+    for (const auto& seed : std::filesystem::directory_iterator(RESULTS_READER_CORPUS)) {
+        std::ifstream in(seed.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::mt19937 random(16);
+    for (int made = 0; made < 400; ++made) {
+        texts.push_back(RandomResults(random, made % 4 == 0));
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        for (const auto reading :
+             {offline::ResultsReading::AsWritten, offline::ResultsReading::Travelled}) {
+            for (const std::size_t failAfter : {kNoFailure, text.size() / 2, text.size()}) {
+                const auto expected = ResultsFromMemory(text, failAfter, reading);
+                for (const std::size_t count : {2u, 3u, 7u, 40u}) {
+                    SCOPED_TRACE(count);
+                    const offline::FileBytes bytes = BytesAsRead(text, failAfter);
+                    const auto read =
+                        offline::testing::ReadInParts(bytes.View(), bytes.failed, reading, count);
+                    ASSERT_EQ(read.items, expected.items);
+                    ASSERT_EQ(read.error, expected.error);
+                }
+            }
         }
     }
 }
