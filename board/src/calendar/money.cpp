@@ -10,13 +10,18 @@ std::string money_text(int32_t amount) {
     if (negative) {
         cents = -cents;
     }
-    std::string dollars = std::to_string(cents / 100);
-    for (size_t pos = dollars.size(); pos > 3; pos -= 3) {
-        dollars.insert(pos - 3, ",");
+    std::string digits = std::to_string(cents / 100);
+    std::string text = negative ? "-$" : "$";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
     }
     char fraction[8];
     std::snprintf(fraction, sizeof fraction, ".%02d", static_cast<int>(cents % 100));
-    return (negative ? "-$" : "$") + dollars + fraction;
+    text += fraction;
+    return text;
 }
 
 } // namespace board
