@@ -5,11 +5,11 @@
  * plug-in's. Started with "-T" it asks for the first tagged file, answers it
  * as downloaded and takes it twice before the others. */
 #include <keyword/alchemw.h>
-#include <keyword/keyword.h>
+#define STAND_IN_VERIFY_RESULT 0
+#include "stand_in_plugin.h"
+
 #include <stdlib.h>
 #include <string.h>
-
-#define EXPORT __attribute__((visibility("default")))
 
 static int instance;
 static int started;
@@ -122,35 +122,5 @@ EXPORT int16_t PLUGNEXTDLL(uint16_t h1, uint16_t h2, char* first, uint16_t a, ch
     strcpy(first, names[package_named]);
     strcpy(second, names[package_named]);
     ++package_named;
-    return 1;
-}
-
-EXPORT int16_t PLUGDLLVERIFY(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t e, uint16_t f,
-                             char* maker, char* description, char* stamp, char* product) {
-    (void)a;
-    (void)b;
-    (void)c;
-    (void)d;
-    (void)e;
-    (void)f;
-    (void)maker;
-    (void)description;
-    (void)stamp;
-    (void)product;
-    return 0;
-}
-
-EXPORT int32_t PLUGDLLSIZE(uint16_t a, uint16_t b) {
-    (void)a;
-    (void)b;
-    return 0;
-}
-
-EXPORT int16_t PLUGUNIQUE(uint16_t a, uint16_t b, uint16_t c, uint16_t d, char* t) {
-    (void)a;
-    (void)b;
-    (void)c;
-    (void)d;
-    (void)t;
     return 1;
 }

@@ -1,8 +1,7 @@
 /* A library with the plug-in's entry points that does not pass the identity
  * handshake, for the board's tests. */
-#include <keyword/keyword.h>
-
-#define EXPORT __attribute__((visibility("default")))
+#define STAND_IN_VERIFY_RESULT 3
+#include "stand_in_plugin.h"
 
 EXPORT int16_t PLUGTYPE(uint16_t a, uint16_t b, char* n) {
     (void)a;
@@ -40,31 +39,4 @@ EXPORT int16_t PLUGNEXTDLL(uint16_t a, uint16_t b, char* x, uint16_t c, char* y,
     (void)d;
     x[0] = y[0] = 0;
     return 0;
-}
-EXPORT int16_t PLUGDLLVERIFY(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint16_t e, uint16_t f,
-                             char* maker, char* description, char* stamp, char* product) {
-    (void)a;
-    (void)b;
-    (void)c;
-    (void)d;
-    (void)e;
-    (void)f;
-    (void)maker;
-    (void)description;
-    (void)stamp;
-    (void)product;
-    return 3;
-}
-EXPORT int32_t PLUGDLLSIZE(uint16_t a, uint16_t b) {
-    (void)a;
-    (void)b;
-    return 0;
-}
-EXPORT int16_t PLUGUNIQUE(uint16_t a, uint16_t b, uint16_t c, uint16_t d, char* t) {
-    (void)a;
-    (void)b;
-    (void)c;
-    (void)d;
-    (void)t;
-    return 1;
 }
