@@ -32,6 +32,30 @@ Folder Folder::open(const std::filesystem::path& path) {
     return Folder(FileDescriptor(fd), path);
 }
 
+OpenFile Folder::open_to_read(const std::string& name) const {
+    std::string path = (path_ / name).string();
+    int fd = ::openat(this->fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        if (error == ELOOP) {
+            throw DiskError("it is a link, which the board does not follow", error);
+        }
+        throw_disk_error(path, error);
+    }
+    OpenFile file{FileDescriptor(fd), 0};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        throw_disk_error(path, errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        throw DiskError("it is " + kind_of(st) + ", not a regular file");
+    }
+    file.size = st.st_size;
+    // Reading goes on where the file was opened, blocking as files do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
 Folder Folder::inside(const std::string& name, bool make) const {
     std::filesystem::path path = path_ / name;
     if (make && ::mkdirat(fd(), name.c_str(), 0755) != 0 && errno != EEXIST) {

@@ -5,12 +5,19 @@
 
 #include "disk/file_descriptor.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 
 namespace board {
+
+// A regular file opened to be read, and the bytes it holds.
+struct OpenFile {
+    FileDescriptor fd;
+    int64_t size = 0;
+};
 
 class Folder {
   public:
@@ -27,6 +34,10 @@ class Folder {
     // What lies at a name of this folder, a link taken as itself; nothing
     // when there is nothing.
     std::optional<struct stat> entry(const std::string& name) const;
+    // A regular file of this folder, opened never through a link and without
+    // waiting on a FIFO. Throws DiskError: with ENOENT when there is nothing,
+    // ELOOP for a link, and no number for an entry of another kind.
+    OpenFile open_to_read(const std::string& name) const;
     // Removes a name of this folder, a link taken as itself; nothing there is
     // no error. Throws DiskError.
     void remove(const std::string& name) const;

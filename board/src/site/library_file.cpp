@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 
 namespace board {
@@ -43,7 +42,7 @@ std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& 
     // The path is whole and free of links now. It is opened again one folder
     // at a time from its drive's folder, following no link, so that a folder swapped
     // for a link since leads nowhere outside; what stands at the end is looked
-    // at before it is opened, and a FIFO opens without waiting for a writer.
+    // at as it is opened, and a FIFO opens without waiting for a writer.
     std::filesystem::path within = real.lexically_relative(drive);
     std::string leaf = within.filename().string();
     std::optional<Folder> at;
@@ -56,35 +55,24 @@ std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& 
         return LibraryFileRefusal{e.error_number() == ENOENT ? Kind::missing : Kind::outside,
                                   real.string() + " changed while it was opened: " + e.what()};
     }
-    auto entry = at->entry(leaf);
-    if (!entry) {
-        return LibraryFileRefusal{Kind::missing, real.string() + ": it is gone"};
+    OpenFile opened;
+    try {
+        opened = at->open_to_read(leaf);
+    } catch (const DiskError& e) {
+        Kind kind = e.error_number() == ELOOP ? Kind::outside
+                    : e.error_number() == 0   ? Kind::not_regular
+                                              : Kind::missing;
+        // A system error names the file already; the others say what stands there.
+        return LibraryFileRefusal{kind, kind == Kind::missing ? std::string(e.what())
+                                                              : real.string() + ": " + e.what()};
     }
-    if (!S_ISREG(entry->st_mode)) {
-        return LibraryFileRefusal{Kind::not_regular, real.string() + " is " + kind_of(*entry) +
-                                                         ", not a regular file"};
-    }
-    int fd = ::openat(at->fd(), leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        int failure = errno;
-        return LibraryFileRefusal{failure == ELOOP ? Kind::outside : Kind::missing,
-                                  real.string() + ": " + std::generic_category().message(failure)};
-    }
-    LibraryFile file{FileDescriptor(fd), real, 0};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return LibraryFileRefusal{Kind::not_regular,
-                                  real.string() + " is " + kind_of(st) + ", not a regular file"};
-    }
-    file.size = st.st_size;
+    LibraryFile file{std::move(opened.fd), real, opened.size};
     if (file.size != record_size) {
         return LibraryFileRefusal{Kind::other_size,
                                   real.string() + " is " + std::to_string(file.size) +
                                       " bytes on disk but " + std::to_string(record_size) +
                                       " in its record"};
     }
-    // Reading goes on where the file was opened, blocking as files do.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
 
