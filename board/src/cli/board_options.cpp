@@ -101,4 +101,14 @@ plugin_loader::PluginLibrary load_plugin(const std::string& file) {
     }
 }
 
+CallerRow existing_caller(BoardSite& site, const std::string& login) {
+    auto caller = site.callers().find(login);
+    if (!caller) {
+        throw BoardError("no caller \"" + login +
+                         "\" on this board (kwboard caller list shows "
+                         "them)");
+    }
+    return *caller;
+}
+
 } // namespace board

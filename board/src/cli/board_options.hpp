@@ -19,6 +19,9 @@ class SysopBoard : public BoardSite {
     explicit SysopBoard(const std::string& folder, Access access = Access::write);
 };
 
+// The caller a command names by login; throws BoardError when there is none.
+CallerRow existing_caller(BoardSite& site, const std::string& login);
+
 // The row a command names by its ID; throws BoardError naming the kind of row
 // and the command that lists them when there is none.
 template <typename Row>

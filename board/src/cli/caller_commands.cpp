@@ -50,16 +50,6 @@ void apply(const AccountValues& values, Account& account) {
     }
 }
 
-CallerRow existing_caller(BoardSite& site, const std::string& login) {
-    auto caller = site.callers().find(login);
-    if (!caller) {
-        throw BoardError("no caller \"" + login +
-                         "\" on this board (kwboard caller list shows "
-                         "them)");
-    }
-    return *caller;
-}
-
 void show_downloads(BoardSite& site, const CallerRow& caller) {
     std::vector<DownloadLine> lines = CallerAccounts(site.database()).downloads(caller.id);
     std::cout << "  downloads " << lines.size() << "\n";
@@ -226,6 +216,8 @@ void add_caller_commands(CLI::App& app) {
     add_board_option(*show, shown->first);
     show->add_option("--login", shown->second, "Login of the caller")->required();
     show->callback([shown]() { show_caller(shown->first, shown->second); });
+
+    add_caller_key_commands(*callers);
 }
 
 } // namespace board

@@ -26,9 +26,14 @@ void add_serve_command(CLI::App& app) {
                  "next call. Runs until SIGTERM or SIGINT.");
     add_board_option(*serve, o->folder);
     add_plugin_option(*serve, o->plugin);
-    serve->add_option("--listen", o->settings.listen,
-                      "Address and port to listen on (default 127.0.0.1:2323, this machine "
-                      "only; 0.0.0.0:2323 for every network, port 0 for any free port)");
+    CLI::Option* listen = serve->add_option(
+        "--listen", o->settings.listen,
+        "Address and port to listen on for telnet (default 127.0.0.1:2323, this machine "
+        "only, unless only --ssh is given; 0.0.0.0:2323 for every network, port 0 for any free "
+        "port)");
+    serve->add_option("--ssh", o->settings.ssh_listen,
+                      "Address and port to listen on for SSH (none unless given; port 0 for any "
+                      "free port). The board's host key is made in its folder the first time.");
     serve->add_option("--nodes", o->settings.nodes, "Callers on line at once (default 16)")
         ->check(CLI::Range(size_t(1), size_t(1000)));
     serve
@@ -49,7 +54,10 @@ void add_serve_command(CLI::App& app) {
     serve->add_option("--rz", o->settings.transfers.receive_program,
                       "The ZMODEM receive program (default /usr/bin/rz of lrzsz)");
     add_now_option(*serve, o->now);
-    serve->callback([o]() {
+    serve->callback([o, listen]() {
+        if (!o->settings.ssh_listen.empty() && listen->count() == 0) {
+            o->settings.listen.clear();
+        }
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
@@ -58,8 +66,15 @@ void add_serve_command(CLI::App& app) {
         prepare_for_calls(site, std::cerr);
         plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o->plugin));
         LineServer server(site, plugin, o->settings, std::cerr);
-        std::cout << "kwboard: serving " << o->folder << " on " << server.listening_on()
-                  << std::endl;
+        if (!server.listening_on().empty()) {
+            std::cout << "kwboard: serving " << o->folder << " on " << server.listening_on()
+                      << std::endl;
+        }
+        if (!server.ssh_listening_on().empty()) {
+            std::cout << "kwboard: serving " << o->folder << " over SSH on "
+                      << server.ssh_listening_on() << "\nkwboard: the board's SSH host key is "
+                      << server.ssh_fingerprint() << std::endl;
+        }
         server.serve();
         std::cout << "kwboard: stopped serving" << std::endl;
     });

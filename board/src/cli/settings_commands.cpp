@@ -1,6 +1,7 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
+#include "line/ssh_host_key.hpp"
 #include "site/board_site.hpp"
 #include "site/settings_file.hpp"
 #include "sysop/expression_check.hpp"
@@ -33,7 +34,11 @@ void show(const std::string& folder) {
               << (plugin.log_file.empty() ? "(empty: nothing is logged)" : shown(plugin.log_file))
               << "\n"
               << "Database          " << site.paths().database.string() << "\n"
-              << "Settings file     " << site.paths().settings.string() << "\n";
+              << "Settings file     " << site.paths().settings.string() << "\n"
+              << "SSH host key      "
+              << host_key_fingerprint(site.paths())
+                     .value_or("(none yet: made at the first \"serve --ssh\")")
+              << "\n";
 }
 
 void set(const SettingsOptions& o) {

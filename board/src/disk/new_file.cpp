@@ -29,14 +29,14 @@ std::string unique_part_name(const std::string& target) {
 
 } // namespace
 
-NewFile::NewFile(const Folder& folder, std::string target, std::string step)
+NewFile::NewFile(const Folder& folder, std::string target, std::string step, mode_t mode)
     : folder_(folder), target_(std::move(target)), step_(std::move(step)) {
     check_target(folder_, target_);
     // A name taken already (by a file a caller planted, say) is passed over.
     for (int attempt = 0; attempt < 16 && !fd_.valid(); ++attempt) {
         part_ = unique_part_name(target_);
         int fd = ::openat(folder_.fd(), part_.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) {
             throw_disk_error("cannot make a new file in " + folder_.path().string(), errno);
         }
@@ -129,8 +129,8 @@ void NewFile::take_name() {
 }
 
 void write_whole_file(const Folder& folder, const std::string& target, std::string_view bytes,
-                      const std::string& step) {
-    NewFile file(folder, target, step);
+                      const std::string& step, mode_t mode) {
+    NewFile file(folder, target, step, mode);
     file.write(bytes);
     file.take_name();
 }

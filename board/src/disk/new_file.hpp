@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace board {
 
@@ -19,8 +20,9 @@ class NewFile {
   public:
     // A new file for `target` in `folder`, named ".<target>.<unique>.part".
     // `step` names the job at the board's fault points ("results", "copy").
-    // Throws DiskError.
-    NewFile(const Folder& folder, std::string target, std::string step = {});
+    // `mode`: 0600 for a file that is the board's user's alone. Throws
+    // DiskError.
+    NewFile(const Folder& folder, std::string target, std::string step = {}, mode_t mode = 0644);
     // The same under a name of the caller's choosing; a file of that name left
     // by an earlier run is removed first.
     NewFile(const Folder& folder, std::string target, std::string part, std::string step);
@@ -54,7 +56,7 @@ class NewFile {
 
 // Writes a whole file in one go through a NewFile.
 void write_whole_file(const Folder& folder, const std::string& target, std::string_view bytes,
-                      const std::string& step = {});
+                      const std::string& step = {}, mode_t mode = 0644);
 
 // A new file left complete by a run that stopped takes its target's name.
 // Throws DiskError, also when the target is no regular file.

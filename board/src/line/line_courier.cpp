@@ -28,8 +28,8 @@ std::filesystem::path transfers_folder(const BoardPaths& paths) {
 }
 
 LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
-                         LineScreen& screen, TelnetChannel& channel)
-    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), channel_(channel),
+                         LineScreen& screen, LineLink& link)
+    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), link_(link),
       desk_(site) {}
 
 LineCourier::~LineCourier() {
@@ -128,7 +128,7 @@ void LineCourier::pump(SteadyTime now, bool room) {
     if (room) {
         std::string output = run_->read_output();
         if (!output.empty()) {
-            channel_.send(output);
+            link_.send(output);
         }
     }
     if (run_->over()) {
@@ -189,15 +189,15 @@ void LineCourier::run_program(const std::filesystem::path& program,
                               const std::vector<std::string>& arguments, SteadyTime now) {
     // What was said reaches the caller before the transfer starts.
     screen_.show_all();
-    channel_.send(screen_.take_shown());
+    link_.send(screen_.take_shown());
     run_ = std::make_unique<ProtocolRun>(program, arguments, folder_, now + settings_.time_limit);
-    channel_.binary(true);
+    link_.binary(true);
 }
 
 void LineCourier::settle(const std::string& why) {
     if (run_) {
         run_.reset();
-        channel_.binary(false);
+        link_.binary(false);
         ended_ = true;
     }
     if (!job_) {

@@ -73,9 +73,9 @@ void LineDialogue::ask_password() {
 }
 
 void LineDialogue::login_failed(bool last_try) {
-    screen() << "Wrong login or password.\n";
+    screen() << wrong_login_words << "\n";
     if (last_try) {
-        screen() << "Three wrong tries: the call ends.\n";
+        screen() << last_try_words << "\n";
     }
 }
 

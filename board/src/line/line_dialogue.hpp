@@ -10,8 +10,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace board {
+
+// Said after a failed login, whatever was wrong, on every line.
+inline constexpr std::string_view wrong_login_words = "Wrong login or password.";
+inline constexpr std::string_view last_try_words = "Three wrong tries: the call ends.";
 
 class LineDialogue : public Dialogue {
   public:

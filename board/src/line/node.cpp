@@ -1,16 +1,13 @@
 #include "line/node.hpp"
 
 #include "errors/board_error.hpp"
-#include "line/password_hash.hpp"
+#include "line/password_login.hpp"
 #include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
 #include "site/caller_files.hpp"
 #include "text/safe_text.hpp"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace board {
 namespace {
@@ -23,15 +20,12 @@ constexpr auto closing_time = std::chrono::seconds(5);
 
 } // namespace
 
-Node::Node(int socket, std::string address, NodeServices& services, SteadyTime now)
-    : services_(services), socket_(socket), address_(std::move(address)), channel_(*this),
-      dialogue_(screen_),
-      courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_),
+Node::Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& services,
+           SteadyTime now)
+    : services_(services), link_(std::move(link)), address_(std::move(address)), dialogue_(screen_),
+      courier_(services.site, services.settings.transfers, dialogue_, screen_, *link_),
       last_heard_(now) {
-    channel_.open();
-    dialogue_.welcome(services_.site.board().settings().system_name);
-    dialogue_.ask_login();
-    flush_screen();
+    link_->open(*this);
 }
 
 Node::~Node() {
@@ -39,18 +33,10 @@ Node::~Node() {
 }
 
 void Node::readable(SteadyTime now) {
-    char buffer[65536];
-    ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        drop();
-        return;
+    if (link_->readable(now)) {
+        last_heard_ = now;
     }
-    if (n < 0) {
-        return;
-    }
-    last_heard_ = now;
-    channel_.received({buffer, static_cast<size_t>(n)});
-    if (channel_.broken()) {
+    if (link_->closed()) {
         drop();
         return;
     }
@@ -58,19 +44,20 @@ void Node::readable(SteadyTime now) {
 }
 
 void Node::writable() {
-    while (!outgoing_.empty() && socket_ >= 0) {
-        ssize_t n = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
-        if (n > 0) {
-            outgoing_.erase(0, static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n < 0 && errno != EAGAIN) {
-                drop();
-            }
-            return;
-        }
+    link_->writable();
+}
+
+void Node::link_opened(const std::optional<std::string>& login) {
+    dialogue_.welcome(services_.site.board().settings().system_name);
+    if (!login) {
+        state_ = State::login;
+        dialogue_.ask_login();
+    } else if (auto caller = services_.site.callers().find(*login)) {
+        logged_in(*caller);
+    } else {
+        close_after_saying();
     }
+    flush_screen();
 }
 
 void Node::caller_sent(std::string_view bytes) {
@@ -92,11 +79,7 @@ void Node::caller_sent(std::string_view bytes) {
     }
     std::string echo = typed_.type(bytes);
     flush_screen();
-    channel_.send(echo);
-}
-
-void Node::to_socket(std::string_view bytes) {
-    outgoing_.append(bytes);
+    link_->send(echo);
 }
 
 void Node::window_size(int, int rows) {
@@ -135,6 +118,7 @@ void Node::take_lines(SteadyTime now) {
                 dialogue_.typed(*line);
             }
             return;
+        case State::connecting:
         case State::waiting_to_retry:
         case State::closing:
             return;
@@ -143,18 +127,8 @@ void Node::take_lines(SteadyTime now) {
 }
 
 void Node::check_password(const std::string& password, SteadyTime now) {
-    auto caller = services_.site.callers().find(login_);
-    std::optional<std::string> hash;
-    if (caller) {
-        hash = services_.passwords.hash_of(caller->id);
-    }
-    bool good = false;
-    if (hash) {
-        good = password_matches(password, *hash);
-    } else {
-        check_against_nothing(password);
-    }
-    if (!good) {
+    auto caller = caller_by_password(services_.site, services_.passwords, login_, password);
+    if (!caller) {
         ++failures_;
         auto delay = services_.failed_logins.failed(address_, now);
         // Neither the login nor the password is logged: either may be the
@@ -170,10 +144,14 @@ void Node::check_password(const std::string& password, SteadyTime now) {
         }
         return;
     }
+    logged_in(*caller);
+}
+
+void Node::logged_in(const CallerRow& caller) {
     services_.failed_logins.succeeded(address_);
-    login_on_line_ = caller->login;
-    services_.log << "kwboard: " << caller->login << " on line from " << address_ << "\n";
-    start_call(*caller, has_tagged_files_waiting(*caller));
+    login_on_line_ = caller.login;
+    services_.log << "kwboard: " << caller.login << " on line from " << address_ << "\n";
+    start_call(caller, has_tagged_files_waiting(caller));
 }
 
 bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
@@ -217,6 +195,7 @@ void Node::after_call() {
 
 bool Node::waits_for_caller() const {
     switch (state_) {
+    case State::connecting:
     case State::login:
     case State::password:
         return true;
@@ -233,7 +212,12 @@ void Node::pump(SteadyTime now) {
     if (gone()) {
         return;
     }
-    courier_.pump(now, outgoing_.size() < backlog_limit);
+    link_->pump(now);
+    if (link_->closed()) {
+        drop();
+        return;
+    }
+    courier_.pump(now, link_->backlog() < backlog_limit);
     if (state_ == State::waiting_to_retry && now >= retry_at_) {
         state_ = State::login;
         typed_.forget();
@@ -250,8 +234,8 @@ void Node::pump(SteadyTime now) {
     }
     take_lines(now);
     flush_screen();
-    screen_.set_behind(outgoing_.size() > backlog_limit);
-    if (state_ == State::closing && (outgoing_.empty() || now >= closing_until_)) {
+    screen_.set_behind(link_->backlog() > backlog_limit);
+    if (state_ == State::closing && (link_->backlog() == 0 || now >= closing_until_)) {
         drop();
         return;
     }
@@ -263,10 +247,11 @@ SteadyTime Node::next_timer() const {
         // Transfers are looked at often: their programs end by themselves.
         return SteadyTime::clock::now() + std::chrono::milliseconds(10);
     }
-    if (state_ == State::waiting_to_retry) {
-        return retry_at_;
-    }
-    return last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    SteadyTime next =
+        state_ == State::waiting_to_retry
+            ? retry_at_
+            : last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    return std::min(next, link_->next_timer().value_or(next));
 }
 
 void Node::hang_up() {
@@ -298,16 +283,13 @@ void Node::close_after_saying() {
 
 void Node::drop() {
     hang_up();
-    if (socket_ >= 0) {
-        ::close(socket_);
-        socket_ = -1;
-    }
+    link_->close();
 }
 
 void Node::flush_screen() {
     std::string shown = screen_.take_shown();
     if (!shown.empty()) {
-        channel_.send(shown);
+        link_->send(shown);
     }
 }
 

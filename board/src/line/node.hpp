@@ -1,20 +1,21 @@
 #pragma once
-// One caller's connection, from the greeting to the hang-up: the telnet
-// layer, what the caller types and reads, the login, the caller's call on
-// the board and its transfers. The server's loop hands it the socket's
-// events; the call itself is driven by the board's run, one entry-point call
-// per turn like every other line.
+// One caller's connection, from the greeting to the hang-up: what the caller
+// types and reads, the login, the caller's call on the board and its
+// transfers, over a link of either protocol (telnet, SSH). The server's loop
+// hands it the socket's events; the call itself is driven by the board's
+// run, one entry-point call per turn like every other line.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_courier.hpp"
 #include "line/line_dialogue.hpp"
+#include "line/line_link.hpp"
 #include "line/line_screen.hpp"
 #include "line/serve_settings.hpp"
-#include "line/telnet_channel.hpp"
 #include "line/typed_lines.hpp"
 #include "session/board_run.hpp"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -30,18 +31,18 @@ struct NodeServices {
     std::ostream& log;
 };
 
-class Node : private TelnetListener {
+class Node : private LinkListener {
   public:
-    // Takes the connected socket.
-    Node(int socket, std::string address, NodeServices& services, SteadyTime now);
+    Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& services,
+         SteadyTime now);
     ~Node() override;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    int socket() const { return socket_; }
-    bool wants_to_write() const { return !outgoing_.empty(); }
+    int socket() const { return link_->fd(); }
+    bool wants_to_write() const { return link_->wants_to_write(); }
     // True once the connection is closed and the node can go.
-    bool gone() const { return socket_ < 0; }
+    bool gone() const { return link_->closed(); }
 
     void readable(SteadyTime now);
     void writable();
@@ -59,14 +60,15 @@ class Node : private TelnetListener {
     void fail(const std::string& why);
 
   private:
-    enum class State { login, password, waiting_to_retry, in_call, closing };
+    enum class State { connecting, login, password, waiting_to_retry, in_call, closing };
 
+    void link_opened(const std::optional<std::string>& login) override;
     void caller_sent(std::string_view bytes) override;
-    void to_socket(std::string_view bytes) override;
     void window_size(int columns, int rows) override;
 
     void take_lines(SteadyTime now);
     void check_password(const std::string& password, SteadyTime now);
+    void logged_in(const CallerRow& caller);
     void start_call(const CallerRow& caller, bool tagged);
     void after_call();
     bool has_tagged_files_waiting(const CallerRow& caller) const;
@@ -76,16 +78,14 @@ class Node : private TelnetListener {
     void flush_screen();
 
     NodeServices& services_;
-    int socket_;
+    std::unique_ptr<LineLink> link_;
     std::string address_;
-    TelnetChannel channel_;
     LineScreen screen_;
     LineDialogue dialogue_;
     LineCourier courier_;
     TypedLines typed_;
-    std::string outgoing_;
 
-    State state_ = State::login;
+    State state_ = State::connecting;
     std::string login_;
     int failures_ = 0;
     SteadyTime retry_at_{};      // waiting_to_retry: the next login prompt
