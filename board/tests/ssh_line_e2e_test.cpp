@@ -96,9 +96,7 @@ class SshLine : public LineBoard {
     int calls = 0;
 };
 
-// zssh's way to the local rz and sz: its escape key, then the command. When
-// zssh's sz ends it may leave its last "OO" unsent, and the board's rz asks
-// again ("B08"); the caller types it, as rz would wait for it 30 s.
+// zssh's way to the local rz and sz: its escape key, then the command.
 constexpr const char* take_by_zmodem = R"(expect -ex "B00"; send "\x00"
 expect -ex {zssh > }; send "rz\r"
 )";
@@ -251,6 +249,9 @@ expect -ex {Goodbye.})");
 
     ASSERT_EQ(tag_at_home("dora", 2).size(), 2u);
     ShellOutcome upload = converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
+                                   // zssh's sz may end before its last "OO" is
+                                   // sent; the board's rz asks again ("B08")
+                                   // and the caller types it.
                                    R"(expect -ex {[Q]uit: }; send "u\r"
 expect -ex "B01"; send "\x00"
 expect -ex {zssh > }; send "sz keyword.tag\r"
