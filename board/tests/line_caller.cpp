@@ -65,10 +65,33 @@ LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
         telnet_init(rows > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
 }
 
+LineCaller::LineCaller(const SshCall& call) : rows_(0) {
+    std::filesystem::path folder = call.key.parent_path();
+    ssh_ = std::make_unique<ProtocolRun>(
+        "/usr/bin/ssh",
+        std::vector<std::string>{"-tt", "-e", "none", "-F", "/dev/null", "-p",
+                                 std::to_string(call.port), "-o", "StrictHostKeyChecking=no", "-o",
+                                 "UserKnownHostsFile=" + (folder / "known_hosts").string(), "-o",
+                                 "BatchMode=yes", "-o", "IdentitiesOnly=yes", "-i",
+                                 call.key.string(), call.login + "@127.0.0.1"},
+        folder, Clock::now() + std::chrono::hours(1));
+}
+
 LineCaller::~LineCaller() {
     run_.reset();
-    telnet_free(telnet_);
+    if (telnet_ != nullptr) {
+        telnet_free(telnet_);
+    }
     drop();
+}
+
+void LineCaller::say(std::string_view bytes) {
+    if (ssh_) {
+        ssh_->feed(bytes);
+        ssh_->write_waiting();
+    } else {
+        telnet_send(telnet_, bytes.data(), bytes.size());
+    }
 }
 
 void LineCaller::event(telnet_t*, telnet_event_t* event, void* self) {
@@ -140,7 +163,12 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
     if (closed_) {
         return false;
     }
-    pollfd polled[3] = {{socket_, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
+    pollfd polled[5] = {
+        {socket_, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
+    if (ssh_) {
+        polled[3].fd = ssh_->output_fd();
+        polled[4].fd = ssh_->input_fd();
+    }
     if (run_) {
         if (!for_program_.empty()) {
             run_->feed(for_program_);
@@ -149,7 +177,16 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
         polled[1].fd = run_->output_fd();
         polled[2].fd = run_->input_fd();
     }
-    ::poll(polled, 3, static_cast<int>(limit.count()));
+    ::poll(polled, 5, static_cast<int>(limit.count()));
+    if (ssh_) {
+        ssh_->write_waiting();
+        std::string got = ssh_->read_output();
+        from_board(got);
+        if (got.empty() && ssh_->over()) {
+            closed_ = true;
+            return false;
+        }
+    }
     if ((polled[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         char buffer[65536];
         ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
@@ -164,7 +201,7 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
         std::string said = run_->read_output();
         if (!said.empty()) {
             protocol_seen_ += said;
-            telnet_send(telnet_, said.data(), said.size());
+            say(said);
         }
     }
     return !closed_;
@@ -201,8 +238,7 @@ std::optional<size_t> LineCaller::wait_for_any(const std::vector<std::string>& t
 }
 
 void LineCaller::type(const std::string& line, const std::string& line_end) {
-    std::string typed = line + line_end;
-    telnet_send(telnet_, typed.data(), typed.size());
+    say(line + line_end);
 }
 
 bool LineCaller::answer(const std::string& prompt, const std::string& line) {
@@ -269,12 +305,12 @@ bool LineCaller::abort_download() {
     if (!wait_for(std::string(download_start))) {
         return false;
     }
-    const std::string cancel = std::string(8, '\x18') + std::string(8, '\b');
-    telnet_send(telnet_, cancel.data(), cancel.size());
+    say(std::string(8, '\x18') + std::string(8, '\b'));
     return true;
 }
 
 void LineCaller::drop() {
+    ssh_.reset();
     if (socket_ >= 0) {
         ::close(socket_);
         socket_ = -1;
