@@ -118,7 +118,9 @@ TEST_F(SshLine, CallersLogInByPasswordOrKeyOnceAtATimeAndSearchOnAPagedScreen) {
                                 R"(expect -ex {password: }; send "not-hers\r"
 expect -ex {password: }; send ")" + password_of("eve") +
                                     R"(\r"
-expect -ex {[Q]uit: }; send "s\r"
+expect -ex {[Q]uit: }
+exec stty rows 12 < $spawn_out(slave,name)
+send "s\r"
 expect -ex {Search for: }; send "modem\r"
 expect -ex {or A for all: }; send "a\r"
 expect -ex {too? (y/n) }; send "n\r"
@@ -128,11 +130,11 @@ expect {
 }
 expect -ex {[Q]uit: }; send "q\r"
 expect -ex {Goodbye.})",
-                                "set stty_init \"rows 12 cols 80\"\n");
+                                "set stty_init \"rows 100 cols 80\"\n");
     EXPECT_EQ(eve.exit_code, 0) << eve.output;
     EXPECT_TRUE(contains(eve.output, "Wrong login or password.")) << eve.output;
     EXPECT_TRUE(contains(eve.output, "Connected as ")) << eve.output;
-    EXPECT_TRUE(contains(eve.output, "-- More --")) << "the pty's height pages the listing";
+    EXPECT_TRUE(contains(eve.output, "-- More --")) << "the window's new height pages the listing";
     EXPECT_TRUE(contains(eve.output, " found. Results file: KEYWORD.KQR")) << eve.output;
     EXPECT_FALSE(contains(eve.output, password_of("eve"))) << eve.output;
 
