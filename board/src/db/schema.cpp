@@ -113,7 +113,7 @@ CREATE TABLE IF NOT EXISTS CallerLine (
 // Version 6: callers' SSH public keys, each an OpenSSH key's type and
 // base64 text, any of which logs its caller in over SSH.
 constexpr const char* changes_of_version_6 = R"sql(
-CREATE TABLE CallerKey (
+CREATE TABLE IF NOT EXISTS CallerKey (
   CallerID INTEGER NOT NULL REFERENCES Caller(ID),
   KeyType TEXT NOT NULL,
   KeyText TEXT NOT NULL,
