@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -29,6 +30,35 @@ std::string immutable_uri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+// A database in WAL mode is read beside its shared-memory file, which SQLite
+// makes on opening: a folder that cannot be written refuses it (READONLY), a
+// read-only mount refuses to make it at all (CANTOPEN).
+bool cannot_share_reading(int rc) {
+    return (rc & 0xFF) == SQLITE_READONLY || (rc & 0xFF) == SQLITE_CANTOPEN;
+}
+
+// Whether the database and the folder its log files go in may be written
+// (a read-only mount may not).
+bool writable(const std::filesystem::path& file) {
+    std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Read as immutable, the database is read without its write-ahead log: a log
+// left with changes in it (by a board that stopped without closing) would go
+// unseen, so such a board is not read at all.
+void refuse_unread_log(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path log = file.string() + "-wal";
+    uintmax_t size = std::filesystem::file_size(log, error);
+    if (!error && size > 0) {
+        throw BoardError(file.string() + " cannot be read here: its write-ahead log " +
+                         log.string() +
+                         " holds changes that only a board that can be written takes in; open "
+                         "the board once where it can be written");
+    }
+}
+
 } // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
@@ -52,12 +82,17 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     // A file that is no database is found out here, by reading its header
     // only, and the destructor of a half-made connection never runs.
     int rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_READONLY && mode == Mode::read_only) {
+    if (mode == Mode::read_only && cannot_share_reading(rc)) {
         sqlite3_close(db_);
+        db_ = nullptr;
+        refuse_unread_log(file);
         open(immutable_uri(file), flags | SQLITE_OPEN_URI);
         rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     try {
+        if ((rc & 0xFF) == SQLITE_CANTOPEN && mode == Mode::open_existing && !writable(file)) {
+            rc = SQLITE_READONLY;
+        }
         if (rc != SQLITE_OK) {
             fail(rc, "reading " + file.string());
         }
