@@ -2,7 +2,9 @@
 
 #include "db/search_index.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -59,6 +61,21 @@ void refuse_unread_log(const std::filesystem::path& file) {
     }
 }
 
+// SQLite makes a new database file with the umask's permissions, and its
+// write-ahead log and shared-memory file with the database file's: made
+// first, empty and the board user's alone, all three are.
+void make_private(const std::filesystem::path& file) {
+    if (file == ":memory:") {
+        return;
+    }
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw BoardError("cannot make " + file.string() + ": " +
+                         std::error_code(errno, std::generic_category()).message());
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
@@ -77,6 +94,9 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     }
     if (mode != Mode::create && !std::filesystem::exists(file)) {
         throw BoardError("no board database at " + file.string());
+    }
+    if (mode == Mode::create) {
+        make_private(file);
     }
     open(file.string(), flags);
     // A file that is no database is found out here, by reading its header
