@@ -15,6 +15,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -244,7 +245,9 @@ TEST_F(LibraryImport, AListThatIsNoRegularFileIsRefused) {
             ADD_FAILURE() << "cannot make " << c.what << ": " << std::strerror(errno);
             continue;
         }
-        // A writer, so that a reader that waits for one goes on.
+        // A writer, so that a reader that waits for one goes on; a reader that
+        // looks and leaves before it writes must not end the test by SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         std::thread writer([&list, fifo = std::string(c.what) == "a FIFO"] {
             if (fifo) {
                 std::ofstream(list) << "NOTES.TXT From a FIFO\n";

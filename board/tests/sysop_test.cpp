@@ -14,7 +14,14 @@
 #include "sysop/file_texts.hpp"
 #include "temp_folder.hpp"
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -99,6 +106,46 @@ TEST(VelmoraIni, TheBoardChangesOnlyItsTwoKeys) {
     write_plugin_settings(paths, {"", ""});
     EXPECT_EQ(ReadWhole(paths.settings), "[File Keyword Quarrix]\nCD Drives=\nLog File=\n");
     EXPECT_THROW(write_plugin_settings(paths, {"D\nE", ""}), BoardError);
+}
+
+// A settings file a careless sysop let grow is refused by name, not read into
+// memory whole, and a FIFO in its place is not waited on; neither is written.
+TEST(VelmoraIni, AFileBeyondTheBoundOrNoRegularFileIsRefused) {
+    TempFolder folder;
+    BoardPaths paths(folder.path());
+    const std::string section = "[File Keyword Quarrix]\nCD Drives=DE\n";
+    const std::string fits =
+        std::string(settings_file_limit - section.size() - 1, ';') + "\n" + section;
+    WriteWhole(paths.settings, fits);
+    EXPECT_EQ(read_plugin_settings(paths).cd_drives, "DE");
+
+    const std::string too_large = ";" + fits;
+    WriteWhole(paths.settings, too_large);
+    for (const std::function<void()>& use :
+         {std::function<void()>([&] { read_plugin_settings(paths); }), std::function<void()>([&] {
+              write_plugin_settings(paths, {"E", ""});
+          })}) {
+        try {
+            use();
+            ADD_FAILURE() << "read";
+        } catch (const BoardError& e) {
+            EXPECT_NE(std::string(e.what()).find(paths.settings.string() + ": it is larger than"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ReadWhole(paths.settings), too_large);
+
+    std::filesystem::remove(paths.settings);
+    ASSERT_EQ(::mkfifo(paths.settings.c_str(), 0600), 0);
+    // A writer, so that a reader that waits for one goes on; a reader that
+    // looks and leaves before it writes must not end the test by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] { std::ofstream(paths.settings) << section; });
+    EXPECT_THROW(read_plugin_settings(paths), BoardError);
+    int reader = ::open(paths.settings.c_str(), O_RDONLY | O_NONBLOCK); // lets the writer through
+    writer.join();
+    ::close(reader);
 }
 
 TEST(CdDriveLetters, AreUpperCasedOnceEach) {

@@ -104,7 +104,12 @@ std::vector<Finding> check_board(BoardSite& site) {
     }
     check_libraries(site, findings);
     check_callers(site, findings);
-    std::string log = read_plugin_settings(site.paths()).log_file;
+    std::string log;
+    try {
+        log = read_plugin_settings(site.paths()).log_file;
+    } catch (const BoardError& e) {
+        findings.push_back({"the settings file", e.what()});
+    }
     std::error_code error;
     if (!log.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(log).parent_path(), error)) {
