@@ -193,6 +193,9 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
         "UPDATE Caller SET FilesRatio = 40000, Credit = -5 WHERE Login = 'bob'");
     site.database().execute(
         "UPDATE Caller SET BytesRatio = 100, BytesUploaded = 25000000 WHERE Login = 'carol'");
+    std::filesystem::permissions(paths.database, std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    WriteWhole(paths.settings, std::string(settings_file_limit + 1, ';'));
 
     std::vector<std::string> seen;
     for (const Finding& f : check_board(site)) {
@@ -203,7 +206,7 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
             return s.find(part) != std::string::npos;
         });
     };
-    EXPECT_EQ(seen.size(), 8u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen.size(), 10u) << ::testing::PrintToString(seen);
     EXPECT_TRUE(has("file " + std::to_string(missing.id) + " " + missing.name + ": missing"));
     EXPECT_TRUE(has("file " + std::to_string(changed.id) + " " + changed.name + ": is 7 bytes"));
     EXPECT_TRUE(has("conference 2 Programmers' Corner: its expression"));
@@ -212,6 +215,8 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     EXPECT_TRUE(has("caller bob: files-ratio is 40000"));
     EXPECT_TRUE(has("caller bob: credit is -5"));
     EXPECT_TRUE(has("caller carol: bytes-ratio 100 times bytes-uploaded 25000000 does not fit"));
+    EXPECT_TRUE(has("board.db: other local users may read it (mode 0604)"));
+    EXPECT_TRUE(has("the settings file: " + paths.settings.string() + ": it is larger than"));
 }
 
 TEST_F(SampleBoard, AnOlderBoardKeepsItsLibrariesLettersInItsOwnDrivesFolder) {
