@@ -98,9 +98,12 @@ void make_folders(const std::filesystem::path& path) {
         }
     }
     struct stat st {};
-    if (::stat(made.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        throw DiskError("cannot make the folder " + made.string() + ": " + made.string() +
-                        " is there and no folder");
+    if (::stat(made.c_str(), &st) != 0) {
+        throw_disk_error("cannot make the folder " + made.string(), errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        throw DiskError("cannot make the folder " + made.string() + ": it is " +
+                        (S_ISREG(st.st_mode) ? "a file" : kind_of(st)));
     }
 }
 
