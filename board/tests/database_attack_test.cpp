@@ -136,6 +136,31 @@ TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
                   "mount -o bind,ro \"$0\" \"$0\" && exec \"$@\"",
                   paths.root.string()};
         expect_read_only("a read-only mount");
+
+        // A board that stopped with changes in its write-ahead log, copied as
+        // it lay: read as immutable, it would show them undone.
+        std::filesystem::path stopped = folder.path() / "stopped";
+        std::filesystem::create_directories(stopped);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(paths.database.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA wal_autocheckpoint = 0; UPDATE Caller SET FirstName = "
+                               "'ALICIA' WHERE Login = 'alice'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const char* part : {"board.db", "board.db-wal"}) {
+            std::filesystem::copy_file(paths.root / part, stopped / part);
+        }
+        sqlite3_close(writer);
+        sql("UPDATE Caller SET FirstName = 'ALICE' WHERE Login = 'alice'");
+        runner.back() = stopped.string();
+        KwboardEnd shown =
+            kwboard({"caller", "show", "--board", stopped.string(), "--login", "alice"});
+        EXPECT_FALSE(shown.succeeded()) << shown.all();
+        EXPECT_FALSE(contains(shown.output, "ALICE ARCHER")) << shown.all();
+        EXPECT_TRUE(
+            contains(shown.errors, "write-ahead log " + (stopped / "board.db-wal").string()))
+            << shown.all();
     } else {
         ADD_FAILURE() << "no user namespace here to mount the board read-only in";
     }
