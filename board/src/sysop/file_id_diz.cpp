@@ -54,8 +54,9 @@ FileDescriptor open_archive(const std::filesystem::path& file) {
 
 // Whether libarchive passes over an entry without unpacking it: by its
 // stored size, in an archive that no filter (gzip, bzip2, xz...) wraps and
-// whose entries are each stored apart. Elsewhere (a compressed tar, a solid
-// 7-Zip or RAR, a CAB folder) passing over an entry means unpacking it.
+// whose entries are each stored apart. Elsewhere (a compressed tar, a 7-Zip
+// or RAR that may be solid, a CAB folder) passing over an entry may mean
+// unpacking it, so it is unpacked here, and counted.
 bool passes_over_cheaply(archive* a) {
     if (archive_filter_count(a) != 1) {
         return false;
