@@ -71,7 +71,7 @@ void set(const FileOptions& o) {
     f.price = o.price.value_or(f.price);
     f.free = o.free || (f.free && !o.charged);
     check_field("a file's title", f.title, file_title_width);
-    check_field("a file's description", f.description, std::string::npos);
+    check_field("a file's description", f.description, file_description_width);
     site.board().update_file(f);
     std::cout << "File " << f.id << " changed.\n";
 }

@@ -29,14 +29,14 @@ std::string unique_part_name(const std::string& target) {
 
 } // namespace
 
-NewFile::NewFile(const Folder& folder, std::string target, std::string step, mode_t mode)
+NewFile::NewFile(const Folder& folder, std::string target, std::string step)
     : folder_(folder), target_(std::move(target)), step_(std::move(step)) {
     check_target(folder_, target_);
     // A name taken already (by a file a caller planted, say) is passed over.
     for (int attempt = 0; attempt < 16 && !fd_.valid(); ++attempt) {
         part_ = unique_part_name(target_);
         int fd = ::openat(folder_.fd(), part_.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_file_mode);
         if (fd < 0 && errno != EEXIST) {
             throw_disk_error("cannot make a new file in " + folder_.path().string(), errno);
         }
@@ -52,7 +52,7 @@ NewFile::NewFile(const Folder& folder, std::string target, std::string part, std
     check_target(folder_, target_);
     folder_.remove(part_);
     int fd = ::openat(folder_.fd(), part_.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_file_mode);
     if (fd < 0) {
         throw_disk_error("cannot make " + (folder_.path() / part_).string(), errno);
     }
@@ -129,8 +129,8 @@ void NewFile::take_name() {
 }
 
 void write_whole_file(const Folder& folder, const std::string& target, std::string_view bytes,
-                      const std::string& step, mode_t mode) {
-    NewFile file(folder, target, step, mode);
+                      const std::string& step) {
+    NewFile file(folder, target, step);
     file.write(bytes);
     file.take_name();
 }

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace board {
 
@@ -20,9 +19,8 @@ class NewFile {
   public:
     // A new file for `target` in `folder`, named ".<target>.<unique>.part".
     // `step` names the job at the board's fault points ("results", "copy").
-    // `mode`: 0600 for a file that is the board's user's alone. Throws
-    // DiskError.
-    NewFile(const Folder& folder, std::string target, std::string step = {}, mode_t mode = 0644);
+    // Throws DiskError.
+    NewFile(const Folder& folder, std::string target, std::string step = {});
     // The same under a name of the caller's choosing; a file of that name left
     // by an earlier run is removed first.
     NewFile(const Folder& folder, std::string target, std::string part, std::string step);
@@ -56,7 +54,7 @@ class NewFile {
 
 // Writes a whole file in one go through a NewFile.
 void write_whole_file(const Folder& folder, const std::string& target, std::string_view bytes,
-                      const std::string& step = {}, mode_t mode = 0644);
+                      const std::string& step = {});
 
 // A new file left complete by a run that stopped takes its target's name.
 // Throws DiskError, also when the target is no regular file.

@@ -38,10 +38,9 @@ LineCourier::~LineCourier() {
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
     std::filesystem::path root = transfers_folder(site_.paths());
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
+    make_folders(root);
     std::string pattern = (root / "line-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) {
+    if (mkdtemp(pattern.data()) == nullptr) {
         throw BoardError("the board has no room for a transfer in " + root.string());
     }
     return pattern;

@@ -30,7 +30,7 @@ SshKey make_host_key(const BoardPaths& paths) {
         throw BoardError("cannot write the board's new SSH host key");
     }
     std::unique_ptr<char, decltype(&ssh_string_free_char)> owned(text, ssh_string_free_char);
-    write_whole_file(Folder::open(paths.root), ssh_host_key_name, owned.get(), {}, 0600);
+    write_whole_file(Folder::open(paths.root), ssh_host_key_name, owned.get());
     return key;
 }
 

@@ -22,12 +22,7 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     std::string cd_drives = cd_drive_letters(plan.cd_drives);
     for (const std::filesystem::path& folder :
          {paths.root, paths.drives, paths.callers, paths.sessions}) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            throw BoardError("cannot make the board's folder " + folder.string() + ": " +
-                             error.message());
-        }
+        make_folders(folder);
     }
     Database db(paths.database, Database::Mode::create);
     db.use_wal();
@@ -74,12 +69,7 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
                                           : std::filesystem::absolute(caller.folder).string();
     std::filesystem::path home = paths.resolve(caller.folder);
     refuse_shared_folder(paths, callers, home);
-    std::error_code error;
-    std::filesystem::create_directories(home, error);
-    if (error) {
-        throw BoardError("cannot make the caller's folder " + home.string() + ": " +
-                         error.message());
-    }
+    make_folders(home);
     return callers.add(caller);
 }
 

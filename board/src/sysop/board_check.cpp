@@ -6,6 +6,7 @@
 #include "sysop/catalogue_store.hpp"
 #include "sysop/expression_check.hpp"
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace board {
@@ -93,6 +94,23 @@ void check_callers(BoardSite& site, std::vector<Finding>& findings) {
     }
 }
 
+// A board made by an older kwboard, or copied without care, may leave its
+// database to every local user: the callers' password hashes with it.
+void check_private(const BoardPaths& paths, std::vector<Finding>& findings) {
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path file = paths.database.string() + suffix;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+            findings.push_back({file.filename().string(),
+                                std::string("other local users may read it (mode ") + mode +
+                                    "), and with it the callers' password hashes (chmod 600 " +
+                                    file.string() + ")"});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Finding> check_board(BoardSite& site) {
@@ -104,7 +122,13 @@ std::vector<Finding> check_board(BoardSite& site) {
     }
     check_libraries(site, findings);
     check_callers(site, findings);
-    std::string log = read_plugin_settings(site.paths()).log_file;
+    check_private(site.paths(), findings);
+    std::string log;
+    try {
+        log = read_plugin_settings(site.paths()).log_file;
+    } catch (const BoardError& e) {
+        findings.push_back({"the settings file", e.what()});
+    }
     std::error_code error;
     if (!log.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(log).parent_path(), error)) {

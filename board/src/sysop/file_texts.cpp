@@ -39,6 +39,10 @@ FileTexts texts_of(const std::vector<std::string>& lines) {
             texts.description += (texts.description.empty() ? "" : " ") + part;
         }
     }
+    if (texts.description.size() > file_description_width) {
+        texts.description.resize(file_description_width);
+        texts.cut = true;
+    }
     return texts;
 }
 
