@@ -177,6 +177,17 @@ TEST_F(SshLine, WrongKeysAndPasswordsAreRefusedAndTheThirdPasswordEndsTheLine) {
         EXPECT_TRUE(contains(call.output, "Permission denied")) << call.output;
     }
 
+    // A login the board does not know, and a caller without a password, are
+    // told alike.
+    add_caller("nopass");
+    for (const std::string login : {"nobody", "nopass"}) {
+        ShellOutcome told = converse(login, ssh(login, by_password()), R"(
+expect -ex {password: }; send "nopass-secret\r"
+expect -ex {Wrong login or password.}
+expect -ex {password: }; close; exit 0)");
+        EXPECT_EQ(told.exit_code, 0) << told.output;
+    }
+
     ShellOutcome guesses = converse("dora", ssh("dora", by_password()), R"(
 expect -ex {password: }; send "one\r"
 expect -ex {Wrong login or password.}
@@ -187,6 +198,36 @@ expect -ex {Three wrong tries: the call ends.})");
     EXPECT_FALSE(contains(guesses.output, "Connected as")) << guesses.output;
     KwboardEnd served = stop();
     EXPECT_FALSE(contains(served.errors, "on line from")) << served.all();
+    EXPECT_FALSE(contains(served.errors, "nopass-secret")) << "nothing secret is logged";
+}
+
+TEST_F(SshLine, TheSysopGivesAndTakesBackACallersKeys) {
+    add_line_caller("dora");
+    std::filesystem::path key = new_key("dora_key");
+    std::string kwboard = std::string(KWBOARD_PROGRAM) + " caller key ";
+    std::string board = " --board " + paths.root.string() + " --login dora";
+    ShellOutcome added = run_shell(kwboard + "add" + board + " < " + key.string() + ".pub");
+    ASSERT_EQ(added.exit_code, 0) << added.output;
+    ShellOutcome listed = run_shell(kwboard + "list" + board);
+    ShellOutcome known = run_shell("ssh-keygen -l -f " + key.string() + ".pub");
+    std::string fingerprint = known.output.substr(known.output.find("SHA256:"), 50);
+    EXPECT_TRUE(contains(listed.output, fingerprint + "  ssh-ed25519  dora_key")) << listed.output;
+    ShellOutcome twice = run_shell(kwboard + "add" + board + " < " + key.string() + ".pub");
+    EXPECT_TRUE(contains(twice.output, "has the key already")) << twice.output;
+    ShellOutcome private_key = run_shell(kwboard + "add" + board + " < " + key.string());
+    EXPECT_NE(private_key.exit_code, 0) << "a private key is no public key line";
+
+    serve_ssh();
+    ShellOutcome before = converse("dora", ssh("dora", by_key(key)), R"(expect -ex {[Q]uit: }
+send "q\r"; expect -ex {Goodbye.})");
+    EXPECT_EQ(before.exit_code, 0) << before.output;
+    ShellOutcome removed = run_shell(kwboard + "remove" + board + " --fingerprint " + fingerprint);
+    EXPECT_EQ(removed.exit_code, 0) << removed.output;
+    ShellOutcome after =
+        run_shell(ssh("dora", by_key(key) + " -o BatchMode=yes", "ssh -T") + " </dev/null");
+    EXPECT_TRUE(contains(after.output, "Permission denied")) << after.output;
+    ShellOutcome again = run_shell(kwboard + "remove" + board + " --fingerprint " + fingerprint);
+    EXPECT_NE(again.exit_code, 0) << again.output;
 }
 
 TEST_F(SshLine, OnlyTheBoardsDialogueIsServed) {

@@ -192,7 +192,10 @@ int SshLink::on_password(ssh_session, const char* user, const char* password, vo
     SshLink& link = link_of(self);
     link.heard_ = true;
     ++link.attempts_;
-    if (link.phase_ != Phase::login || link.login_) {
+    // Passwords sent ahead of a wrong one's wait, or after the last try, are
+    // not checked at all.
+    if (link.phase_ != Phase::login || link.login_ || link.holding_ || link.failures_ >= tries ||
+        link.attempts_ > most_attempts) {
         return SSH_AUTH_DENIED;
     }
     std::chrono::milliseconds wait{0};
@@ -208,7 +211,8 @@ int SshLink::on_key(ssh_session, const char* user, ssh_key key, char state, void
     SshLink& link = link_of(self);
     link.heard_ = true;
     ++link.attempts_;
-    if (link.phase_ != Phase::login || link.login_ || state == SSH_PUBLICKEY_STATE_WRONG) {
+    if (link.phase_ != Phase::login || link.login_ || state == SSH_PUBLICKEY_STATE_WRONG ||
+        link.attempts_ > most_attempts) {
         return SSH_AUTH_DENIED;
     }
     auto login = link.logins_.by_key(user, key);
