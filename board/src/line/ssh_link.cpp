@@ -117,6 +117,8 @@ void SshLink::close() {
     }
     phase_ = Phase::closed;
     if (channel_ != nullptr && ssh_channel_is_open(channel_) != 0) {
+        // The call is over, as a shell's end would say it.
+        ssh_channel_request_send_exit_status(channel_, 0);
         ssh_channel_send_eof(channel_);
         ssh_channel_close(channel_);
     }
