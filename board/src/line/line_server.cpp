@@ -19,8 +19,7 @@ void ask_to_stop(int) {
     stop_asked = 1;
 }
 
-constexpr std::string_view all_lines_busy_words =
-    "\r\nAll lines are busy; please call again later.\r\n";
+constexpr std::string_view all_lines_busy = "\r\nAll lines are busy; please call again later.\r\n";
 
 // SIGTERM and SIGINT stop the loop between two rounds; they are let through
 // only while it waits, so that none is lost between a look and the wait.
@@ -158,8 +157,8 @@ template <class Work> void LineServer::guarded(Node& node, Work work) {
 void LineServer::accept_callers() {
     std::string address;
     for (int fd; (fd = listener_->accept(address)) >= 0;) {
-        if (all_lines_busy(address)) {
-            ::send(fd, all_lines_busy_words.data(), all_lines_busy_words.size(), MSG_NOSIGNAL);
+        if (no_line_free(address)) {
+            ::send(fd, all_lines_busy.data(), all_lines_busy.size(), MSG_NOSIGNAL);
             ::close(fd);
             continue;
         }
@@ -174,13 +173,13 @@ void LineServer::accept_ssh_callers() {
     std::string address;
     auto now = SteadyTime::clock::now();
     while (auto link = ssh_->accept(address, now)) {
-        if (!all_lines_busy(address)) {
+        if (!no_line_free(address)) {
             nodes_.push_back(std::make_unique<Node>(std::move(link), address, services_, now));
         }
     }
 }
 
-bool LineServer::all_lines_busy(const std::string& address) {
+bool LineServer::no_line_free(const std::string& address) {
     if (nodes_.size() < settings_.nodes) {
         return false;
     }

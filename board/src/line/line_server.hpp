@@ -40,7 +40,7 @@ class LineServer {
   private:
     void accept_callers();
     void accept_ssh_callers();
-    bool all_lines_busy(const std::string& address);
+    bool no_line_free(const std::string& address);
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
