@@ -20,8 +20,9 @@ void add_serve_command(CLI::App& app) {
     };
     auto o = std::make_shared<ServeOptions>();
     CLI::App* serve = app.add_subcommand(
-        "serve", "Serve callers on the line: a telnet server whose callers log in with their "
-                 "password (\"caller passwd\"), search, take the results file home by ZMODEM, "
+        "serve", "Serve callers on the line: a telnet server, an SSH server or both, whose "
+                 "callers log in with their password (\"caller passwd\") or on SSH with a key "
+                 "(\"caller key\"), search, take the results file home by ZMODEM, "
                  "send their tag file back the same way and fetch their tagged files at their "
                  "next call. Runs until SIGTERM or SIGINT.");
     add_board_option(*serve, o->folder);

@@ -69,6 +69,9 @@ LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plug
       passwords_(site.database()),
       failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
                                                        settings_, failed_logins_, log_} {
+    if (settings_.listen.empty() && settings_.ssh_listen.empty()) {
+        throw BoardError("the board has no address to listen on: give --listen or --ssh");
+    }
     if (!settings_.listen.empty()) {
         listener_.emplace(settings_.listen);
     }
