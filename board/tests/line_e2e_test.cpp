@@ -5,6 +5,7 @@
 #include "shell_command.hpp"
 
 #include <files/tag_file.hpp>
+#include <files/tag_status.hpp>
 #include <fstream>
 #include <functional>
 #include <keyword/keyword.h>
@@ -20,11 +21,15 @@ class Line : public LineBoard {
     }
 };
 
-TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFiles) {
+// The whole road of a caller: the results home, tags made by the offline
+// reader's own writer, the tag file up, the tagged run, and the tag file home
+// again with what became of every file.
+TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndBringsEveryOutcomeHome) {
     add_line_caller("dora");
     add_caller("twin"); // the same account on the one-machine road
     serve();
     Account before = account_of("dora");
+    constexpr int32_t no_such_file = 999999;
     {
         auto dora = logged_in("dora");
         ASSERT_TRUE(dora->search("modem", true)) << dora->screen();
@@ -34,34 +39,57 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFil
         EXPECT_EQ(home, ReadWhole(caller_folder("dora") / "KEYWORD.KQR"));
         EXPECT_TRUE(contains(home, "\r\nC:\\KEYWORD\r\n")) << "the tag folder line";
 
-        std::vector<int32_t> tagged = tag_at_home("dora", 2);
-        ASSERT_EQ(tagged.size(), 2u);
+        std::vector<int32_t> tagged = tag_at_home("dora", 2, 0, {no_such_file});
+        ASSERT_EQ(tagged.size(), 3u);
         ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
         ASSERT_TRUE(dora->send_by_zmodem(pc_folder("dora") / "keyword.tag")) << dora->screen();
-        ASSERT_TRUE(dora->wait_for("Your tag file is received: 2 tagged files.")) << dora->screen();
+        ASSERT_TRUE(dora->wait_for("Your tag file is received: 3 tagged files.")) << dora->screen();
+
+        // [R] now carries both files in one batch.
+        std::filesystem::path again = pc_folder("dora") / "again";
+        std::filesystem::create_directories(again);
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "r"));
+        ASSERT_TRUE(dora->receive_by_zmodem(again)) << dora->screen();
+        ASSERT_TRUE(dora->wait_for("Sent KEYWORD.KQR and keyword.tag.")) << dora->screen();
+        EXPECT_EQ(ReadWhole(again / "KEYWORD.KQR"), home);
+        EXPECT_EQ(ReadWhole(again / "keyword.tag"), ReadWhole(tag_file("dora")));
         ASSERT_TRUE(dora->answer("[Q]uit: ", "q"));
         EXPECT_TRUE(dora->closed_by_board()) << dora->screen();
     }
     EXPECT_EQ(account_of("dora"), before) << "nothing charged for the results and the tag file";
     std::vector<offline::TagPair> pairs = tags_of("dora");
-    ASSERT_EQ(pairs.size(), 2u);
+    ASSERT_EQ(pairs.size(), 3u);
 
     auto dora = connect();
     ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
     std::filesystem::path fetched = pc_folder("dora") / "fetched";
     std::filesystem::create_directories(fetched);
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(dora->receive_by_zmodem(fetched)) << dora->screen();
     }
+    ASSERT_TRUE(dora->answer("with what became of each file? (y/n) ", "y")) << dora->screen();
+    ASSERT_TRUE(dora->receive_by_zmodem(pc_folder("dora"))) << dora->screen();
+    ASSERT_TRUE(dora->wait_for("Sent keyword.tag.")) << dora->screen();
     ASSERT_TRUE(dora->wait_for("Your tagged run is over; the board's menu follows."));
     ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
     ASSERT_TRUE(dora->closed_by_board());
-    for (const offline::TagPair& pair : pairs) {
-        FileRow file = *open_site().board().file(pair.id);
-        EXPECT_EQ(ReadWhole(fetched / *dos_base_name(file.name)), library_bytes(pair.id))
+    for (size_t i = 0; i < 2; ++i) {
+        FileRow file = *open_site().board().file(pairs[i].id);
+        EXPECT_EQ(ReadWhole(fetched / *dos_base_name(file.name)), library_bytes(pairs[i].id))
             << file.name;
     }
     EXPECT_EQ(unsettled_downloads("dora"), 0u);
+
+    // At home the offline reader shows why each file went as it did.
+    std::ifstream at_home(pc_folder("dora") / "keyword.tag", std::ios::binary);
+    offline::TagFile outcomes = offline::ReadTagFile(at_home);
+    const std::vector<offline::TagPair> expected = {{pairs[0].id, KW_TAG_DOWNLOADED},
+                                                    {pairs[1].id, KW_TAG_DOWNLOADED},
+                                                    {no_such_file, KW_TAG_NO_SUCH_FILE}};
+    EXPECT_EQ(outcomes.pairs, expected);
+    for (const offline::TagPair& pair : outcomes.pairs) {
+        EXPECT_FALSE(offline::TagStatusText(pair.status).empty()) << pair.id;
+    }
     KwboardEnd served = stop();
     EXPECT_TRUE(contains(served.output, "stopped serving")) << served.all();
 
@@ -70,9 +98,6 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFil
     ASSERT_TRUE(alone.succeeded()) << alone.all();
     EXPECT_EQ(account_of("dora"), account_of("twin")) << "as on one machine";
     EXPECT_NE(account_of("dora"), before);
-    for (const offline::TagPair& pair : tags_of("dora")) {
-        EXPECT_EQ(pair.status, KW_TAG_DOWNLOADED) << pair.id;
-    }
 }
 
 TEST_F(Line, LoginsThatFailAreToldAlikeAndTheThirdEndsTheLine) {
@@ -167,6 +192,7 @@ TEST_F(Line, ADownloadAbortedOrOutOfTimeIsNotChargedAndStaysTagged) {
             << dora->screen();
         EXPECT_TRUE(dora->wait_for(c.told)) << dora->screen();
         EXPECT_TRUE(dora->wait_for("nothing was sent or charged")) << dora->screen();
+        ASSERT_TRUE(dora->answer("each file? (y/n) ", "n")) << dora->screen();
         ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
         ASSERT_TRUE(dora->closed_by_board());
         EXPECT_EQ(account_of("dora"), before);
@@ -227,6 +253,7 @@ TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
         ASSERT_TRUE(again->log_in("dora", password_of("dora")));
         if (d.tagged) {
             ASSERT_TRUE(again->abort_download()) << again->screen();
+            ASSERT_TRUE(again->answer("each file? (y/n) ", "n")) << again->screen();
         }
         ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
         ASSERT_TRUE(again->closed_by_board());

@@ -127,7 +127,8 @@ Plan plan_of(int i, const Stems& stems) {
     }
     const std::vector<std::string> term_sets[] = {
         {"MEMBER"}, {"GUEST"}, {"MEMBER", "REGISTERED"}, {"SYSOP", "MEMBER"}, {"BANNED"}};
-    p.terms = term_sets[i % 5];
+    // Shifted every ten callers, so that each script meets every set.
+    p.terms = term_sets[(i + i / 10) % 5];
     return p;
 }
 

@@ -23,6 +23,8 @@ class LineDialogue : public Dialogue {
     bool waiting_for_caller() const override;
 
     void goodbye() override;
+    // The caller's terminal told its width.
+    void set_columns(size_t columns) { conversation_.set_columns(columns); }
     // The call in progress is followed by the menu on the same line.
     void menu_follows(bool follows) { menu_follows_ = follows; }
 
@@ -40,6 +42,7 @@ class LineDialogue : public Dialogue {
   private:
     std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_.stream(); }
+    size_t columns() const override { return conversation_.columns(); }
     // Starts the question the first time; true once it is answered.
     template <class Ask> bool answered(Ask ask);
 

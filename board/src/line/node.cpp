@@ -99,8 +99,9 @@ void Node::to_socket(std::string_view bytes) {
     outgoing_.append(bytes);
 }
 
-void Node::window_size(int, int rows) {
+void Node::window_size(int columns, int rows) {
     screen_.set_rows(rows);
+    dialogue_.set_columns(columns > 0 ? static_cast<size_t>(columns) : default_columns);
 }
 
 void Node::take_lines(SteadyTime now) {

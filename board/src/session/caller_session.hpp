@@ -93,9 +93,17 @@ class CallerSession {
     void finish_call_work();
     std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();
-    void end_call();
+    // `line_open`: the caller is still there to be offered the tag file.
+    void end_call(bool line_open = true);
+    // The call is over: the caller is told so.
+    void close_call();
     void fail(const std::string& why);
-    bool instance_alive() const { return phase_ != Phase::connecting && phase_ != Phase::ended; }
+    bool instance_alive() const {
+        return phase_ != Phase::connecting && phase_ != Phase::ended && !after_instance();
+    }
+    bool after_instance() const {
+        return phase_ == Phase::offering_tag_file || phase_ == Phase::sending_tag_file;
+    }
 
     // caller_requests.cpp: what the board does with a request.
     void on_request(const RequestRecord& r);
@@ -107,6 +115,7 @@ class CallerSession {
     bool save_results();
     void offer_results();
     void send_results();
+    void offer_tag_file();
 
     // caller_turn.cpp: the caller's next wish as commands. Only a file
     // offered in this call (found, or relayed from the tag file) is shown or
