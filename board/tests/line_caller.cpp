@@ -46,7 +46,7 @@ const std::filesystem::path send_program = "/usr/bin/sz";
 
 } // namespace
 
-LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
+LineCaller::LineCaller(uint16_t port, int rows, int columns) : rows_(rows), columns_(columns) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in board{};
     board.sin_family = AF_INET;
@@ -62,7 +62,7 @@ LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
     int yes = 1;
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     telnet_ =
-        telnet_init(rows > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
+        telnet_init(rows > 0 || columns > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
 }
 
 LineCaller::~LineCaller() {
@@ -81,7 +81,8 @@ void LineCaller::on_event(const telnet_event_t& e) {
     } else if (e.type == TELNET_EV_SEND) {
         to_socket({e.data.buffer, e.data.size});
     } else if (e.type == TELNET_EV_DO && e.neg.telopt == TELNET_TELOPT_NAWS) {
-        const char size[4] = {0, 80, static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
+        const char size[4] = {static_cast<char>(columns_ >> 8), static_cast<char>(columns_),
+                              static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
         telnet_subnegotiation(telnet_, TELNET_TELOPT_NAWS, size, sizeof size);
     }
 }

@@ -23,9 +23,9 @@ namespace board {
 class LineCaller {
   public:
     // Connects to the board on this machine; throws std::runtime_error when
-    // it cannot. A terminal of `rows` tells its size when the board asks
-    // (NAWS); one of 0 does not.
-    explicit LineCaller(uint16_t port, int rows = 0);
+    // it cannot. A terminal of `rows` or `columns` tells its size when the
+    // board asks (NAWS); one of neither does not.
+    explicit LineCaller(uint16_t port, int rows = 0, int columns = 0);
     ~LineCaller();
     LineCaller(const LineCaller&) = delete;
     LineCaller& operator=(const LineCaller&) = delete;
@@ -78,6 +78,7 @@ class LineCaller {
 
     int socket_ = -1;
     int rows_;
+    int columns_;
     telnet_t* telnet_ = nullptr;
     std::string screen_;
     size_t read_up_to_ = 0;

@@ -4,6 +4,7 @@
 #include "line_board.hpp"
 #include "shell_command.hpp"
 
+#include <algorithm>
 #include <files/tag_file.hpp>
 #include <files/tag_status.hpp>
 #include <fstream>
@@ -311,11 +312,12 @@ TEST_F(Line, LinesEndedByCarriageReturnAndNulAreTakenAsTyped) {
 TEST_F(Line, ATerminalThatToldItsHeightReadsLongListingsAPageAtATime) {
     add_line_caller("dora");
     serve();
-    LineCaller dora(port, 8);
-    // Each prompt, a key pressed at every "-- More --" before it.
+    LineCaller dora(port, 8, 80);
+    const std::string more = "-- More (Enter/Y: on, Q/N: stop) --";
+    // Each prompt, a key pressed at every more-prompt before it.
     size_t pages = 0;
     auto reach = [&](const std::string& prompt) {
-        while (auto seen = dora.wait_for_any({"-- More --", prompt})) {
+        while (auto seen = dora.wait_for_any({more, prompt})) {
             if (*seen == 1) {
                 return true;
             }
@@ -331,13 +333,58 @@ TEST_F(Line, ATerminalThatToldItsHeightReadsLongListingsAPageAtATime) {
                                                           {"or A for all: ", "a"},
                                                           {"too? (y/n) ", "n"},
                                                           {"by ZMODEM now? (y/n) ", "n"},
-                                                          {"[Q]uit: ", "q"}}) {
+                                                          {"[Q]uit: ", "s"},
+                                                          {"Search for: ", "e"},
+                                                          {"or A for all: ", "a"},
+                                                          {"too? (y/n) ", "n"}}) {
         ASSERT_TRUE(reach(prompt)) << dora.screen();
         dora.type(typed);
     }
-    EXPECT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
     EXPECT_GT(pages, 3u) << dora.screen();
-    EXPECT_TRUE(contains(dora.screen(), "-- More --\r          \r")) << "the prompt rubbed out";
+    EXPECT_TRUE(contains(dora.screen(), more + "\r" + std::string(more.size(), ' ') + "\r"))
+        << "the prompt rubbed out";
+
+    // A key that is none of the more-prompt's is told its keys; Q stops the
+    // listing, the count still shows, and what was typed after Q is the
+    // answer to the next question.
+    ASSERT_TRUE(dora.wait_for(more)) << dora.screen();
+    dora.type("x", "");
+    ASSERT_TRUE(dora.wait_for("Please press Enter, Space or Y for more, Q or N to stop."));
+    ASSERT_TRUE(dora.wait_for(more)) << dora.screen();
+    dora.type("qn");
+    ASSERT_TRUE(dora.wait_for(" found. Results file: KEYWORD.KQR")) << dora.screen();
+    ASSERT_TRUE(dora.wait_for("[Q]uit: ")) << dora.screen();
+    dora.type("q");
+    EXPECT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+}
+
+// The menu is laid out to the width the terminal told, listing lines are cut
+// to it, and 80 columns is the width of a terminal that tells none.
+TEST_F(Line, TheScreenFitsTheCallersTerminal) {
+    add_line_caller("dora");
+    serve();
+    for (int columns : {40, 60, 0}) {
+        SCOPED_TRACE(columns);
+        LineCaller dora(port, 0, columns);
+        ASSERT_TRUE(dora.log_in("dora", password_of("dora")));
+        ASSERT_TRUE(dora.search("e", false)) << dora.screen();
+        ASSERT_TRUE(dora.answer("[Q]uit: ", "q")) << dora.screen();
+        ASSERT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+        const size_t width = columns == 0 ? 80 : static_cast<size_t>(columns);
+        const std::string& screen = dora.screen();
+        // The menu's rows, and the listing's: conferences, libraries, files.
+        size_t longest = 0;
+        for (size_t start = 0, end; (end = screen.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            std::string line = screen.substr(start, end - start);
+            if (line.starts_with("[") || line.starts_with("  ") || line == "Main Board") {
+                longest = std::max(longest, line.size());
+            }
+        }
+        EXPECT_LT(longest, width) << screen;
+        EXPECT_GE(longest, std::min<size_t>(width - 10, 60)) << "the width is used";
+        EXPECT_TRUE(contains(screen, "[U]pload tag file")) << screen;
+    }
 }
 
 // A person's telnet client, driven by expect: it negotiates the options the

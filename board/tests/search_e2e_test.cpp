@@ -190,10 +190,10 @@ TEST_F(EndToEnd, TheTerminalTakesLastCallLetsTheFileNumberGoAndPagesListings) {
         << screen;
     EXPECT_NE(screen.find("Goodbye."), std::string::npos) << screen;
 
-    // Twenty-seven files on a terminal of ten rows: one page, then "no"
+    // Twenty-seven files on a terminal of ten rows: one page, then Q
     // hides the rest, and the count still shows.
-    std::string paged = call_at_terminal("alice", "s\nmodem\n\nn\nn\nq\n", 10);
-    size_t more = paged.find("-- more? (Y/n) ");
+    std::string paged = call_at_terminal("alice", "s\nmodem\n\nn\nq\nq\n", 10);
+    size_t more = paged.find("-- more? (Y, or Q to stop) ");
     ASSERT_NE(more, std::string::npos) << paged;
     EXPECT_EQ(paged.find("-- more?", more + 1), std::string::npos) << paged;
     EXPECT_NE(paged.find("27 files found.", more), std::string::npos) << paged;

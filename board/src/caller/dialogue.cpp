@@ -27,6 +27,14 @@ std::string names_of(const std::vector<std::string>& file_names) {
 
 } // namespace
 
+std::string more_prompt() {
+    return "-- More (Enter/Y: on, Q/N: stop) --";
+}
+
+std::string more_keys() {
+    return "Please press Enter, Space or Y for more, Q or N to stop.";
+}
+
 std::optional<bool> Dialogue::wants_tagged_files() {
     return confirm("Do you want to download your tagged files now?");
 }
@@ -216,10 +224,12 @@ void Dialogue::tag_file_deleted() {
 }
 
 void Dialogue::not_downloaded(const std::string& text) {
+    listing_ended();
     screen() << shown_lines(text) << "\n";
 }
 
 void Dialogue::sending(const std::string& file_name) {
+    listing_ended();
     screen() << "Sending " << shown(file_name) << " by ZMODEM: start your ZMODEM download now.\n"
              << std::flush;
 }

@@ -17,6 +17,10 @@
 
 namespace board {
 
+// The prompt at the foot of a full page on a line, and the keys it takes.
+std::string more_prompt();
+std::string more_keys();
+
 class Dialogue {
   public:
     virtual ~Dialogue() = default;
@@ -106,7 +110,8 @@ class Dialogue {
   protected:
     // The width listing lines are cut to; 0 cuts nothing.
     virtual size_t columns() const { return 0; }
-    // A listing is over and its summary follows, which a caller must see.
+    // A listing is over and what follows is for the caller to see: its
+    // summary, a transfer's start.
     virtual void listing_ended() {}
     // A yes-or-no question of the board.
     virtual std::optional<bool> confirm(const std::string& question) = 0;

@@ -112,7 +112,7 @@ void MenuConversation::prompt() {
         screen_ << "File number (Enter for the menu): ";
         break;
     case Step::conferences:
-        screen_ << "Conference numbers separated by blanks, or A for all: ";
+        screen_ << "Conference numbers, or A for all: ";
         break;
     case Step::cdrom:
         screen_ << "Search the CD-ROM libraries too? (y/n) ";

@@ -8,6 +8,7 @@ LineDialogue::LineDialogue(LineScreen& screen)
 template <class Ask> bool LineDialogue::answered(Ask ask) {
     if (!asked_) {
         asked_ = true;
+        screen_.must_show();
         ask();
     }
     if (conversation_.asking()) {

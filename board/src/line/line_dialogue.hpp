@@ -43,6 +43,7 @@ class LineDialogue : public Dialogue {
     std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_.stream(); }
     size_t columns() const override { return conversation_.columns(); }
+    void listing_ended() override { screen_.must_show(); }
     // Starts the question the first time; true once it is answered.
     template <class Ask> bool answered(Ask ask);
 

@@ -86,10 +86,7 @@ void Node::caller_sent(std::string_view bytes) {
     if (courier_.take_ended() && bytes.starts_with("OO")) {
         bytes.remove_prefix(2);
     }
-    if (screen_.holding()) {
-        screen_.show_more();
-        return;
-    }
+    bytes.remove_prefix(screen_.answer_more(bytes));
     std::string echo = typed_.type(bytes);
     flush_screen();
     channel_.send(echo);
