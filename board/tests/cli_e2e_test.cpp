@@ -175,6 +175,26 @@ TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
         << list.output;
 }
 
+// A forward is kept with who and when, told to the sysop, and listed; a file
+// the caller was not offered is not forwarded.
+TEST_F(Cli, TheSysopSeesEveryForwardOfAFileACallerWasOffered) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    Outcome none = kwboard("forward list --board " + board());
+    EXPECT_EQ(none.output, "No caller has forwarded a file.\n");
+    Outcome call = kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                           script("search timset\nforward 1002\nforward 1051\nquit\n") +
+                           " --now '1996-04-07 20:19'");
+    ASSERT_EQ(call.exit_code, 0) << call.output;
+    for (const char* seen :
+         {"File 1002 is forwarded to the sysop.", "File 1051 is not among the files offered to you",
+          "kwboard: bob forwarded file 1002 to the sysop"}) {
+        EXPECT_NE(call.output.find(seen), std::string::npos) << seen << "\n" << call.output;
+    }
+    Outcome list = kwboard("forward list --board " + board());
+    EXPECT_EQ(list.exit_code, 0) << list.output;
+    EXPECT_EQ(list.output, "1996-04-07 20:19  bob  file 1002  TIMSET54.ARJ\n");
+}
+
 TEST_F(Cli, TheCheckExitsNonZeroWhileSomethingNeedsTheSysop) {
     ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
     Outcome healthy = kwboard("check --board " + board());
@@ -264,7 +284,7 @@ TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);
     for (const char* name : {"create", "caller", "call", "results", "tag", "conference", "library",
-                             "file", "settings", "check", "backup", "drive"}) {
+                             "file", "settings", "check", "backup", "drive", "forward"}) {
         EXPECT_NE(help.output.find(name), std::string::npos) << name;
     }
     Outcome call_help = kwboard("call --help");

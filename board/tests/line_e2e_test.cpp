@@ -42,6 +42,9 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndBringsEveryOutcomeH
 
         std::vector<int32_t> tagged = tag_at_home("dora", 2, 0, {no_such_file});
         ASSERT_EQ(tagged.size(), 3u);
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "f"));
+        ASSERT_TRUE(dora->answer("File number (Enter for the menu): ", std::to_string(tagged[0])));
+        ASSERT_TRUE(dora->wait_for(" is forwarded to the sysop.")) << dora->screen();
         ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
         ASSERT_TRUE(dora->send_by_zmodem(pc_folder("dora") / "keyword.tag")) << dora->screen();
         ASSERT_TRUE(dora->wait_for("Your tag file is received: 3 tagged files.")) << dora->screen();
@@ -93,6 +96,8 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndBringsEveryOutcomeH
     }
     KwboardEnd served = stop();
     EXPECT_TRUE(contains(served.output, "stopped serving")) << served.all();
+    EXPECT_TRUE(contains(served.errors, "dora forwarded file " + std::to_string(pairs[0].id)))
+        << served.all();
 
     save_tags("twin", 0, pairs);
     KwboardEnd alone = call("twin", "", {"--tagged"});

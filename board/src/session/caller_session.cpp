@@ -3,6 +3,7 @@
 
 #include "session/caller_session.hpp"
 
+#include "db/forward_log.hpp"
 #include "plugin/plugin_package.hpp"
 #include "session/books.hpp"
 #include "site/caller_files.hpp"
@@ -264,6 +265,13 @@ void CallerSession::finish_call_work() {
         dialogue_.handed_over(outcome);
     }
     for (int32_t id : work.forwarded) {
+        if (!offered(id)) {
+            fault("service 294 for file " + std::to_string(id) +
+                  ", which was not offered to the caller");
+            continue;
+        }
+        ForwardLog(site_.database()).record(line_.caller.id, id, site_.clock().now());
+        forwards_.push_back(id);
         dialogue_.forwarded(id);
     }
     if (phase_ == Phase::ending) {

@@ -69,6 +69,8 @@ class CallerSession {
     std::vector<std::string> faults() const;
     // What the sysop should put right that the call came upon.
     const std::vector<std::string>& notes() const { return notes_; }
+    // The files the caller forwarded to the sysop in this call.
+    const std::vector<int32_t>& forwards() const { return forwards_; }
     const CallerLine& line() const { return line_; }
 
   private:
@@ -171,6 +173,7 @@ class CallerSession {
     std::optional<std::string> failure_;
     std::vector<std::string> faults_;
     std::vector<std::string> notes_;
+    std::vector<int32_t> forwards_;
 };
 
 } // namespace board
