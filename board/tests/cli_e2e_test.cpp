@@ -82,6 +82,10 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
         {"call --board " + board() + " " + plugin + " --caller alice --now yesterday",
          "--now takes"},
         {"caller add --board " + board() + " --login ../x --first A --second B", "a login has"},
+        {"caller add --board " + board() + " --login Alice --first A --second B",
+         "a caller \"alice\" already; logins are the same whatever their case"},
+        {"caller passwd --board " + board() + " --login alice < " + script("seven77\n"),
+         "a password has at least 8 characters"},
         {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
              "/callers/alice",
          "is caller \"alice\"'s, or holds it or lies in it"},
@@ -169,10 +173,14 @@ TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
           "  downloads 1\n    1996-04-07 20:19  1002  TIMSET54.ARJ  61689 bytes  $0.00\n"}) {
         EXPECT_NE(show.output.find(seen), std::string::npos) << seen << "\n" << show.output;
     }
+    ASSERT_EQ(kwboard("caller add --board " + board() + " --login newby --first NEW --second BY")
+                  .exit_code,
+              0);
     Outcome list = kwboard("caller list --board " + board());
-    EXPECT_NE(list.output.find("bob  ROBERT BAKER  last call 1996-04-07, 1 downloads"),
-              std::string::npos)
-        << list.output;
+    for (const char* seen : {"bob  ROBERT BAKER  last call 1996-04-07, 1 downloads",
+                             "newby  NEW BY  never called, 0 downloads"}) {
+        EXPECT_NE(list.output.find(seen), std::string::npos) << seen << "\n" << list.output;
+    }
 }
 
 // A forward is kept with who and when, told to the sysop, and listed; a file

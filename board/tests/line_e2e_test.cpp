@@ -121,8 +121,10 @@ TEST_F(Line, LoginsThatFailAreToldAlikeAndTheThirdEndsTheLine) {
     EXPECT_TRUE(caller->closed_by_board());
     EXPECT_FALSE(contains(caller->screen(), "wrong-password")) << "a password is never echoed";
 
-    auto again = logged_in("dora");
-    ASSERT_TRUE(again->answer("[Q]uit: ", "q"));
+    // The login as the caller types it, in any case.
+    auto again = connect();
+    ASSERT_TRUE(again->log_in("DoRa", password_of("dora")));
+    ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
     EXPECT_TRUE(again->closed_by_board());
     KwboardEnd served = stop();
     EXPECT_TRUE(contains(served.errors, "a failed login from 127.0.0.1")) << served.all();

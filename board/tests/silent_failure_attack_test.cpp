@@ -78,6 +78,9 @@ TEST_F(SilentFailure, ABoardWithoutConferencesEndsTheCallAsAnyOther) {
     EXPECT_TRUE(run.succeeded()) << run.all();
     EXPECT_TRUE(contains(run.output, "The board has no conferences yet")) << run.all();
     EXPECT_FALSE(contains(run.errors, "went quiet")) << run.all();
+    KwboardEnd check = kwboard({"check", "--board", empty.root.string()});
+    EXPECT_FALSE(check.succeeded()) << check.all();
+    EXPECT_TRUE(contains(check.output, "the board: it has no conferences")) << check.all();
 }
 
 TEST_F(SilentFailure, ACopyWithoutSpaceLeavesTheFileTaggedAndUncharged) {

@@ -146,6 +146,9 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
         "UPDATE Caller SET FilesRatio = 40000, Credit = -5 WHERE Login = 'bob'");
     site.database().execute(
         "UPDATE Caller SET BytesRatio = 100, BytesUploaded = 25000000 WHERE Login = 'carol'");
+    // Made before logins matched without regard to case.
+    site.database().execute("INSERT INTO Caller (Login, FirstName, SecondName, LastCall, Folder) "
+                            "VALUES ('BOB', 'BOB', 'OTHER', 0, 'callers/BOB')");
 
     std::vector<std::string> seen;
     for (const Finding& f : check_board(site)) {
@@ -156,7 +159,8 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
             return s.find(part) != std::string::npos;
         });
     };
-    EXPECT_EQ(seen.size(), 8u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen.size(), 9u) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(has("callers BOB and bob: their logins differ only in case"));
     EXPECT_TRUE(has("file " + std::to_string(missing.id) + " " + missing.name + ": missing"));
     EXPECT_TRUE(has("file " + std::to_string(changed.id) + " " + changed.name + ": is 7 bytes"));
     EXPECT_TRUE(has("conference 2 Programmers' Corner: its expression"));
