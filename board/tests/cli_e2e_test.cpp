@@ -40,6 +40,9 @@ TEST_F(Cli, TheMainJobRunsFromCreateToTaggedCall) {
     EXPECT_NE(tree.output.find("+ Main Board\n  + General Utilities\n    1002  TIMSET54.ARJ"),
               std::string::npos)
         << tree.output;
+    EXPECT_NE(tree.output.find("(tag file " + board() + "/callers/alice/keyword.tag)"),
+              std::string::npos)
+        << tree.output;
     Outcome tag = kwboard("tag --board " + board() + " --caller alice --file 1002 --file 1051");
     ASSERT_EQ(tag.exit_code, 0) << tag.output;
     Outcome tagged =

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <keyword/keyword.h>
+#include <regex>
+#include <sstream>
 
 namespace board {
 namespace {
@@ -95,7 +97,13 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndBringsEveryOutcomeH
         EXPECT_FALSE(offline::TagStatusText(pair.status).empty()) << pair.id;
     }
     KwboardEnd served = stop();
-    EXPECT_TRUE(contains(served.output, "stopped serving")) << served.all();
+    EXPECT_TRUE(contains(served.errors, "kwboard: stopped serving")) << served.all();
+    EXPECT_EQ(served.output, "") << "every message goes to standard error";
+    const std::regex stamped("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d kwboard: .*");
+    std::istringstream said(served.errors);
+    for (std::string line; std::getline(said, line);) {
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    }
     EXPECT_TRUE(contains(served.errors, "dora forwarded file " + std::to_string(pairs[0].id)))
         << served.all();
 

@@ -36,7 +36,7 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
     child_.emplace(kwboard.string(), words, output_, errors_);
     const std::string mark = " on 127.0.0.1:";
     for (int i = 0; i < 3000 && port_ == 0 && child_->running(); ++i) {
-        std::string said = file_text(output_);
+        std::string said = file_text(errors_);
         size_t at = said.find(mark);
         if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
             port_ = static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));

@@ -63,12 +63,22 @@ offline::TagFile read_tags(const Folder& home) {
     }
 }
 
+// Where the results file says the tag file is kept: a folder of the
+// caller's PC as DOS names it, or for a call on one machine the caller's
+// folder on the board, in this system's separators.
+std::string tag_file_named(const offline::ResultsFile& results) {
+    bool dos = results.tagFolder.find_first_of("\\:") != std::string::npos;
+    return dos || results.tagFolder.empty()
+               ? results.tagFileName
+               : (std::filesystem::path(results.tagFolder) / offline::kTagFileLeaf).string();
+}
+
 void show_tree(const std::string& folder, const std::string& login) {
     Folder home = caller_home(folder, login, BoardSite::Access::read);
     offline::ResultsFile results = read_results(home, login);
     offline::TagFile tags = read_tags(home);
     std::cout << "Results from " << shown(results.systemName) << "  (tag file "
-              << shown(results.tagFileName) << ")\n";
+              << shown(tag_file_named(results)) << ")\n";
     for (const offline::ResultsItem& item : results.items) {
         switch (item.kind) {
         case offline::ItemKind::Conference:
