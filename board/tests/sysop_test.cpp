@@ -116,6 +116,11 @@ TEST(FileTexts, TheFirstLineIsTheTitleCutAtABlank) {
     EXPECT_EQ(long_one.title, "A terminal program with a dialling directory, scripts and");
     EXPECT_EQ(long_one.description, "every transfer protocol");
     EXPECT_EQ(texts_of({std::string(70, 'X')}).title, std::string(60, 'X'));
+    // A DIZ of box art in code page 437: the art is no title.
+    FileTexts art = texts_of({"\xC9\xCD\xCD\xCD\xCD\xBB", "\xBA  -=*=-  \xBA",
+                              "\xBA Caf\x82 Menu 2.0 \xBA", "\xC8\xCD\xCD\xCD\xCD\xBC"});
+    EXPECT_EQ(art.title, "\xBA Caf\x82 Menu 2.0 \xBA");
+    EXPECT_EQ(art.description, "\xC8\xCD\xCD\xCD\xCD\xBC");
 }
 
 class SampleBoard : public ::testing::Test {
