@@ -206,6 +206,43 @@ TEST_F(Cli, TheSysopSeesEveryForwardOfAFileACallerWasOffered) {
     EXPECT_EQ(list.output, "1996-04-07 20:19  bob  file 1002  TIMSET54.ARJ\n");
 }
 
+// The board's texts keep their bytes; the sysop's commands show them in
+// UTF-8, read in the board's code page, at a UTF-8 terminal only.
+TEST_F(Cli, BoardTextsShowInTheBoardsCodePageAtAUtf8Terminal) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    ASSERT_EQ(
+        kwboard("file set --board " + board() + " 1002 --title \"$(printf 'Caf\\202')\"").exit_code,
+        0);
+    struct Case {
+        std::string code_page; // "" leaves the default
+        std::string locale;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"", "LANG=C.UTF-8", "Caf\xC3\xA9"},                // U+00E9 of code page 437
+        {"", "LC_ALL=C LANG=C.UTF-8", "Caf\x82"},           // not a UTF-8 terminal: the byte
+        {"1252", "LC_CTYPE=en_US.utf8", "Caf\xE2\x80\x9A"}, // U+201A of Windows 1252
+    };
+    for (const Case& c : cases) {
+        if (!c.code_page.empty()) {
+            ASSERT_EQ(kwboard("settings set --board " + board() + " --code-page " + c.code_page)
+                          .exit_code,
+                      0);
+        }
+        Outcome show =
+            kwboard("file show --board " + board() + " 1002",
+                    "env -u LC_ALL -u LC_CTYPE -u LANG " + c.locale + " " + KWBOARD_PROGRAM);
+        EXPECT_NE(show.output.find("  title        " + c.title + "\n"), std::string::npos)
+            << c.locale << "\n"
+            << show.output;
+    }
+    Outcome refused = kwboard("settings set --board " + board() + " --code-page 850");
+    EXPECT_NE(refused.exit_code, 0);
+    EXPECT_NE(refused.output.find("--code-page takes 437 (DOS) or 1252 (Windows)"),
+              std::string::npos)
+        << refused.output;
+}
+
 TEST_F(Cli, TheCheckExitsNonZeroWhileSomethingNeedsTheSysop) {
     ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
     Outcome healthy = kwboard("check --board " + board());

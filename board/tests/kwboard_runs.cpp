@@ -191,7 +191,8 @@ void KwboardRuns::sql(const std::string& text) {
 void KwboardRuns::make_older_board() {
     sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
         "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
-        "TagStatus; DROP TABLE Drive; DROP TABLE Forward; DROP TABLE NeverCalled; "
+        "TagStatus; DROP TABLE Drive; DROP TABLE Forward; DROP TABLE NeverCalled; DROP "
+        "TABLE CodePage; "
         "UPDATE Caller SET Folder = '" +
         paths.callers.string() +
         "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");

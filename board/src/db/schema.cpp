@@ -112,8 +112,11 @@ CREATE TABLE IF NOT EXISTS CallerLine (
 
 // Version 6: the files callers forwarded to the sysop, with who and when;
 // the callers added who have not called yet (those of older boards count as
-// having called).
+// having called); the code page of the board's texts when it is not 437.
 constexpr const char* changes_of_version_6 = R"sql(
+CREATE TABLE IF NOT EXISTS CodePage (
+  ID INTEGER PRIMARY KEY CHECK (ID = 1),
+  Number INTEGER NOT NULL CHECK (Number IN (437, 1252)));
 CREATE TABLE IF NOT EXISTS Forward (
   ID INTEGER PRIMARY KEY,
   CallerID INTEGER NOT NULL REFERENCES Caller(ID),
