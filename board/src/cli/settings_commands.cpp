@@ -41,7 +41,7 @@ void show(const std::string& folder) {
 }
 
 void set(const SettingsOptions& o) {
-    if (o.code_page && !code_page_numbered(*o.code_page)) {
+    if (o.code_page && !offline::CodePageNumbered(*o.code_page)) {
         throw BoardError("--code-page takes 437 (DOS) or 1252 (Windows), not " +
                          std::to_string(*o.code_page));
     }

@@ -11,7 +11,7 @@ namespace board {
 
 TerminalText::TerminalText(BoardSite& site) {
     if (utf8_terminal()) {
-        page_ = code_page_numbered(CodePageSetting(site.database()).number())
+        page_ = offline::CodePageNumbered(CodePageSetting(site.database()).number())
                     .value_or(default_code_page);
     }
 }
