@@ -17,20 +17,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The client lets the board echo and suppress go-ahead, goes binary with it
-// for transfers and, when it has a size, tells its window.
-const telnet_telopt_t client_options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {-1, 0, 0},
-};
-const telnet_telopt_t sized_client_options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
-    {-1, 0, 0},
-};
+// for transfers and, when it has them, tells its window and its type.
+std::vector<telnet_telopt_t> client_options(bool sized, bool typed) {
+    std::vector<telnet_telopt_t> options = {
+        {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    };
+    if (sized) {
+        options.push_back({TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT});
+    }
+    if (typed) {
+        options.push_back({TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT});
+    }
+    options.push_back({-1, 0, 0});
+    return options;
+}
 
 // ZMODEM's hex headers as a sender and a receiver start with them: ZRQINIT
 // from the board's sz, ZRINIT from its rz; ZFIN at the end.
@@ -46,7 +48,9 @@ const std::filesystem::path send_program = "/usr/bin/sz";
 
 } // namespace
 
-LineCaller::LineCaller(uint16_t port, int rows, int columns) : rows_(rows), columns_(columns) {
+LineCaller::LineCaller(uint16_t port, int rows, int columns, std::string terminal)
+    : rows_(rows), columns_(columns), terminal_(std::move(terminal)),
+      options_(client_options(rows > 0 || columns > 0, !terminal_.empty())) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in board{};
     board.sin_family = AF_INET;
@@ -61,8 +65,7 @@ LineCaller::LineCaller(uint16_t port, int rows, int columns) : rows_(rows), colu
     }
     int yes = 1;
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    telnet_ =
-        telnet_init(rows > 0 || columns > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
+    telnet_ = telnet_init(options_.data(), &LineCaller::event, 0, this);
 }
 
 LineCaller::~LineCaller() {
@@ -84,6 +87,8 @@ void LineCaller::on_event(const telnet_event_t& e) {
         const char size[4] = {static_cast<char>(columns_ >> 8), static_cast<char>(columns_),
                               static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
         telnet_subnegotiation(telnet_, TELNET_TELOPT_NAWS, size, sizeof size);
+    } else if (e.type == TELNET_EV_TTYPE && e.ttype.cmd == TELNET_TTYPE_SEND) {
+        telnet_ttype_is(telnet_, terminal_.c_str());
     }
 }
 

@@ -10,13 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <libtelnet.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct telnet_t;
-union telnet_event_t;
 
 namespace board {
 
@@ -24,8 +22,10 @@ class LineCaller {
   public:
     // Connects to the board on this machine; throws std::runtime_error when
     // it cannot. A terminal of `rows` or `columns` tells its size when the
-    // board asks (NAWS); one of neither does not.
-    explicit LineCaller(uint16_t port, int rows = 0, int columns = 0);
+    // board asks (NAWS), one of neither does not; one with a `terminal`
+    // name tells it (TTYPE): "ANSI", as BBS terminals do, unless given.
+    explicit LineCaller(uint16_t port, int rows = 0, int columns = 0,
+                        std::string terminal = "ANSI");
     ~LineCaller();
     LineCaller(const LineCaller&) = delete;
     LineCaller& operator=(const LineCaller&) = delete;
@@ -79,6 +79,8 @@ class LineCaller {
     int socket_ = -1;
     int rows_;
     int columns_;
+    std::string terminal_;
+    std::vector<telnet_telopt_t> options_; // libtelnet keeps them as given
     telnet_t* telnet_ = nullptr;
     std::string screen_;
     size_t read_up_to_ = 0;

@@ -402,6 +402,42 @@ TEST_F(Line, TheScreenFitsTheCallersTerminal) {
     }
 }
 
+// The board's texts reach each terminal in the characters it shows: a BBS
+// terminal the DOS bytes, one of today's desktops UTF-8, and one that does
+// not tell is asked once. What a UTF-8 terminal types is read in the board's
+// code page.
+TEST_F(Line, TheBoardsTextsReachEachTerminalInItsOwnCharacters) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0");
+    sql("UPDATE File SET Title = 'Zebra caf' || CAST(x'82' AS TEXT) || ' menu' WHERE ID = " +
+        std::to_string(f.id));
+    serve();
+    const std::string dos = "Zebra caf\x82 menu";
+    const std::string utf8 = "Zebra caf\xC3\xA9 menu";
+    struct Case {
+        std::string terminal;
+        std::string answer; // to the board's question, when it asks
+        std::string typed;  // the search
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{{"ANSI", "", "zebra", dos},
+                                           {"xterm-256color", "", "caf\xC3\xA9 m", utf8},
+                                           {"", "2", "zebra", utf8},
+                                           {"", "", "zebra", utf8}}) {
+        SCOPED_TRACE(c.terminal + " " + c.answer);
+        LineCaller dora(port, 0, 0, c.terminal);
+        ASSERT_TRUE(dora.log_in("dora", password_of("dora")));
+        if (!c.answer.empty()) {
+            ASSERT_TRUE(dora.answer("Type 1 or 2: ", c.answer)) << dora.screen();
+        }
+        ASSERT_TRUE(dora.search(c.typed, false)) << dora.screen();
+        ASSERT_TRUE(dora.answer("[Q]uit: ", "q")) << dora.screen();
+        ASSERT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+        EXPECT_TRUE(contains(dora.screen(), "  " + c.shown + "\r\n")) << dora.screen();
+        EXPECT_EQ(contains(dora.screen(), "Type 1 or 2: "), !c.answer.empty()) << "asked once";
+    }
+}
+
 // A person's telnet client, driven by expect: it negotiates the options the
 // board asks for and shows the board's echo, never the password.
 TEST_F(Line, TheTelnetClientSearchesUnderExpect) {
@@ -414,7 +450,8 @@ TEST_F(Line, TheTelnetClientSearchesUnderExpect) {
 expect_after timeout { puts "\nTIMED OUT"; exit 1 } eof { puts "\nLINE CLOSED"; exit 1 }
 expect -ex {Login: }; send "dora\r"
 expect -ex {Password: }; send "$password\r"
-expect -ex {[Q]uit: }; send "s\r"
+expect -ex {Type 1 or 2: } { send "1\r"; exp_continue } -ex {[Q]uit: }
+send "s\r"
 expect -ex {Search for: }; send "modem\r"
 expect -ex {or A for all: }; send "a\r"
 expect -ex {too? (y/n) }; send "n\r"

@@ -112,8 +112,12 @@ CREATE TABLE IF NOT EXISTS CallerLine (
 
 // Version 6: the files callers forwarded to the sysop, with who and when;
 // the callers added who have not called yet (those of older boards count as
-// having called); the code page of the board's texts when it is not 437.
+// having called); the code page of the board's texts when it is not 437;
+// what callers on the line answered of their terminal's characters.
 constexpr const char* changes_of_version_6 = R"sql(
+CREATE TABLE IF NOT EXISTS CallerTerminal (
+  CallerID INTEGER PRIMARY KEY REFERENCES Caller(ID),
+  Utf8 INTEGER NOT NULL CHECK (Utf8 IN (0, 1)));
 CREATE TABLE IF NOT EXISTS CodePage (
   ID INTEGER PRIMARY KEY CHECK (ID = 1),
   Number INTEGER NOT NULL CHECK (Number IN (437, 1252)));

@@ -80,6 +80,15 @@ void LineDialogue::login_failed(bool last_try) {
     }
 }
 
+// The same box in the two ways the board can send it: as DOS bytes and in
+// UTF-8. The caller names the line that shows it.
+void LineDialogue::ask_characters() {
+    screen() << "\nWhich line shows a box drawn with double lines?\n"
+             << "  1  \xC9\xCD\xCD\xCD\xCD\xBB  (a BBS terminal)\n"
+             << "  2  \u2554\u2550\u2550\u2550\u2550\u2557  (UTF-8)\n"
+             << "Type 1 or 2: " << std::flush;
+}
+
 void LineDialogue::idle_too_long() {
     screen() << "\nNothing was typed for too long: the call ends.\n";
 }

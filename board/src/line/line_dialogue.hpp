@@ -37,6 +37,8 @@ class LineDialogue : public Dialogue {
     void ask_login();
     void ask_password();
     void login_failed(bool last_try);
+    // How the caller's terminal shows the board's texts, asked once.
+    void ask_characters();
     void idle_too_long();
 
   private:

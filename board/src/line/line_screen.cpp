@@ -149,6 +149,8 @@ void LineScreen::put(char c) {
         ++lines_on_page_;
     } else if (byte < 32 || byte == 127) {
         shown_ += '?';
+    } else if (byte >= 0x80 && utf8_) {
+        shown_ += utf8_of(std::string_view(&c, 1), *utf8_);
     } else {
         shown_ += c;
     }

@@ -5,6 +5,8 @@
 // the more-prompt until the caller presses a key that goes on, or one that
 // stops, which hides the rest of the listing up to what the caller must see.
 
+#include "text/code_page.hpp"
+
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -24,6 +26,9 @@ class LineScreen : private std::streambuf {
     // The text shown since the last look, for the connection.
     std::string take_shown();
 
+    // A terminal that takes UTF-8: the board's bytes above ASCII are sent
+    // as the characters of the code page; nothing sends them as they are.
+    void set_utf8(std::optional<CodePage> page) { utf8_ = page; }
     // Rows of the caller's terminal; 0 shows everything at once.
     void set_rows(int rows) { rows_ = rows > 1 ? static_cast<size_t>(rows) : 0; }
     // The caller typed: what was shown is read, and a new page starts.
@@ -63,6 +68,7 @@ class LineScreen : private std::streambuf {
     bool hiding_ = false;             // a stopped listing goes on unseen
     bool after_return_ = false;       // the more-prompt took a CR
     bool behind_ = false;
+    std::optional<CodePage> utf8_;
 };
 
 } // namespace board

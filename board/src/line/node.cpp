@@ -1,7 +1,11 @@
 #include "line/node.hpp"
 
+#include "caller/typed_text.hpp"
+#include "db/caller_terminals.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
 #include "line/password_hash.hpp"
+#include "line/terminal_characters.hpp"
 #include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
 #include "site/caller_files.hpp"
@@ -27,7 +31,9 @@ Node::Node(int socket, std::string address, NodeServices& services, SteadyTime n
     : services_(services), socket_(socket), address_(std::move(address)), channel_(*this),
       dialogue_(screen_),
       courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_),
-      last_heard_(now) {
+      last_heard_(now),
+      code_page_(offline::CodePageNumbered(CodePageSetting(services.site.database()).number())
+                     .value_or(default_code_page)) {
     channel_.open();
     dialogue_.welcome(services_.site.board().settings().system_name);
     dialogue_.ask_login();
@@ -96,6 +102,10 @@ void Node::to_socket(std::string_view bytes) {
     outgoing_.append(bytes);
 }
 
+void Node::terminal_type(std::string_view name) {
+    terminal_type_ = name.substr(0, 64);
+}
+
 void Node::window_size(int columns, int rows) {
     screen_.set_rows(rows);
     dialogue_.set_columns(columns > 0 ? static_cast<size_t>(columns) : default_columns);
@@ -128,9 +138,16 @@ void Node::take_lines(SteadyTime now) {
             check_password(*line, now);
             explicit_bzero(line->data(), line->size());
             break;
+        case State::characters:
+            line = typed_.next_line();
+            if (!line) {
+                return;
+            }
+            take_characters(*line);
+            break;
         case State::in_call:
             while (dialogue_.asking() && (line = typed_.next_line())) {
-                dialogue_.typed(*line);
+                dialogue_.typed(utf8_ ? code_page_of_utf8(*line, code_page_) : *line);
             }
             return;
         case State::waiting_to_retry:
@@ -171,7 +188,37 @@ void Node::check_password(const std::string& password, SteadyTime now) {
     services_.failed_logins.succeeded(address_);
     login_on_line_ = caller->login;
     services_.log << "kwboard: " << caller->login << " on line from " << address_ << "\n";
-    start_call(*caller, has_tagged_files_waiting(*caller));
+    settle_characters(*caller);
+}
+
+void Node::settle_characters(const CallerRow& caller) {
+    std::optional<bool> utf8 = utf8_terminal_named(terminal_type_);
+    if (!utf8) {
+        utf8 = CallerTerminals(services_.site.database()).takes_utf8(caller.id);
+    }
+    if (utf8) {
+        start_first_call(caller, *utf8);
+        return;
+    }
+    state_ = State::characters;
+    dialogue_.ask_characters();
+}
+
+void Node::take_characters(const std::string& answer) {
+    std::string typed = trimmed(answer);
+    auto caller = services_.site.callers().find(login_on_line_);
+    if ((typed != "1" && typed != "2") || !caller) {
+        dialogue_.ask_characters();
+        return;
+    }
+    CallerTerminals(services_.site.database()).set(caller->id, typed == "2");
+    start_first_call(*caller, typed == "2");
+}
+
+void Node::start_first_call(const CallerRow& caller, bool utf8) {
+    utf8_ = utf8;
+    screen_.set_utf8(utf8 ? std::optional(code_page_) : std::nullopt);
+    start_call(caller, has_tagged_files_waiting(caller));
 }
 
 bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
@@ -217,6 +264,7 @@ bool Node::waits_for_caller() const {
     switch (state_) {
     case State::login:
     case State::password:
+    case State::characters:
         return true;
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());

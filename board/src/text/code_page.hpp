@@ -18,4 +18,8 @@ inline constexpr CodePage default_code_page = CodePage::Dos437;
 // "?".
 std::string utf8_of(std::string_view text, CodePage page);
 
+// What a caller typed at a UTF-8 terminal, in the code page: a character
+// the code page does not have, or bytes that are no UTF-8, as "?".
+std::string code_page_of_utf8(std::string_view utf8, CodePage page);
+
 } // namespace board
