@@ -17,20 +17,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The client lets the board echo and suppress go-ahead, goes binary with it
-// for transfers and, when it has a size, tells its window.
-const telnet_telopt_t client_options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {-1, 0, 0},
-};
-const telnet_telopt_t sized_client_options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
-    {-1, 0, 0},
-};
+// for transfers and, when it has them, tells its window and its type.
+std::vector<telnet_telopt_t> client_options(bool sized, bool typed) {
+    std::vector<telnet_telopt_t> options = {
+        {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    };
+    if (sized) {
+        options.push_back({TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT});
+    }
+    if (typed) {
+        options.push_back({TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT});
+    }
+    options.push_back({-1, 0, 0});
+    return options;
+}
 
 // ZMODEM's hex headers as a sender and a receiver start with them: ZRQINIT
 // from the board's sz, ZRINIT from its rz; ZFIN at the end.
@@ -46,7 +48,9 @@ const std::filesystem::path send_program = "/usr/bin/sz";
 
 } // namespace
 
-LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
+LineCaller::LineCaller(uint16_t port, int rows, int columns, std::string terminal)
+    : rows_(rows), columns_(columns), terminal_(std::move(terminal)),
+      options_(client_options(rows > 0 || columns > 0, !terminal_.empty())) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in board{};
     board.sin_family = AF_INET;
@@ -61,19 +65,34 @@ LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
     }
     int yes = 1;
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    telnet_ =
-        telnet_init(rows > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
+    telnet_ = telnet_init(options_.data(), &LineCaller::event, 0, this);
 }
 
-LineCaller::LineCaller(const SshCall& call) : rows_(0) {
+LineCaller::LineCaller(const SshCall& call) : rows_(0), columns_(0) {
     std::filesystem::path folder = call.key.parent_path();
     ssh_ = std::make_unique<ProtocolRun>(
-        "/usr/bin/ssh",
-        std::vector<std::string>{"-tt", "-e", "none", "-F", "/dev/null", "-p",
-                                 std::to_string(call.port), "-o", "StrictHostKeyChecking=no", "-o",
-                                 "UserKnownHostsFile=" + (folder / "known_hosts").string(), "-o",
-                                 "BatchMode=yes", "-o", "IdentitiesOnly=yes", "-i",
-                                 call.key.string(), call.login + "@127.0.0.1"},
+        "/usr/bin/env",
+        // A BBS terminal's name, so the board need not ask how it shows characters.
+        std::vector<std::string>{"TERM=ansi",
+                                 "/usr/bin/ssh",
+                                 "-tt",
+                                 "-e",
+                                 "none",
+                                 "-F",
+                                 "/dev/null",
+                                 "-p",
+                                 std::to_string(call.port),
+                                 "-o",
+                                 "StrictHostKeyChecking=no",
+                                 "-o",
+                                 "UserKnownHostsFile=" + (folder / "known_hosts").string(),
+                                 "-o",
+                                 "BatchMode=yes",
+                                 "-o",
+                                 "IdentitiesOnly=yes",
+                                 "-i",
+                                 call.key.string(),
+                                 call.login + "@127.0.0.1"},
         folder, Clock::now() + std::chrono::hours(1));
 }
 
@@ -104,8 +123,11 @@ void LineCaller::on_event(const telnet_event_t& e) {
     } else if (e.type == TELNET_EV_SEND) {
         to_socket({e.data.buffer, e.data.size});
     } else if (e.type == TELNET_EV_DO && e.neg.telopt == TELNET_TELOPT_NAWS) {
-        const char size[4] = {0, 80, static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
+        const char size[4] = {static_cast<char>(columns_ >> 8), static_cast<char>(columns_),
+                              static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
         telnet_subnegotiation(telnet_, TELNET_TELOPT_NAWS, size, sizeof size);
+    } else if (e.type == TELNET_EV_TTYPE && e.ttype.cmd == TELNET_TTYPE_SEND) {
+        telnet_ttype_is(telnet_, terminal_.c_str());
     }
 }
 

@@ -11,13 +11,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <libtelnet.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct telnet_t;
-union telnet_event_t;
 
 namespace board {
 
@@ -32,9 +30,11 @@ struct SshCall {
 class LineCaller {
   public:
     // Connects to the board on this machine; throws std::runtime_error when
-    // it cannot. A terminal of `rows` tells its size when the board asks
-    // (NAWS); one of 0 does not.
-    explicit LineCaller(uint16_t port, int rows = 0);
+    // it cannot. A terminal of `rows` or `columns` tells its size when the
+    // board asks (NAWS), one of neither does not; one with a `terminal`
+    // name tells it (TTYPE): "ANSI", as BBS terminals do, unless given.
+    explicit LineCaller(uint16_t port, int rows = 0, int columns = 0,
+                        std::string terminal = "ANSI");
     // Calls by ssh, its standard input and output on pipes: the caller is
     // logged in by the key, the board's dialogue to come.
     explicit LineCaller(const SshCall& call);
@@ -92,6 +92,9 @@ class LineCaller {
 
     int socket_ = -1;
     int rows_;
+    int columns_;
+    std::string terminal_;
+    std::vector<telnet_telopt_t> options_; // libtelnet keeps them as given
     telnet_t* telnet_ = nullptr;
     std::unique_ptr<ProtocolRun> ssh_; // the ssh client, for a caller on SSH
     std::string screen_;

@@ -48,7 +48,7 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
     child_.emplace(kwboard.string(), words, output_, errors_);
     const std::string mark = " on 127.0.0.1:";
     for (int i = 0; i < 3000 && port_ == 0 && child_->running(); ++i) {
-        std::string said = file_text(output_);
+        std::string said = file_text(errors_);
         size_t at = said.find(mark);
         if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
             port_ = static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));
@@ -59,7 +59,7 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
     bool ssh = std::find(arguments.begin(), arguments.end(), "--ssh") != arguments.end();
     const std::string ssh_mark = " over SSH on 127.0.0.1:";
     for (int i = 0; ssh && i < 3000 && ssh_port_ == 0 && child_->running(); ++i) {
-        std::string said = file_text(output_);
+        std::string said = file_text(errors_);
         size_t at = said.find(ssh_mark);
         if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
             ssh_port_ = static_cast<uint16_t>(std::stoi(said.substr(at + ssh_mark.size())));

@@ -24,7 +24,7 @@ class SshLine : public LineBoard {
         serve(more);
         const std::string mark = "over SSH on 127.0.0.1:";
         for (int i = 0; i < 500 && ssh_port == 0; ++i) {
-            std::string said = ReadWhole(folder.path() / "serve.out");
+            std::string said = ReadWhole(folder.path() / "serve.err");
             size_t at = said.find(mark);
             if (at != std::string::npos &&
                 said.find("host key is SHA256:", at) != std::string::npos) {
@@ -35,7 +35,7 @@ class SshLine : public LineBoard {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         }
-        ASSERT_NE(ssh_port, 0) << ReadWhole(folder.path() / "serve.out");
+        ASSERT_NE(ssh_port, 0) << ReadWhole(folder.path() / "serve.err");
     }
 
     // A key pair made by ssh-keygen in the caller's own home.
@@ -83,7 +83,7 @@ class SshLine : public LineBoard {
                               << "expect_after timeout { puts \"\\nTIMED OUT\"; exit 1 } eof { "
                                  "puts \"\\nLINE CLOSED\"; exit 1 }\n"
                               << dialogue << "\nexpect_after\nexpect eof\n";
-        return run_shell("HOME=" + home().string() + " expect -f " + script.string());
+        return run_shell("HOME=" + home().string() + " TERM=ansi expect -f " + script.string());
     }
 
     std::string library_bytes(int32_t file_id) {
@@ -125,7 +125,7 @@ expect -ex {Search for: }; send "modem\r"
 expect -ex {or A for all: }; send "a\r"
 expect -ex {too? (y/n) }; send "n\r"
 expect {
-  -ex {-- More --} { send " "; exp_continue }
+  -ex {-- More (} { send " "; exp_continue }
   -ex {now? (y/n) } { send "n\r" }
 }
 expect -ex {[Q]uit: }; send "q\r"
@@ -134,7 +134,7 @@ expect -ex {Goodbye.})",
     EXPECT_EQ(eve.exit_code, 0) << eve.output;
     EXPECT_TRUE(contains(eve.output, "Wrong login or password.")) << eve.output;
     EXPECT_TRUE(contains(eve.output, "Connected as ")) << eve.output;
-    EXPECT_TRUE(contains(eve.output, "-- More --")) << "the window's new height pages the listing";
+    EXPECT_TRUE(contains(eve.output, "-- More (")) << "the window's new height pages the listing";
     EXPECT_TRUE(contains(eve.output, " found. Results file: KEYWORD.KQR")) << eve.output;
     EXPECT_FALSE(contains(eve.output, password_of("eve"))) << eve.output;
 
@@ -312,11 +312,15 @@ expect -ex {Goodbye.})");
     ShellOutcome tagged =
         converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
                  std::string(take_by_zmodem) + take_by_zmodem +
+                     R"(expect -ex {what became of each file? (y/n) }; send "y\r"
+)" + take_by_zmodem +
                      R"(expect -ex {Your tagged run is over; the board's menu follows.}
 expect -ex {[Q]uit: }; send "q\r"
 expect -ex {Goodbye.})",
                  "cd fetched\n");
     ASSERT_EQ(tagged.exit_code, 0) << tagged.output;
+    EXPECT_TRUE(std::filesystem::exists(pc_folder("dora") / "fetched" / "keyword.tag"))
+        << "the tag file comes home with the outcomes";
     for (const offline::TagPair& pair : pairs) {
         FileRow file = *open_site().board().file(pair.id);
         EXPECT_TRUE(ReadWhole(pc_folder("dora") / "fetched" / *dos_base_name(file.name)) ==

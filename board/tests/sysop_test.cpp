@@ -163,6 +163,11 @@ TEST(FileTexts, TheFirstLineIsTheTitleCutAtABlank) {
     EXPECT_EQ(long_one.title, "A terminal program with a dialling directory, scripts and");
     EXPECT_EQ(long_one.description, "every transfer protocol");
     EXPECT_EQ(texts_of({std::string(70, 'X')}).title, std::string(60, 'X'));
+    // A DIZ of box art in code page 437: the art is no title.
+    FileTexts art = texts_of({"\xC9\xCD\xCD\xCD\xCD\xBB", "\xBA  -=*=-  \xBA",
+                              "\xBA Caf\x82 Menu 2.0 \xBA", "\xC8\xCD\xCD\xCD\xCD\xBC"});
+    EXPECT_EQ(art.title, "\xBA Caf\x82 Menu 2.0 \xBA");
+    EXPECT_EQ(art.description, "\xC8\xCD\xCD\xCD\xCD\xBC");
 }
 
 class SampleBoard : public ::testing::Test {
@@ -196,6 +201,9 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     std::filesystem::permissions(paths.database, std::filesystem::perms::others_read,
                                  std::filesystem::perm_options::add);
     WriteWhole(paths.settings, std::string(settings_file_limit + 1, ';'));
+    // Made before logins matched without regard to case.
+    site.database().execute("INSERT INTO Caller (Login, FirstName, SecondName, LastCall, Folder) "
+                            "VALUES ('BOB', 'BOB', 'OTHER', 0, 'callers/BOB')");
 
     std::vector<std::string> seen;
     for (const Finding& f : check_board(site)) {
@@ -206,7 +214,8 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
             return s.find(part) != std::string::npos;
         });
     };
-    EXPECT_EQ(seen.size(), 10u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen.size(), 11u) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(has("callers BOB and bob: their logins differ only in case"));
     EXPECT_TRUE(has("file " + std::to_string(missing.id) + " " + missing.name + ": missing"));
     EXPECT_TRUE(has("file " + std::to_string(changed.id) + " " + changed.name + ": is 7 bytes"));
     EXPECT_TRUE(has("conference 2 Programmers' Corner: its expression"));

@@ -86,9 +86,9 @@ std::string plugin_path(const std::string& given) {
                      "); name it with --plugin FILE or in the environment as KWBOARD_PLUGIN");
 }
 
-void report_make(const BoardSite& site) {
+void report_make(const BoardSite& site, std::ostream& out) {
     if (site.make_note()) {
-        std::cerr << "kwboard: " << *site.make_note() << "\n";
+        out << "kwboard: " << *site.make_note() << "\n";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "site/board_site.hpp"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
@@ -58,8 +59,8 @@ std::string plugin_path(const std::string& given);
 // Loads it; a library that does not load is a BoardError.
 plugin_loader::PluginLibrary load_plugin(const std::string& file);
 
-// Tells the sysop on standard error what opening the board found of its
-// make: an older board, brought up to date or to be.
-void report_make(const BoardSite& site);
+// Tells the sysop (on standard error unless told where) what opening the
+// board found of its make: an older board, brought up to date or to be.
+void report_make(const BoardSite& site, std::ostream& out = std::cerr);
 
 } // namespace board

@@ -17,6 +17,7 @@ void add_drive_commands(CLI::App& app);
 void add_conference_commands(CLI::App& app);
 void add_library_commands(CLI::App& app);
 void add_file_commands(CLI::App& app);
+void add_forward_commands(CLI::App& app);
 void add_settings_commands(CLI::App& app);
 void add_upkeep_commands(CLI::App& app);
 

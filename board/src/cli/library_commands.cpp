@@ -1,5 +1,6 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/terminal_text.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -74,8 +75,9 @@ void add(const LibraryOptions& o) {
 void list(const LibraryOptions& o) {
     SysopBoard site(o.folder, BoardSite::Access::read);
     CatalogueStore catalogue(site.database());
+    TerminalText text(site);
     for (const LibraryRow& l : catalogue.libraries(o.conference)) {
-        std::cout << l.id << "  " << shown(l.description) << "  (conference " << l.conf_id << ", "
+        std::cout << l.id << "  " << text(l.description) << "  (conference " << l.conf_id << ", "
                   << shown(l.path) << ", " << catalogue.file_count(l.id) << " files"
                   << (l.dl_flag.empty() ? "" : ", download flag " + shown(l.dl_flag)) << ")\n";
     }

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     board::add_conference_commands(app);
     board::add_library_commands(app);
     board::add_file_commands(app);
+    board::add_forward_commands(app);
     board::add_settings_commands(app);
     board::add_upkeep_commands(app);
     try {

@@ -1,5 +1,6 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/stamped_log.hpp"
 #include "line/line_server.hpp"
 #include "session/sysop_report.hpp"
 #include "site/board_site.hpp"
@@ -62,22 +63,22 @@ void add_serve_command(CLI::App& app) {
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
+        StampedLog log;
         BoardSite site(o->folder, clock_of(o->now));
-        report_make(site);
-        prepare_for_calls(site, std::cerr);
+        report_make(site, log);
+        prepare_for_calls(site, log);
         plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o->plugin));
-        LineServer server(site, plugin, o->settings, std::cerr);
+        LineServer server(site, plugin, o->settings, log);
         if (!server.listening_on().empty()) {
-            std::cout << "kwboard: serving " << o->folder << " on " << server.listening_on()
-                      << std::endl;
+            log << "kwboard: serving " << o->folder << " on " << server.listening_on() << std::endl;
         }
         if (!server.ssh_listening_on().empty()) {
-            std::cout << "kwboard: serving " << o->folder << " over SSH on "
-                      << server.ssh_listening_on() << "\nkwboard: the board's SSH host key is "
-                      << server.ssh_fingerprint() << std::endl;
+            log << "kwboard: serving " << o->folder << " over SSH on " << server.ssh_listening_on()
+                << std::endl;
+            log << "kwboard: the board's SSH host key is " << server.ssh_fingerprint() << std::endl;
         }
         server.serve();
-        std::cout << "kwboard: stopped serving" << std::endl;
+        log << "kwboard: stopped serving" << std::endl;
     });
 }
 

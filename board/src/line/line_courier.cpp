@@ -10,6 +10,7 @@
 #include "site/caller_files.hpp"
 
 #include <cstdlib>
+#include <files/results_file.hpp>
 #include <system_error>
 #include <utility>
 
@@ -54,32 +55,50 @@ void LineCourier::remove_folder(const std::filesystem::path& folder) {
 }
 
 void LineCourier::send_results(const Folder& home) {
-    // A copy of the results as they are now: the caller's folder is the
-    // caller's, the transfer's folder the board's.
-    std::filesystem::path folder;
-    try {
-        std::optional<std::string> bytes =
-            read_caller_file(home, results_file_leaf, results_file_limit);
-        if (!bytes) {
-            dialogue_.no_results_file();
-            return;
-        }
-        folder = new_transfer_folder();
-        write_whole_file(Folder::open(folder), results_file_leaf, *bytes);
-    } catch (const BoardError& e) {
-        remove_folder(folder);
-        dialogue_.transfer_failed(results_file_leaf, e.what());
+    if (!home.entry(results_file_leaf)) {
+        dialogue_.no_results_file();
         return;
     }
-    jobs_.push_back({Job::Kind::results, folder, 0, 0, false, {}});
+    send_copies(home, {results_file_leaf, std::string(offline::kTagFileLeaf)});
+}
+
+void LineCourier::send_tag_file(const Folder& home) {
+    send_copies(home, {std::string(offline::kTagFileLeaf)});
+}
+
+void LineCourier::send_copies(const Folder& home, const std::vector<std::string>& leaves) {
+    // Copies of the files as they are now: the caller's folder is the
+    // caller's, the transfer's folder the board's.
+    std::filesystem::path folder;
+    std::vector<std::string> copied;
+    try {
+        folder = new_transfer_folder();
+        Folder outbox = Folder::open(folder);
+        for (const std::string& leaf : leaves) {
+            size_t limit = leaf == results_file_leaf ? results_file_limit : tag_file_limit;
+            if (std::optional<std::string> bytes = read_caller_file(home, leaf, limit)) {
+                write_whole_file(outbox, leaf, *bytes);
+                copied.push_back(leaf);
+            }
+        }
+    } catch (const BoardError& e) {
+        remove_folder(folder);
+        dialogue_.transfer_failed(leaves, e.what());
+        return;
+    }
+    if (copied.empty()) {
+        remove_folder(folder);
+        return;
+    }
+    jobs_.push_back({Job::Kind::results, folder, std::move(copied), 0, 0, false, {}});
 }
 
 void LineCourier::send_download(int64_t caller_id, int32_t file_id, bool tagged) {
-    jobs_.push_back({Job::Kind::download, {}, caller_id, file_id, tagged, {}});
+    jobs_.push_back({Job::Kind::download, {}, {}, caller_id, file_id, tagged, {}});
 }
 
 void LineCourier::receive_tag_file(const CallerRow& caller) {
-    jobs_.push_back({Job::Kind::upload, {}, caller.id, 0, false, caller.folder});
+    jobs_.push_back({Job::Kind::upload, {}, {}, caller.id, 0, false, caller.folder});
 }
 
 std::vector<DownloadOutcome> LineCourier::delivered() {
@@ -143,10 +162,13 @@ void LineCourier::start(Job job, SteadyTime now) {
     folder_ = job_->folder;
     try {
         switch (job_->kind) {
-        case Job::Kind::results:
-            dialogue_.sending(results_file_leaf);
-            run_program(settings_.send_program, {"-b", "-q", "--", results_file_leaf}, now);
+        case Job::Kind::results: {
+            dialogue_.sending(job_->leaves);
+            std::vector<std::string> arguments = {"-b", "-q", "--"};
+            arguments.insert(arguments.end(), job_->leaves.begin(), job_->leaves.end());
+            run_program(settings_.send_program, arguments, now);
             break;
+        }
         case Job::Kind::download:
             start_download(now);
             break;
@@ -205,9 +227,9 @@ void LineCourier::settle(const std::string& why) {
     switch (job_->kind) {
     case Job::Kind::results:
         if (why.empty()) {
-            dialogue_.sent(results_file_leaf);
+            dialogue_.sent(job_->leaves);
         } else {
-            dialogue_.transfer_failed(results_file_leaf, why);
+            dialogue_.transfer_failed(job_->leaves, why);
         }
         break;
     case Job::Kind::download:

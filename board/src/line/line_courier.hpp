@@ -40,6 +40,7 @@ class LineCourier : public Courier {
     LineCourier& operator=(const LineCourier&) = delete;
 
     void send_results(const Folder& home) override;
+    void send_tag_file(const Folder& home) override;
     void send_download(int64_t caller_id, int32_t file_id, bool tagged) override;
     void receive_tag_file(const CallerRow& caller) override;
     bool busy() const override { return run_ || !jobs_.empty(); }
@@ -61,13 +62,17 @@ class LineCourier : public Courier {
   private:
     struct Job {
         enum class Kind { results, download, upload } kind;
-        std::filesystem::path folder; // results: the copy's folder
-        int64_t caller_id = 0;        // download
-        int32_t file_id = 0;          // download
-        bool tagged = false;          // download
-        std::string caller_folder;    // upload: the caller's folder as stored
+        std::filesystem::path folder;    // results: the copies' folder
+        std::vector<std::string> leaves; // results: the files in it, one batch
+        int64_t caller_id = 0;           // download
+        int32_t file_id = 0;             // download
+        bool tagged = false;             // download
+        std::string caller_folder;       // upload: the caller's folder as stored
     };
 
+    // Copies of those of the caller's files that are there now, sent in one
+    // batch.
+    void send_copies(const Folder& home, const std::vector<std::string>& leaves);
     void start(Job job, SteadyTime now);
     void start_download(SteadyTime now);
     void start_upload(SteadyTime now);

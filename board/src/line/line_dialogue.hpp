@@ -28,6 +28,8 @@ class LineDialogue : public Dialogue {
     bool waiting_for_caller() const override;
 
     void goodbye() override;
+    // The caller's terminal told its width.
+    void set_columns(size_t columns) { conversation_.set_columns(columns); }
     // The call in progress is followed by the menu on the same line.
     void menu_follows(bool follows) { menu_follows_ = follows; }
 
@@ -40,11 +42,15 @@ class LineDialogue : public Dialogue {
     void ask_login();
     void ask_password();
     void login_failed(bool last_try);
+    // How the caller's terminal shows the board's texts, asked once.
+    void ask_characters();
     void idle_too_long();
 
   private:
     std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_.stream(); }
+    size_t columns() const override { return conversation_.columns(); }
+    void listing_ended() override { screen_.must_show(); }
     // Starts the question the first time; true once it is answered.
     template <class Ask> bool answered(Ask ask);
 

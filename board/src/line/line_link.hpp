@@ -22,6 +22,9 @@ class LinkListener {
     virtual void caller_sent(std::string_view bytes) = 0;
     // The caller's window, in characters.
     virtual void window_size(int columns, int rows) = 0;
+    // The name the caller's terminal gives itself (telnet's TTYPE, SSH's
+    // TERM), which tells how it shows 8-bit characters.
+    virtual void terminal_type(std::string_view name) = 0;
 };
 
 class LineLink {

@@ -1,7 +1,11 @@
 #include "line/node.hpp"
 
+#include "caller/typed_text.hpp"
+#include "db/caller_terminals.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
 #include "line/password_login.hpp"
+#include "line/terminal_characters.hpp"
 #include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
 #include "site/caller_files.hpp"
@@ -24,7 +28,9 @@ Node::Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& se
            SteadyTime now)
     : services_(services), link_(std::move(link)), address_(std::move(address)), dialogue_(screen_),
       courier_(services.site, services.settings.transfers, dialogue_, screen_, *link_),
-      last_heard_(now) {
+      last_heard_(now),
+      code_page_(offline::CodePageNumbered(CodePageSetting(services.site.database()).number())
+                     .value_or(default_code_page)) {
     link_->open(*this);
 }
 
@@ -73,17 +79,19 @@ void Node::caller_sent(std::string_view bytes) {
     if (courier_.take_ended() && bytes.starts_with("OO")) {
         bytes.remove_prefix(2);
     }
-    if (screen_.holding()) {
-        screen_.show_more();
-        return;
-    }
+    bytes.remove_prefix(screen_.answer_more(bytes));
     std::string echo = typed_.type(bytes);
     flush_screen();
     link_->send(echo);
 }
 
-void Node::window_size(int, int rows) {
+void Node::terminal_type(std::string_view name) {
+    terminal_type_ = name.substr(0, 64);
+}
+
+void Node::window_size(int columns, int rows) {
     screen_.set_rows(rows);
+    dialogue_.set_columns(columns > 0 ? static_cast<size_t>(columns) : default_columns);
 }
 
 void Node::take_lines(SteadyTime now) {
@@ -113,9 +121,16 @@ void Node::take_lines(SteadyTime now) {
             check_password(*line, now);
             explicit_bzero(line->data(), line->size());
             break;
+        case State::characters:
+            line = typed_.next_line();
+            if (!line) {
+                return;
+            }
+            take_characters(*line);
+            break;
         case State::in_call:
             while (dialogue_.asking() && (line = typed_.next_line())) {
-                dialogue_.typed(*line);
+                dialogue_.typed(utf8_ ? code_page_of_utf8(*line, code_page_) : *line);
             }
             return;
         case State::connecting:
@@ -151,6 +166,36 @@ void Node::logged_in(const CallerRow& caller) {
     services_.failed_logins.succeeded(address_);
     login_on_line_ = caller.login;
     services_.log << "kwboard: " << caller.login << " on line from " << address_ << "\n";
+    settle_characters(caller);
+}
+
+void Node::settle_characters(const CallerRow& caller) {
+    std::optional<bool> utf8 = utf8_terminal_named(terminal_type_);
+    if (!utf8) {
+        utf8 = CallerTerminals(services_.site.database()).takes_utf8(caller.id);
+    }
+    if (utf8) {
+        start_first_call(caller, *utf8);
+        return;
+    }
+    state_ = State::characters;
+    dialogue_.ask_characters();
+}
+
+void Node::take_characters(const std::string& answer) {
+    std::string typed = trimmed(answer);
+    auto caller = services_.site.callers().find(login_on_line_);
+    if ((typed != "1" && typed != "2") || !caller) {
+        dialogue_.ask_characters();
+        return;
+    }
+    CallerTerminals(services_.site.database()).set(caller->id, typed == "2");
+    start_first_call(*caller, typed == "2");
+}
+
+void Node::start_first_call(const CallerRow& caller, bool utf8) {
+    utf8_ = utf8;
+    screen_.set_utf8(utf8 ? std::optional(code_page_) : std::nullopt);
     start_call(caller, has_tagged_files_waiting(caller));
 }
 
@@ -198,6 +243,7 @@ bool Node::waits_for_caller() const {
     case State::connecting:
     case State::login:
     case State::password:
+    case State::characters:
         return true;
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());

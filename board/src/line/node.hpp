@@ -14,6 +14,7 @@
 #include "line/serve_settings.hpp"
 #include "line/typed_lines.hpp"
 #include "session/board_run.hpp"
+#include "text/code_page.hpp"
 
 #include <memory>
 #include <ostream>
@@ -60,15 +61,29 @@ class Node : private LinkListener {
     void fail(const std::string& why);
 
   private:
-    enum class State { connecting, login, password, waiting_to_retry, in_call, closing };
+    enum class State {
+        connecting,
+        login,
+        password,
+        characters,
+        waiting_to_retry,
+        in_call,
+        closing
+    };
 
     void link_opened(const std::optional<std::string>& login) override;
     void caller_sent(std::string_view bytes) override;
     void window_size(int columns, int rows) override;
+    void terminal_type(std::string_view name) override;
 
     void take_lines(SteadyTime now);
     void check_password(const std::string& password, SteadyTime now);
     void logged_in(const CallerRow& caller);
+    // How the caller's terminal takes the board's texts: as its type tells,
+    // as the caller answered once, else asked now; then the call.
+    void settle_characters(const CallerRow& caller);
+    void take_characters(const std::string& answer);
+    void start_first_call(const CallerRow& caller, bool utf8);
     void start_call(const CallerRow& caller, bool tagged);
     void after_call();
     bool has_tagged_files_waiting(const CallerRow& caller) const;
@@ -94,6 +109,9 @@ class Node : private LinkListener {
     CallerSession* session_ = nullptr;
     bool tagged_call_ = false;
     std::string login_on_line_; // the caller whose call this line carries
+    std::string terminal_type_; // as the terminal named itself
+    CodePage code_page_;        // of the board's texts
+    bool utf8_ = false;         // the caller's terminal takes UTF-8
 };
 
 } // namespace board

@@ -250,10 +250,11 @@ int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int 
     return static_cast<int>(length);
 }
 
-int SshLink::on_pty(ssh_session, ssh_channel, const char*, int width, int height, int, int,
+int SshLink::on_pty(ssh_session, ssh_channel, const char* term, int width, int height, int, int,
                     void* self) {
     SshLink& link = link_of(self);
     link.heard_ = true;
+    link.listener_->terminal_type(term != nullptr ? term : "");
     link.listener_->window_size(width, height);
     return 0;
 }

@@ -36,6 +36,7 @@ class TelnetLink : public LineLink, private TelnetListener {
     void caller_sent(std::string_view bytes) override { listener_->caller_sent(bytes); }
     void to_socket(std::string_view bytes) override { outgoing_.append(bytes); }
     void window_size(int columns, int rows) override { listener_->window_size(columns, rows); }
+    void terminal_type(std::string_view name) override { listener_->terminal_type(name); }
 
     int socket_;
     TelnetChannel channel_;

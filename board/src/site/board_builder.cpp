@@ -60,8 +60,10 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
         throw BoardError("a login has 1 to 20 letters, digits, \"-\" or \"_\": \"" + caller.login +
                          "\"");
     }
-    if (callers.find(caller.login)) {
-        throw BoardError("the board has a caller \"" + caller.login + "\" already");
+    if (auto existing = callers.find(caller.login)) {
+        throw BoardError(
+            "the board has a caller \"" + existing->login + "\" already" +
+            (existing->login == caller.login ? "" : "; logins are the same whatever their case"));
     }
     // Kept relative to the board's folder, so that the board can be moved;
     // a folder the sysop gives elsewhere is kept absolute.

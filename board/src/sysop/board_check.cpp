@@ -6,7 +6,10 @@
 #include "sysop/catalogue_store.hpp"
 #include "sysop/expression_check.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <sys/stat.h>
 
 namespace board {
@@ -73,8 +76,27 @@ std::optional<std::string> bytes_ratio_overflow(const Account& a) {
            "--bytes-ratio none)";
 }
 
+// Logins match without regard to case: of a pair made before they did, a
+// login typed in another case reaches only the first.
+void check_login_pairs(const std::vector<CallerSummary>& callers, std::vector<Finding>& findings) {
+    std::map<std::string, std::string> first_of;
+    for (const CallerSummary& summary : callers) {
+        std::string folded = summary.login;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        auto [first, added] = first_of.emplace(folded, summary.login);
+        if (!added) {
+            findings.push_back({"callers " + first->second + " and " + summary.login,
+                                "their logins differ only in case, and logins match without "
+                                "regard to case: only one of them can log in on the line"});
+        }
+    }
+}
+
 void check_callers(BoardSite& site, std::vector<Finding>& findings) {
-    for (const CallerSummary& summary : CallerAccounts(site.database()).list()) {
+    std::vector<CallerSummary> callers = CallerAccounts(site.database()).list();
+    check_login_pairs(callers, findings);
+    for (const CallerSummary& summary : callers) {
         auto caller = site.callers().find(summary.login);
         if (auto overflow = bytes_ratio_overflow(caller->account)) {
             findings.push_back({"caller " + summary.login, *overflow});
@@ -119,6 +141,10 @@ std::vector<Finding> check_board(BoardSite& site) {
     for (const ConferenceRow& c : CatalogueStore(site.database()).conferences()) {
         check_expression_of(findings, "conference " + std::to_string(c.id) + " " + c.name,
                             c.access_flag);
+    }
+    if (site.board().conference_count() == 0) {
+        findings.push_back({"the board", "it has no conferences, so a search finds nothing "
+                                         "(kwboard conference add)"});
     }
     check_libraries(site, findings);
     check_callers(site, findings);
