@@ -1,5 +1,6 @@
 #include "path_text.hpp"
 
+#include <QDir>
 #include <QFile>
 
 namespace lorimax {
@@ -9,7 +10,7 @@ namespace lorimax {
 #ifdef _WIN32
 
 std::filesystem::path PathOf(const QString& name) {
-    return std::filesystem::path(name.toStdWString());
+    return std::filesystem::path(QDir::toNativeSeparators(name).toStdWString());
 }
 
 std::string PathText(const std::filesystem::path& path) {

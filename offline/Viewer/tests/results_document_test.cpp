@@ -43,7 +43,11 @@ TEST_F(ResultsDocumentTest, LoadsTreeAndNames) {
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(document_.SystemName(), "Velmora BBS");
     EXPECT_EQ(document_.TagFile(), tags_);
+#ifdef _WIN32
+    EXPECT_FALSE(document_.TagFileBesideResults()); // a folder the caller's account owns
+#else
     EXPECT_TRUE(document_.TagFileBesideResults()); // a folder outside the home folder
+#endif
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
     EXPECT_EQ(document_.CountText(), "0 Files Tagged.  (0)");
 }
