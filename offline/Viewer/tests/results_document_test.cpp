@@ -221,6 +221,23 @@ TEST_F(ResultsDocumentTest, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
 }
 
+// Windows' ANSI code page holds neither Greek nor Japanese on a Western PC: a name from the
+// open dialog is taken and shown whole, never through that code page.
+TEST_F(ResultsDocumentTest, NamesBeyondTheCodePageOpenAndAreShownWhole) {
+    const QString folder =
+        QString::fromStdString(lorimax::PathText(folder_)) + QString::fromUtf8("/Ωμέγα 東京");
+    const auto results = lorimax::PathOf(folder + QStringLiteral("/RESULTS.KQR"));
+    std::filesystem::create_directory(results.parent_path());
+    fixture::WriteResults(results, "C:\\DL", fixture::kSample);
+    EXPECT_EQ(document_.LoadResults(results).error, std::nullopt);
+    EXPECT_EQ(document_.Tree().ItemCount(), 11u);
+    const auto missing = lorimax::PathOf(folder + QStringLiteral("/MISSING.KQR"));
+    const std::string shown = lorimax::PathText(missing);
+    EXPECT_NE(shown.find("Ωμέγα 東京"), std::string::npos);
+    EXPECT_EQ(document_.LoadResults(missing).error,
+              "The results file \"" + shown + "\" was not found.");
+}
+
 TEST_F(ResultsDocumentTest, FourLineResultsGiveAnEmptyTreeAndCountTheTags) {
     fixture::WriteTags(tags_, {{7, 1}, {8, 2}});
     const auto outcome = Load({});
