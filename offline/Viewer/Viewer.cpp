@@ -7,6 +7,7 @@
 #include "files/tag_status.hpp"
 #include "help_window.hpp"
 #include "outline_delegate.hpp"
+#include "path_text.hpp"
 #include "status_panel.hpp"
 
 #include <QAction>
@@ -295,7 +296,7 @@ bool TMainForm::OpenResultsFile(const QString& fileName) {
         return false;
     }
     OpenDialog->RememberFolderOf(fileName);
-    const auto outcome = document_.LoadResults(QFile::encodeName(fileName).toStdString());
+    const auto outcome = document_.LoadResults(PathOf(fileName));
     ShowOpenedItems(outcome);
     loadedWhole_ = !outcome.error;
     ShowNewResults(loadedWhole_);
