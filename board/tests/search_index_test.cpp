@@ -1,5 +1,6 @@
-// The search index never misses a file the plug-in's rule matches, stays in
-// step with the File table, and comes to boards made without it.
+// The search index never misses a file the plug-in's rule matches (and
+// lists no other for texts of one and two bytes), stays in step with the
+// File table, and comes to boards made without it.
 
 #include "calendar/calendar.hpp"
 #include "db/schema.hpp"
@@ -62,10 +63,13 @@ class SearchIndexTest : public ::testing::Test {
                 }
             }
             for (size_t f = 0; f < rows.size(); ++f) {
-                if (searched[f].match(text)) {
-                    ASSERT_TRUE(listed.count({rows[f].lib_id, rows[f].id}))
-                        << "missed file " << rows[f].id << " for \"" << text << "\"";
-                }
+                bool matches = searched[f].match(text);
+                bool is_listed = listed.count({rows[f].lib_id, rows[f].id}) != 0;
+                ASSERT_TRUE(is_listed || !matches)
+                    << "missed file " << rows[f].id << " for \"" << text << "\"";
+                // Texts of one and two bytes are answered exactly.
+                ASSERT_TRUE(text.size() > 2 || matches || !is_listed)
+                    << "listed file " << rows[f].id << " for \"" << text << "\"";
             }
         }
     }
@@ -216,6 +220,10 @@ TEST(SearchIndex, EachByteIsOneCharacterAndOnlyAToZAreFolded) {
     EXPECT_EQ(index_characters("\xe9\xc9\x80\xff"), "\xc3\xa9\xc3\x89\xc2\x80\xc3\xbf");
     EXPECT_EQ(match_query("ab"), std::nullopt);
     EXPECT_EQ(match_query("a\"bc"), "\"A\"\"B\" AND \"\"\"BC\"");
+    EXPECT_EQ(short_text_query("a"), "\"41\"");
+    EXPECT_EQ(short_text_query("\xe9z"), "\"e95a\"");
+    EXPECT_EQ(short_text_query(std::string_view("\0\x01", 2)), "\"0001\"");
+    EXPECT_EQ(short_text_query("abc"), "");
 }
 
 TEST(SearchFilter, TakesWhatThePluginTakesFromTheStartOfASearch) {
@@ -240,7 +248,7 @@ TEST(SearchFilter, TakesWhatThePluginTakesFromTheStartOfASearch) {
     };
     const Case cases[] = {
         {text_search("vir"), {Kind::holding_text, "vir", 0}},
-        {text_search("vi"), {Kind::every_file, "vi", 0}},
+        {text_search("vi"), {Kind::holding_text, "vi", 0}},
         {text_search(""), {Kind::no_file, "", 0}},
         {text_search(std::string(150, 'x')), {Kind::holding_text, std::string(100, 'x'), 0}},
         // A day earlier than the plug-in's threshold of today less 29 days.

@@ -10,10 +10,7 @@ void CandidateFiles::start(SearchReads* reads, SearchFilter filter) {
     stop();
     std::optional<std::string> query;
     if (filter.kind == SearchFilter::Kind::holding_text) {
-        query = match_query(filter.text);
-        if (!query) {
-            return;
-        }
+        query = filter.text.size() < 3 ? short_text_query(filter.text) : match_query(filter.text);
     }
     if (reads != nullptr && filter.kind != SearchFilter::Kind::every_file) {
         reads_ = reads;
@@ -34,7 +31,11 @@ void CandidateFiles::read_all() {
     auto keep = [&found](int32_t lib_id, int32_t file_id) { found.emplace_back(lib_id, file_id); };
     switch (filter_.kind) {
     case SearchFilter::Kind::holding_text:
-        reads_->visit_files_holding(*match_query_, keep);
+        if (filter_.text.size() < 3) {
+            reads_->visit_files_holding_short(*match_query_, keep);
+        } else {
+            reads_->visit_files_holding(*match_query_, keep);
+        }
         break;
     case SearchFilter::Kind::uploaded_since:
         reads_->visit_files_uploaded_since(filter_.since, keep);

@@ -38,7 +38,7 @@ class CandidateFiles {
 
     SearchReads* reads_ = nullptr;
     SearchFilter filter_;
-    std::optional<std::string> match_query_; // of a text search
+    std::optional<std::string> match_query_; // of a text search, in its table's form
     bool read_ = false;
     BoardVersion read_at_;
     // Each library's files in order of ID, the libraries in order of ID.
