@@ -98,11 +98,17 @@ long long peak_resident_kib() {
     return 0;
 }
 
+// The bench caller's last call before each walk: every call sets it anew.
+int32_t bench_last_call() {
+    return to_date_time({{1996, 3, 22}, 12, 0});
+}
+
 // The child's part: one search on the board, its time and peak memory
 // printed.
 int walk_once(const std::string& root, const std::string& kind, const std::string& what,
               const std::string& index) {
     BoardSite site(root, bench_clock());
+    site.callers().set_last_call(site.callers().find("bench")->id, bench_last_call());
     plugin_loader::PluginLibrary plugin(plugin_file());
     TimedSearcher caller(kind == "text" ? text_search(what) : new_files_search(std::stoi(what)));
     BoardRun run(site, plugin,
@@ -326,8 +332,7 @@ int run(int argc, char** argv) {
     // the caller's last call.
     int32_t today = start_of_day(to_civil(bench_clock().now()).date);
     same = new_files_figures(paths, 30, today - 29 * KW_MINUTES_PER_DAY, 1.0, rows) && same;
-    int32_t last_call = BoardSite(paths.root, bench_clock()).callers().find("bench")->last_call;
-    same = new_files_figures(paths, since_last_call, last_call, 1.0, rows) && same;
+    same = new_files_figures(paths, since_last_call, bench_last_call(), 1.0, rows) && same;
     print_table(rows);
     return same ? 0 : 1;
 }

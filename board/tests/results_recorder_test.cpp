@@ -21,7 +21,9 @@ TEST(ResultsTitle, LinesUpNameSizeAndDateAsTheResultsFileHasThem) {
          "A.B          123456789  x            Title with \xe9"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(results_title(c.file), c.line) << c.file.id;
+        std::string line = "left from the line before";
+        results_title(c.file, line);
+        EXPECT_EQ(line, c.line) << c.file.id;
     }
 }
 

@@ -66,8 +66,9 @@ std::string index_characters(std::string_view text);
 std::optional<std::string> match_query(std::string_view text);
 
 // The FileShortSearch query for the files whose texts hold a text of one or
-// two bytes as the plug-in compares them: exactly those the plug-in matches.
-// Empty for any other length.
+// two bytes as the plug-in compares them: exactly those the plug-in matches,
+// but for the entries a writer without recursive triggers leaves behind when
+// it replaces a file. Empty for any other length.
 std::string short_text_query(std::string_view text);
 
 } // namespace board

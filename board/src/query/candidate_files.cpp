@@ -79,6 +79,11 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
     if (reads_ == nullptr) {
         return false;
     }
+    // A library without candidates in lists read from the board as it is
+    // now is answered at once: its list would be empty in any snapshot.
+    if (read_ && reads_->version() == read_at_ && of_library(lib_id).empty()) {
+        return true;
+    }
     SearchReads::Snapshot snapshot(*reads_);
     BoardVersion now = reads_->version();
     if (!read_ || now != read_at_) {
@@ -93,7 +98,26 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
     }
     // An entry the index still has for a file replaced by a writer without
     // recursive triggers may name the file's old library.
-    store.visit_files(of_library(lib_id), [&](const FileView& f) {
+    std::span<const int32_t> ids = of_library(lib_id);
+    if (ids.empty()) {
+        return true;
+    }
+    // Files that lie close together in the table are read in one pass over
+    // their part of it, the others looked up one by one.
+    int64_t spread = int64_t{ids.back()} - ids.front() + 1;
+    if (spread <= int64_t{8} * static_cast<int64_t>(ids.size())) {
+        size_t next = 0;
+        store.visit_file_range(ids.front(), ids.back(), [&](const FileView& f) {
+            while (next < ids.size() && ids[next] < f.id) {
+                ++next;
+            }
+            if (next < ids.size() && ids[next] == f.id && f.lib_id == lib_id) {
+                visit(f);
+            }
+        });
+        return true;
+    }
+    store.visit_files(ids, [&](const FileView& f) {
         if (f.lib_id == lib_id) {
             visit(f);
         }

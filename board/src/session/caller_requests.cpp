@@ -75,7 +75,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         dialogue_.library_heading(r.text());
         break;
     case KW_RQ_FILE_FOUND:
-        offered_.insert(r.id());
+        offered_.add(r.id());
         dialogue_.file_found(r.id(), results_.file_found(r));
         halt_when_due();
         break;
@@ -134,7 +134,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_NEXT_TAGGED:
         if (auto command = tagged_.next_command()) {
             if (command->code() == KW_CMD_TAGGED_FILE) {
-                offered_.insert(command->id());
+                offered_.add(command->id());
             }
             send(*command);
         } else {

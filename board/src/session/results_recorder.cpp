@@ -4,16 +4,16 @@
 #include "site/caller_files.hpp"
 #include "text/safe_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
 namespace board {
 
-std::string results_title(const FoundFile& f) {
-    // "%-12s %9d  %-11s  %s", written by hand: a search writes one for every
-    // file it finds.
-    std::string text;
-    text.reserve(f.file_name.size() + f.uploaded.size() + f.title.size() + 40);
+void results_title(const FoundFile& f, std::string& text) {
+    // "%-12s %9d  %-11s  %s", written by hand into the caller's room: a search
+    // writes one for every file it finds.
+    text.clear();
     auto padded = [&text](std::string_view piece, size_t width) {
         text += piece;
         if (piece.size() < width) {
@@ -30,7 +30,6 @@ std::string results_title(const FoundFile& f) {
     padded(f.uploaded, 11);
     text += "  ";
     text += f.title;
-    return text;
 }
 
 void ResultsRecorder::start(const Folder& home, const ResultsHeading& heading) {
@@ -71,17 +70,25 @@ template <typename Write> void ResultsRecorder::add(Write write) {
     }
 }
 
+std::string_view ResultsRecorder::safe(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(), is_control)) {
+        return text;
+    }
+    safe_text_ = stripped(text);
+    return safe_text_;
+}
+
 void ResultsRecorder::conference_heading(const RequestRecord& r) {
-    add([&r](offline::ResultsWriter& w) { w.AddConference(stripped(r.text())); });
+    add([&](offline::ResultsWriter& w) { w.AddConference(safe(r.text())); });
 }
 
 void ResultsRecorder::library_heading(const RequestRecord& r) {
-    add([&r](offline::ResultsWriter& w) { w.AddLibrary(stripped(r.text())); });
+    add([&](offline::ResultsWriter& w) { w.AddLibrary(safe(r.text())); });
 }
 
 std::string_view ResultsRecorder::file_found(const RequestRecord& r) {
-    title_line_ = results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()});
-    add([&](offline::ResultsWriter& w) { w.AddFile(r.id(), stripped(title_line_)); });
+    results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()}, title_line_);
+    add([&](offline::ResultsWriter& w) { w.AddFile(r.id(), safe(title_line_)); });
     ++found_;
     return title_line_;
 }

@@ -30,8 +30,9 @@ struct FoundFile {
     std::string_view title;
 };
 
-// The text of a file's title line: name, size, upload date, title.
-std::string results_title(const FoundFile& file);
+// The text of a file's title line, into `line`: name, size, upload date,
+// title.
+void results_title(const FoundFile& file, std::string& line);
 
 // What the heading lines of a results file say.
 struct ResultsHeading {
@@ -64,12 +65,15 @@ class ResultsRecorder {
     // failure is kept for save().
     void write_out(size_t at_least);
     template <typename Write> void add(Write write);
+    // The text without control characters: itself when it has none.
+    std::string_view safe(std::string_view text);
 
     std::optional<NewFile> file_;
     std::ostringstream out_;
     std::unique_ptr<offline::ResultsWriter> writer_;
     std::optional<std::string> failure_;
     std::string title_line_;
+    std::string safe_text_;
     size_t found_ = 0;
 };
 
