@@ -39,10 +39,6 @@ BoardStore::BoardStore(Database& db)
                   " FROM File WHERE ID IN (SELECT value FROM json_each(?1)) AND " +
                   file_record_fits + " ORDER BY ID")
                      .c_str()),
-      file_range_(db,
-                  (std::string("SELECT ") + file_columns +
-                   " FROM File WHERE ID BETWEEN ?1 AND ?2 AND " + file_record_fits + " ORDER BY ID")
-                      .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -134,14 +130,6 @@ void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visi
     ReadScope read(files_);
     while (files_.step()) {
         visit(file_view_at(files_));
-    }
-}
-
-void BoardStore::visit_file_range(int32_t first, int32_t last, const FileVisit& visit) {
-    file_range_.bind(1, first).bind(2, last);
-    ReadScope read(file_range_);
-    while (file_range_.step()) {
-        visit(file_view_at(file_range_));
     }
 }
 

@@ -32,9 +32,6 @@ class BoardStore {
     // The files of these IDs that the board has, in order of ID, in one
     // statement.
     void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
-    // Every file of an ID from `first` to `last`, in order of ID, in one
-    // pass over that part of the table.
-    void visit_file_range(int32_t first, int32_t last, const FileVisit& visit);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);
@@ -67,7 +64,6 @@ class BoardStore {
     Statement file_;
     Statement library_files_;
     Statement files_;
-    Statement file_range_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

@@ -22,13 +22,15 @@ void CandidateFiles::start(SearchReads* reads, SearchFilter filter) {
 void CandidateFiles::stop() {
     reads_ = nullptr;
     read_ = false;
-    std::vector<int32_t>().swap(files_);
-    std::vector<std::pair<int32_t, size_t>>().swap(libraries_);
+    std::deque<int64_t>().swap(keys_);
+    std::vector<int32_t>().swap(library_ids_);
 }
 
 void CandidateFiles::read_all() {
-    std::vector<std::pair<int32_t, int32_t>> found;
-    auto keep = [&found](int32_t lib_id, int32_t file_id) { found.emplace_back(lib_id, file_id); };
+    keys_.clear();
+    auto keep = [this](int32_t lib_id, int32_t file_id) {
+        keys_.push_back(int64_t{lib_id} * (int64_t{1} << 32) + static_cast<uint32_t>(file_id));
+    };
     switch (filter_.kind) {
     case SearchFilter::Kind::holding_text:
         if (filter_.text.size() < 3) {
@@ -44,34 +46,23 @@ void CandidateFiles::read_all() {
     case SearchFilter::Kind::every_file:
         break;
     }
-    // The index gives its files in order of their keys, mostly in the order
-    // wanted already.
-    if (!std::is_sorted(found.begin(), found.end())) {
-        std::sort(found.begin(), found.end());
-    }
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    files_.clear();
-    libraries_.clear();
-    files_.reserve(found.size());
-    for (const auto& [lib_id, file_id] : found) {
-        if (libraries_.empty() || libraries_.back().first != lib_id) {
-            libraries_.emplace_back(lib_id, files_.size());
-        }
-        files_.push_back(file_id);
+    // The text index gives its files in order of their keys already.
+    if (!std::is_sorted(keys_.begin(), keys_.end())) {
+        std::sort(keys_.begin(), keys_.end());
+        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
     }
     read_ = true;
 }
 
-std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) const {
-    auto library = std::lower_bound(
-        libraries_.begin(), libraries_.end(), lib_id,
-        [](const std::pair<int32_t, size_t>& l, int32_t id) { return l.first < id; });
-    if (library == libraries_.end() || library->first != lib_id) {
-        return {};
+std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) {
+    int64_t first = int64_t{lib_id} * (int64_t{1} << 32);
+    auto from = std::lower_bound(keys_.begin(), keys_.end(), first);
+    auto to = std::upper_bound(from, keys_.end(), first + 0xFFFFFFFF);
+    library_ids_.clear();
+    for (auto key = from; key != to; ++key) {
+        library_ids_.push_back(index_key(*key).file_id);
     }
-    size_t end =
-        std::next(library) == libraries_.end() ? files_.size() : std::next(library)->second;
-    return std::span<const int32_t>(files_).subspan(library->second, end - library->second);
+    return library_ids_;
 }
 
 bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
@@ -79,9 +70,10 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
     if (reads_ == nullptr) {
         return false;
     }
-    // A library without candidates in lists read from the board as it is
-    // now is answered at once: its list would be empty in any snapshot.
-    if (read_ && reads_->version() == read_at_ && of_library(lib_id).empty()) {
+    // A library without candidates is answered at once while the board is
+    // as it was when the lists were read.
+    bool current = read_ && reads_->version() == read_at_;
+    if (current && of_library(lib_id).empty()) {
         return true;
     }
     SearchReads::Snapshot snapshot(*reads_);
@@ -95,29 +87,11 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
         }
         read_all();
         read_at_ = now;
+        current = false;
     }
     // An entry the index still has for a file replaced by a writer without
     // recursive triggers may name the file's old library.
-    std::span<const int32_t> ids = of_library(lib_id);
-    if (ids.empty()) {
-        return true;
-    }
-    // Files that lie close together in the table are read in one pass over
-    // their part of it, the others looked up one by one.
-    int64_t spread = int64_t{ids.back()} - ids.front() + 1;
-    if (spread <= int64_t{8} * static_cast<int64_t>(ids.size())) {
-        size_t next = 0;
-        store.visit_file_range(ids.front(), ids.back(), [&](const FileView& f) {
-            while (next < ids.size() && ids[next] < f.id) {
-                ++next;
-            }
-            if (next < ids.size() && ids[next] == f.id && f.lib_id == lib_id) {
-                visit(f);
-            }
-        });
-        return true;
-    }
-    store.visit_files(ids, [&](const FileView& f) {
+    store.visit_files(current ? library_ids_ : of_library(lib_id), [&](const FileView& f) {
         if (f.lib_id == lib_id) {
             visit(f);
         }

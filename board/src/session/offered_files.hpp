@@ -1,11 +1,12 @@
 #pragma once
 // The files a caller may be given in this call: those a search reported and
 // those the tagged run asked for. A search may report millions, so they are
-// kept as a vector of IDs, 4 bytes each, put in order when next looked up.
+// kept as their IDs, 4 bytes each, in a deque, which grows without a copy of
+// what it holds, and put in order when next looked up.
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 namespace board {
 
@@ -15,7 +16,7 @@ class OfferedFiles {
     bool contains(int32_t file_id) const;
 
   private:
-    mutable std::vector<int32_t> ids_;
+    mutable std::deque<int32_t> ids_;
     mutable std::size_t ordered_ = 0; // ids_ up to here are in order, once each
 };
 
