@@ -164,6 +164,38 @@ TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     }
 }
 
+TEST(SearchIndex, ABoardOfVersion5GetsTheShortTextsOfItsFiles) {
+    TempFolder folder;
+    BoardPaths paths(folder.path() / "board");
+    create_board(paths, {});
+    std::mt19937 random(5);
+    std::vector<FileRow> files;
+    {
+        // Version 5 had no short texts, and its triggers knew nothing of them.
+        Database db(paths.database, Database::Mode::open_existing);
+        db.execute("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
+                   "DROP TRIGGER FileSearchChanged; DROP TABLE FileShortSearch; "
+                   "PRAGMA user_version = 5");
+        ASSERT_EQ(make_of(db), BoardMake::older);
+        BoardStore store(db);
+        files = fill_random_board(store, random, 40);
+    }
+    BoardSite site(paths.root, Clock());
+    ASSERT_EQ(make_of(site.database()), BoardMake::current);
+    SearchReads reads(site.database());
+    for (const FileRow& f : files) {
+        std::string text = SearchedTexts(f).title.substr(0, 2);
+        if (text.empty()) {
+            continue;
+        }
+        bool seen = false;
+        reads.visit_files_holding_short(short_text_query(text), [&](int32_t lib_id, int32_t id) {
+            seen = seen || (lib_id == f.lib_id && id == f.id);
+        });
+        EXPECT_TRUE(seen) << "file " << f.id << " not found by \"" << text << "\"";
+    }
+}
+
 TEST(SearchIndex, ASearchListsEveryFileOnceAnotherProgramDropsAPartOfTheIndex) {
     TempFolder folder;
     BoardPaths paths(folder.path() / "board");
