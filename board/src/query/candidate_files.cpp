@@ -62,6 +62,10 @@ std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) {
     for (auto key = from; key != to; ++key) {
         library_ids_.push_back(index_key(*key).file_id);
     }
+    // In the keys' order a negative ID comes after the others.
+    if (!library_ids_.empty() && library_ids_.back() < library_ids_.front()) {
+        std::sort(library_ids_.begin(), library_ids_.end());
+    }
     return library_ids_;
 }
 
