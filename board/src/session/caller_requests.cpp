@@ -87,6 +87,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
         services_.search_ended(line_);
+        results_.abandon();
         dialogue_.search_stopped();
         enter(Phase::choosing);
         break;

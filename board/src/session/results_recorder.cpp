@@ -32,10 +32,14 @@ void results_title(const FoundFile& f, std::string& text) {
     text += f.title;
 }
 
-void ResultsRecorder::start(const Folder& home, const ResultsHeading& heading) {
+void ResultsRecorder::abandon() {
     writer_.reset();
     file_.reset();
     out_.str({});
+}
+
+void ResultsRecorder::start(const Folder& home, const ResultsHeading& heading) {
+    abandon();
     failure_.reset();
     found_ = 0;
     try {
@@ -97,11 +101,11 @@ void ResultsRecorder::save() {
     write_out(0);
     writer_.reset();
     if (failure_ || !file_) {
-        file_.reset();
+        abandon();
         throw BoardError(failure_.value_or("no search was made"));
     }
     file_->take_name();
-    file_.reset();
+    abandon();
 }
 
 } // namespace board

@@ -59,6 +59,9 @@ class ResultsRecorder {
     // it cannot be, or when a write failed during the search; nothing of the
     // new file is then left.
     void save();
+    // The search ended with no results file: what it wrote is gone, and the
+    // last results file stays.
+    void abandon();
 
   private:
     // Writes what is gathered once there is at least `at_least` of it; a
