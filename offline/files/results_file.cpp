@@ -202,7 +202,7 @@ void ResultsWriter::AddFile(std::int32_t fileId, std::string_view title) {
 void ResultsWriter::WriteLine(std::string_view lead, std::string_view text, std::size_t room) {
     line_.assign(lead);
     // Most texts break no line: they go in whole, or cut, in one piece.
-    auto breaking = std::find_if(text.begin(), text.end(), BreaksLine);
+    auto breaking = std::find_if(text.begin(), text.end(), [](char c) { return BreaksLine(c); });
     std::string_view whole = text.substr(0, static_cast<std::size_t>(breaking - text.begin()));
     line_ += whole.substr(0, room);
     for (auto c = breaking; c != text.end() && line_.size() - lead.size() < room; ++c) {

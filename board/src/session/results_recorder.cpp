@@ -75,7 +75,7 @@ template <typename Write> void ResultsRecorder::add(Write write) {
 }
 
 std::string_view ResultsRecorder::safe(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(), is_control)) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return is_control(c); })) {
         return text;
     }
     safe_text_ = stripped(text);
