@@ -62,7 +62,7 @@ std::string index_characters(std::string_view text);
 
 // The FTS5 query for the files whose texts can hold `text` as the plug-in
 // compares them: those with each of its trigrams. Nothing for a text too
-// short for trigrams (under three bytes), which the index cannot narrow.
+// short for trigrams (under three bytes): short_text_query() is for those.
 std::optional<std::string> match_query(std::string_view text);
 
 // The FileShortSearch query for the files whose texts hold a text of one or
