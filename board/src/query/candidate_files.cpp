@@ -22,14 +22,14 @@ void CandidateFiles::start(SearchReads* reads, SearchFilter filter) {
 void CandidateFiles::stop() {
     reads_ = nullptr;
     read_ = false;
-    std::deque<int64_t>().swap(keys_);
+    keys_.reset();
     std::vector<int32_t>().swap(library_ids_);
 }
 
 void CandidateFiles::read_all() {
-    keys_.clear();
-    auto keep = [this](int32_t lib_id, int32_t file_id) {
-        keys_.push_back(int64_t{lib_id} * (int64_t{1} << 32) + static_cast<uint32_t>(file_id));
+    std::deque<int64_t>& keys = keys_.emplace();
+    auto keep = [&keys](int32_t lib_id, int32_t file_id) {
+        keys.push_back(int64_t{lib_id} * (int64_t{1} << 32) + static_cast<uint32_t>(file_id));
     };
     switch (filter_.kind) {
     case SearchFilter::Kind::holding_text:
@@ -47,18 +47,21 @@ void CandidateFiles::read_all() {
         break;
     }
     // The text index gives its files in order of their keys already.
-    if (!std::is_sorted(keys_.begin(), keys_.end())) {
-        std::sort(keys_.begin(), keys_.end());
-        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+    if (!std::is_sorted(keys.begin(), keys.end())) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     }
     read_ = true;
 }
 
 std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) {
-    int64_t first = int64_t{lib_id} * (int64_t{1} << 32);
-    auto from = std::lower_bound(keys_.begin(), keys_.end(), first);
-    auto to = std::upper_bound(from, keys_.end(), first + 0xFFFFFFFF);
     library_ids_.clear();
+    if (!keys_) {
+        return library_ids_;
+    }
+    int64_t first = int64_t{lib_id} * (int64_t{1} << 32);
+    auto from = std::lower_bound(keys_->begin(), keys_->end(), first);
+    auto to = std::upper_bound(from, keys_->end(), first + 0xFFFFFFFF);
     for (auto key = from; key != to; ++key) {
         library_ids_.push_back(index_key(*key).file_id);
     }

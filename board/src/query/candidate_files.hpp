@@ -44,8 +44,9 @@ class CandidateFiles {
     BoardVersion read_at_;
     // The files as the index keys them (index_key()), in order: by library,
     // then by ID as an unsigned number. A deque grows without a copy of
-    // what it holds, which a search of millions of files would double.
-    std::deque<int64_t> keys_;
+    // what it holds, which a search of millions of files would double; it is
+    // made only for a search, as even an empty one holds half a kilobyte.
+    std::optional<std::deque<int64_t>> keys_;
     std::vector<int32_t> library_ids_; // of the library asked for last
 };
 

@@ -4,15 +4,26 @@
 
 namespace board {
 
-bool OfferedFiles::contains(int32_t file_id) const {
-    if (ordered_ != ids_.size()) {
-        std::sort(ids_.begin() + static_cast<std::ptrdiff_t>(ordered_), ids_.end());
-        std::inplace_merge(ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(ordered_),
-                           ids_.end());
-        ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
-        ordered_ = ids_.size();
+void OfferedFiles::add(int32_t file_id) {
+    if (!ids_) {
+        ids_.emplace();
     }
-    return std::binary_search(ids_.begin(), ids_.end(), file_id);
+    ids_->push_back(file_id);
+}
+
+bool OfferedFiles::contains(int32_t file_id) const {
+    if (!ids_) {
+        return false;
+    }
+    std::deque<int32_t>& ids = *ids_;
+    if (ordered_ != ids.size()) {
+        auto ordered = ids.begin() + static_cast<std::ptrdiff_t>(ordered_);
+        std::sort(ordered, ids.end());
+        std::inplace_merge(ids.begin(), ordered, ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        ordered_ = ids.size();
+    }
+    return std::binary_search(ids.begin(), ids.end(), file_id);
 }
 
 } // namespace board

@@ -7,16 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace board {
 
 class OfferedFiles {
   public:
-    void add(int32_t file_id) { ids_.push_back(file_id); }
+    void add(int32_t file_id);
     bool contains(int32_t file_id) const;
 
   private:
-    mutable std::deque<int32_t> ids_;
+    // Made at the first file: even an empty deque holds half a kilobyte.
+    mutable std::optional<std::deque<int32_t>> ids_;
     mutable std::size_t ordered_ = 0; // ids_ up to here are in order, once each
 };
 
