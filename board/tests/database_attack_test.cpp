@@ -110,25 +110,28 @@ TEST_F(BoardDatabase, AnOlderBoardIsBroughtUpToDateWithAMessage) {
 TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
     ASSERT_TRUE(call("alice", "search modem\nquit\n").succeeded());
     std::vector<std::filesystem::path> made_read_only;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
+        made_read_only.push_back(entry.path());
+    }
+    made_read_only.push_back(paths.root);
     if (geteuid() == 0) {
-        // The board is root's; nobody may only read it.
+        // Root writes whatever the bits say: the board becomes nobody's, who
+        // runs kwboard on it (kwboard runs only as the board's owner).
         std::filesystem::permissions(folder.path(),
                                      std::filesystem::perms::others_read |
                                          std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
-        runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    } else {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
-            made_read_only.push_back(entry.path());
-        }
-        made_read_only.push_back(paths.root);
         for (const auto& path : made_read_only) {
-            std::filesystem::permissions(path,
-                                         std::filesystem::perms::owner_write |
-                                             std::filesystem::perms::group_write |
-                                             std::filesystem::perms::others_write,
-                                         std::filesystem::perm_options::remove);
+            ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0) << path;
         }
+        runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    for (const auto& path : made_read_only) {
+        std::filesystem::permissions(path,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
     }
     KwboardEnd shown =
         kwboard({"caller", "show", "--board", paths.root.string(), "--login", "alice"});

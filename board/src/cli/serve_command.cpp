@@ -1,5 +1,7 @@
 #include "cli/board_options.hpp"
+#include "cli/board_user.hpp"
 #include "cli/commands.hpp"
+#include "cli/listen_reach.hpp"
 #include "line/line_server.hpp"
 #include "session/sysop_report.hpp"
 #include "site/board_site.hpp"
@@ -17,6 +19,7 @@ void add_serve_command(CLI::App& app) {
         int64_t idle_seconds = 300;
         int64_t login_delay_ms = 1000;
         int64_t transfer_seconds = 600;
+        bool allow_root = false;
     };
     auto o = std::make_shared<ServeOptions>();
     CLI::App* serve = app.add_subcommand(
@@ -49,7 +52,13 @@ void add_serve_command(CLI::App& app) {
     serve->add_option("--rz", o->settings.transfers.receive_program,
                       "The ZMODEM receive program (default /usr/bin/rz of lrzsz)");
     add_now_option(*serve, o->now);
+    serve->add_flag("--allow-root", o->allow_root,
+                    "Serve even as root: for a test machine that no caller reaches, never for "
+                    "a board on the line");
     serve->callback([o]() {
+        if (!o->allow_root) {
+            refuse_root(o->folder);
+        }
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
@@ -60,6 +69,11 @@ void add_serve_command(CLI::App& app) {
         LineServer server(site, plugin, o->settings, std::cerr);
         std::cout << "kwboard: serving " << o->folder << " on " << server.listening_on()
                   << std::endl;
+        if (beyond_loopback(server.listening_on())) {
+            std::cerr << "kwboard: warning: " << server.listening_on()
+                      << " reaches beyond this machine: callers from the network may call, and "
+                         "telnet carries their passwords in clear\n";
+        }
         server.serve();
         std::cout << "kwboard: stopped serving" << std::endl;
     });
