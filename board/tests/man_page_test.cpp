@@ -7,7 +7,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -60,29 +59,40 @@ void read_help(const std::string& command, Commands& commands) {
 }
 
 // The page's commands: each ".SS" section, with the option or argument that
-// follows each ".TP" in it (".B \-\-x", ".BI "\-\-x " TEXT", ".I ARGUMENT").
+// follows each ".TP" in it (".B \-\-x", ".BI "\-\-x " TEXT", ".I ARGUMENT"), up to
+// the next ".SH".
 Commands read_page(const std::string& file) {
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     Commands commands;
-    const std::regex section(R"re(^\.SS "(.*)"$)re");
-    const std::regex option(R"(^\.BI? "?((?:\\-)+[a-z0-9\\-]+))");
-    const std::regex argument(R"(^\.I ([A-Z]+)$)");
     std::string command;
     bool after_tp = false;
-    std::smatch m;
     for (const std::string& line : lines_of(text)) {
-        if (std::regex_match(line, m, section)) {
-            command = m[1];
+        if (line.starts_with(".SH ")) {
+            command.clear(); // the sections after COMMANDS name no command
+        } else if (line.starts_with(".SS \"") && line.ends_with("\"")) {
+            command = line.substr(5, line.size() - 6);
             commands[command];
-        } else if (after_tp && !command.empty() && std::regex_search(line, m, option)) {
-            commands[command].insert(std::regex_replace(m[1].str(), std::regex(R"(\\-)"), "-"));
-        } else if (after_tp && !command.empty() && std::regex_match(line, m, argument)) {
-            std::string name = m[1];
-            for (char& c : name) {
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (after_tp && !command.empty()) {
+            std::string word = line.substr(0, line.find(' ', line.find(' ') + 1));
+            if (word.starts_with(".BI \"")) {
+                word = ".BI " + word.substr(5);
             }
-            commands[command].insert(name);
+            if (word.starts_with(".B \\-") || word.starts_with(".BI \\-")) {
+                std::string name;
+                for (size_t at = word.find(' ') + 1; at < word.size(); ++at) {
+                    if (word[at] != '\\') {
+                        name += word[at];
+                    }
+                }
+                commands[command].insert(name);
+            } else if (word.starts_with(".I ")) {
+                std::string name = word.substr(3);
+                for (char& c : name) {
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+                commands[command].insert(name);
+            }
         }
         after_tp = line == ".TP";
     }
