@@ -4,7 +4,6 @@
 // board's user cannot write; each refusal names the command to use instead.
 
 #include <string>
-#include <vector>
 
 namespace board {
 
