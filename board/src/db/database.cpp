@@ -102,8 +102,9 @@ void Database::fail(int rc, const std::string& what) const {
         char waited[32];
         std::snprintf(waited, sizeof waited, "%.1f",
                       static_cast<double>(lock_wait_.count()) / 1000);
-        throw BoardError(std::string("the board's database is locked by another program: waited ") +
-                         waited + " s for it in vain (" + what + ")");
+        throw DatabaseLocked(
+            std::string("the board's database is locked by another program: waited ") + waited +
+            " s for it in vain (" + what + ")");
     }
     throw BoardError(message_of(db_, what.c_str()));
 }

@@ -21,6 +21,13 @@ namespace board {
 
 class Statement;
 
+// A write that waited in vain for another program's lock on the database:
+// the board is busy, and the same write may well succeed later.
+class DatabaseLocked : public BoardError {
+  public:
+    using BoardError::BoardError;
+};
+
 class Database {
   public:
     // read_only never writes, so it works on a board that cannot be written.
@@ -37,6 +44,7 @@ class Database {
     void use_wal();
     // How long a write waits for another program's lock before it fails.
     void set_lock_wait(std::chrono::milliseconds wait);
+    std::chrono::milliseconds lock_wait() const { return lock_wait_; }
 
     // Runs SQL text of our own, never text from outside the board.
     void execute(const char* sql);

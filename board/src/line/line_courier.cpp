@@ -9,6 +9,7 @@
 #include "line/tag_upload.hpp"
 #include "site/caller_files.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -21,6 +22,29 @@ size_t upload_byte_limit(size_t file_limit) {
     return 2 * file_limit + 65536;
 }
 
+// ZMODEM's cancel, and backspaces that rub it out on a terminal.
+const std::string zmodem_cancel = std::string(8, '\x18') + std::string(8, '\b');
+// The caller's side has stopped sending once it is quiet this long.
+constexpr auto quiet_spell = std::chrono::seconds(2);
+// The line's journal writes wait this long for another program's lock, and
+// are tried again this much later, so that the other lines go on meanwhile.
+constexpr auto short_lock_wait = std::chrono::milliseconds(100);
+constexpr auto retry_time = std::chrono::seconds(1);
+
+class ShortLockWait {
+  public:
+    explicit ShortLockWait(Database& db) : db_(db), before_(db.lock_wait()) {
+        db_.set_lock_wait(std::min(before_, std::chrono::milliseconds(short_lock_wait)));
+    }
+    ~ShortLockWait() { db_.set_lock_wait(before_); }
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+  private:
+    Database& db_;
+    std::chrono::milliseconds before_;
+};
+
 } // namespace
 
 std::filesystem::path transfers_folder(const BoardPaths& paths) {
@@ -28,12 +52,18 @@ std::filesystem::path transfers_folder(const BoardPaths& paths) {
 }
 
 LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
-                         LineScreen& screen, TelnetChannel& channel)
+                         LineScreen& screen, TelnetChannel& channel, const SocketTally& tally)
     : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), channel_(channel),
-      desk_(site) {}
+      tally_(tally), desk_(site) {}
 
 LineCourier::~LineCourier() {
     abort();
+    try {
+        // A last try; what still meets the lock is "sent" in the journal,
+        // or pending when even that could not be written, for the next start.
+        charge_owed(SteadyTime::max());
+    } catch (const BoardError&) {
+    }
 }
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
@@ -104,18 +134,24 @@ void LineCourier::abort() {
     }
 }
 
-void LineCourier::caller_sent(std::string_view bytes) {
+bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
     if (!run_) {
-        return;
+        if (now < draining_until_) {
+            draining_until_ = now + quiet_spell;
+            return true;
+        }
+        return false;
     }
+    heard_ = now;
     run_->feed(bytes);
     if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
-        run_->stop();
-        settle("it is larger than " + std::to_string(tag_file_limit) + " bytes");
+        stop("it is larger than " + std::to_string(tag_file_limit) + " bytes", now);
     }
+    return true;
 }
 
 void LineCourier::pump(SteadyTime now, bool room) {
+    charge_owed(now);
     if (!run_ && !jobs_.empty() && !screen_.holding()) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -128,20 +164,85 @@ void LineCourier::pump(SteadyTime now, bool room) {
     if (room) {
         std::string output = run_->read_output();
         if (!output.empty()) {
-            channel_.send(output);
+            relay(output);
         }
+    }
+    if (entry_ && !recorded_sent_ && data_out()) {
+        record_sent(now);
     }
     if (run_->over()) {
         settle(run_->succeeded() ? "" : "the transfer was broken off");
     } else if (now >= run_->deadline()) {
-        run_->stop();
-        settle("the time for the transfer ran out");
+        stop("the time for the transfer ran out", now);
+    } else if (run_->bytes_fed() == 0 && now - started_ >= settings_.start_limit) {
+        stop("your side did not start the transfer within " +
+                 std::to_string(settings_.start_limit.count()) + " seconds",
+             now);
+    }
+}
+
+void LineCourier::stop(const std::string& why, SteadyTime now) {
+    run_->stop();
+    channel_.send(zmodem_cancel);
+    if (now - heard_ < quiet_spell) {
+        draining_until_ = now + quiet_spell;
+    }
+    settle(why);
+}
+
+void LineCourier::relay(const std::string& output) {
+    std::optional<size_t> end;
+    if (job_->kind == Job::Kind::download && !data_end_) {
+        end = watch_.end_of_data(output);
+    }
+    if (!end) {
+        channel_.send(output);
+        return;
+    }
+    std::string_view bytes(output);
+    if (*end > 0) {
+        channel_.send(bytes.substr(0, *end));
+    }
+    data_end_ = tally_.queued;
+    channel_.send(bytes.substr(*end));
+}
+
+void LineCourier::record_sent(SteadyTime now) {
+    if (now < retry_at_) {
+        return;
+    }
+    try {
+        ShortLockWait wait(site_.database());
+        site_.journal().mark_sent(*entry_);
+        recorded_sent_ = true;
+    } catch (const DatabaseLocked&) {
+        retry_at_ = now + retry_time;
+    }
+}
+
+void LineCourier::charge_owed(SteadyTime now) {
+    if (owed_.empty() || now < retry_at_) {
+        return;
+    }
+    try {
+        ShortLockWait wait(site_.database());
+        while (!owed_.empty()) {
+            site_.journal().charge_delivered(owed_.back());
+            owed_.pop_back();
+        }
+    } catch (const DatabaseLocked&) {
+        retry_at_ = SteadyTime::clock::now() + retry_time;
     }
 }
 
 void LineCourier::start(Job job, SteadyTime now) {
     job_ = std::move(job);
     folder_ = job_->folder;
+    started_ = now;
+    heard_ = {};
+    watch_ = {};
+    data_end_.reset();
+    recorded_sent_ = false;
     try {
         switch (job_->kind) {
         case Job::Kind::results:
@@ -162,14 +263,25 @@ void LineCourier::start(Job job, SteadyTime now) {
 }
 
 void LineCourier::start_download(SteadyTime now) {
-    std::optional<Handout> handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
+    std::optional<Handout> handout;
+    try {
+        handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
+        if (handout) {
+            folder_ = new_transfer_folder();
+            entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
+                                           handout->base, job_->tagged);
+        }
+    } catch (const DatabaseLocked& e) {
+        download_.kind = DownloadOutcome::Kind::busy;
+        download_.error = e.what();
+        download_.sysop_note =
+            "file " + std::to_string(job_->file_id) + " was not sent: " + e.what();
+        handout.reset();
+    }
     if (!handout) {
-        settle_download("");
+        settle("");
         return;
     }
-    folder_ = new_transfer_folder();
-    entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
-                                   handout->base, job_->tagged);
     Folder outbox = Folder::open(folder_);
     NewFile copy(outbox, handout->base);
     copy.copy_from(handout->source.fd.get(), handout->source.size);
@@ -225,14 +337,30 @@ void LineCourier::settle(const std::string& why) {
 
 void LineCourier::settle_download(const std::string& why) {
     if (entry_) {
-        if (why.empty()) {
-            site_.journal().charge(*entry_);
-            site_.journal().finish(*entry_);
+        if (why.empty() || data_out()) {
+            // Delivered: the caller's side has the file's data, whatever it
+            // answered after it.
             download_.kind = DownloadOutcome::Kind::sent;
+            try {
+                ShortLockWait wait(site_.database());
+                site_.journal().charge_delivered(*entry_);
+            } catch (const DatabaseLocked& e) {
+                owed_.push_back(*entry_);
+                retry_at_ = SteadyTime::clock::now() + retry_time;
+                download_.sysop_note = "file " + std::to_string(entry_->file_id) +
+                                       " went out whole; its charge is written once the "
+                                       "database is free: " +
+                                       e.what();
+            }
         } else {
-            site_.journal().undo(*entry_);
             download_.kind = DownloadOutcome::Kind::not_delivered;
             download_.error = why;
+            try {
+                site_.journal().undo(*entry_);
+            } catch (const DatabaseLocked&) {
+                // Pending still: undone at the caller's next call, or at the
+                // board's next start.
+            }
         }
         entry_.reset();
     }
@@ -244,6 +372,7 @@ void LineCourier::settle_upload(const std::string& why) {
         dialogue_.upload_refused(why);
         return;
     }
+    dialogue_.finishing_upload();
     auto checked = check_tag_upload(folder_, tag_file_limit);
     if (const auto* refusal = std::get_if<std::string>(&checked)) {
         dialogue_.upload_refused(*refusal);

@@ -88,7 +88,8 @@ void LineServer::serve() {
         socket_at.clear();
         polled.push_back({listener_.fd(), POLLIN, 0});
         for (const auto& node : nodes_) {
-            short events = POLLIN | (node->wants_to_write() ? POLLOUT : 0);
+            short events = static_cast<short>((node->wants_to_read() ? POLLIN : 0) |
+                                              (node->wants_to_write() ? POLLOUT : 0));
             socket_at.push_back(polled.size());
             polled.push_back({node->socket(), events, 0});
             if (ProtocolRun* transfer = node->transfer()) {

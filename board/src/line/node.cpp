@@ -26,7 +26,7 @@ constexpr auto closing_time = std::chrono::seconds(5);
 Node::Node(int socket, std::string address, NodeServices& services, SteadyTime now)
     : services_(services), socket_(socket), address_(std::move(address)), channel_(*this),
       dialogue_(screen_),
-      courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_),
+      courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_, tally_),
       last_heard_(now) {
     channel_.open();
     dialogue_.welcome(services_.site.board().settings().system_name);
@@ -38,7 +38,22 @@ Node::~Node() {
     drop();
 }
 
+bool Node::wants_to_read() const {
+    const ProtocolRun* run = courier_.running();
+    return run == nullptr || !run->input_full();
+}
+
 void Node::readable(SteadyTime now) {
+    if (!wants_to_read()) {
+        // Only whether the caller is still there: a line gone while its
+        // bytes wait is dropped, not polled again and again.
+        char probe;
+        ssize_t n = ::recv(socket_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            drop();
+        }
+        return;
+    }
     char buffer[65536];
     ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
@@ -62,6 +77,7 @@ void Node::writable() {
         ssize_t n = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
         if (n > 0) {
             outgoing_.erase(0, static_cast<size_t>(n));
+            tally_.written += static_cast<uint64_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
@@ -74,8 +90,7 @@ void Node::writable() {
 }
 
 void Node::caller_sent(std::string_view bytes) {
-    if (courier_.running()) {
-        courier_.caller_sent(bytes);
+    if (courier_.caller_sent(bytes, SteadyTime::clock::now())) {
         return;
     }
     if (state_ == State::closing) {
@@ -97,6 +112,7 @@ void Node::caller_sent(std::string_view bytes) {
 
 void Node::to_socket(std::string_view bytes) {
     outgoing_.append(bytes);
+    tally_.queued += bytes.size();
 }
 
 void Node::window_size(int, int rows) {

@@ -11,6 +11,7 @@
 #include "line/line_dialogue.hpp"
 #include "line/line_screen.hpp"
 #include "line/serve_settings.hpp"
+#include "line/socket_tally.hpp"
 #include "line/telnet_channel.hpp"
 #include "line/typed_lines.hpp"
 #include "session/board_run.hpp"
@@ -40,6 +41,9 @@ class Node : private TelnetListener {
 
     int socket() const { return socket_; }
     bool wants_to_write() const { return !outgoing_.empty(); }
+    // False while the caller's bytes wait for a transfer program that has
+    // its fill: the caller's side is then held back by the connection.
+    bool wants_to_read() const;
     // True once the connection is closed and the node can go.
     bool gone() const { return socket_ < 0; }
 
@@ -78,6 +82,7 @@ class Node : private TelnetListener {
     NodeServices& services_;
     int socket_;
     std::string address_;
+    SocketTally tally_;
     TelnetChannel channel_;
     LineScreen screen_;
     LineDialogue dialogue_;
