@@ -136,18 +136,31 @@ void LineCourier::abort() {
 
 bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
     if (!run_) {
-        if (now < draining_until_) {
-            draining_until_ = now + quiet_spell;
-            return true;
+        if (now >= draining_until_) {
+            return false;
         }
-        return false;
+        // Its end, the caller's cancel or "over and out", ends the drain.
+        bool over = ends_stream(bytes) || bytes.find("OO") != std::string_view::npos;
+        draining_until_ = over ? now : now + quiet_spell;
+        return true;
     }
     heard_ = now;
+    caller_cancelled_ = caller_cancelled_ || ends_stream(bytes);
     run_->feed(bytes);
     if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
         stop("it is larger than " + std::to_string(tag_file_limit) + " bytes", now);
     }
     return true;
+}
+
+bool LineCourier::ends_stream(std::string_view bytes) {
+    for (char c : bytes) {
+        cans_in_a_row_ = c == '\x18' ? cans_in_a_row_ + 1 : 0;
+        if (cans_in_a_row_ >= 5) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LineCourier::pump(SteadyTime now, bool room) {
@@ -175,8 +188,9 @@ void LineCourier::pump(SteadyTime now, bool room) {
     } else if (now >= run_->deadline()) {
         stop("the time for the transfer ran out", now);
     } else if (run_->bytes_fed() == 0 && now - started_ >= settings_.start_limit) {
-        stop("your side did not start the transfer within " +
-                 std::to_string(settings_.start_limit.count()) + " seconds",
+        auto seconds = settings_.start_limit.count();
+        stop("your side did not start the transfer within " + std::to_string(seconds) +
+                 (seconds == 1 ? " second" : " seconds"),
              now);
     }
 }
@@ -184,9 +198,6 @@ void LineCourier::pump(SteadyTime now, bool room) {
 void LineCourier::stop(const std::string& why, SteadyTime now) {
     run_->stop();
     channel_.send(zmodem_cancel);
-    if (now - heard_ < quiet_spell) {
-        draining_until_ = now + quiet_spell;
-    }
     settle(why);
 }
 
@@ -240,6 +251,8 @@ void LineCourier::start(Job job, SteadyTime now) {
     folder_ = job_->folder;
     started_ = now;
     heard_ = {};
+    caller_cancelled_ = false;
+    cans_in_a_row_ = 0;
     watch_ = {};
     data_end_.reset();
     recorded_sent_ = false;
@@ -311,6 +324,12 @@ void LineCourier::settle(const std::string& why) {
         run_.reset();
         channel_.binary(false);
         ended_ = true;
+        // A transfer that failed while the caller's side was still sending
+        // leaves the rest of its stream on the way: drained, not typed.
+        auto now = SteadyTime::clock::now();
+        if (!why.empty() && !caller_cancelled_ && now - heard_ < quiet_spell) {
+            draining_until_ = now + quiet_spell;
+        }
     }
     if (!job_) {
         return;

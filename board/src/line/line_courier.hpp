@@ -93,6 +93,8 @@ class LineCourier : public Courier {
     // The journal's writes that may meet another program's lock: tried
     // with a short wait, so that the other lines go on, and again later.
     void record_sent(SteadyTime now);
+    // True once the caller's bytes hold ZMODEM's cancel, five CANs in a row.
+    bool ends_stream(std::string_view bytes);
     void charge_owed(SteadyTime now);
     // The transfer ended: its outcome recorded and told. `why` is empty
     // when it succeeded.
@@ -121,6 +123,8 @@ class LineCourier : public Courier {
     bool recorded_sent_ = false;
     SteadyTime started_{};
     SteadyTime heard_{}; // the caller's side's last bytes
+    bool caller_cancelled_ = false;
+    size_t cans_in_a_row_ = 0;
     SteadyTime draining_until_{};
     std::vector<JournalEntry> owed_; // delivered, their charges not yet written
     SteadyTime retry_at_{};
