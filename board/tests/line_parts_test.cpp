@@ -1,12 +1,13 @@
 // The parts of the board on the line that need no connection: typed lines,
 // the paged screen, the check of an uploaded tag file, password hashes and
-// the wait after failed logins.
+// the wait after failed logins, where a ZMODEM sender's data is over.
 
 #include "line/failed_logins.hpp"
 #include "line/line_screen.hpp"
 #include "line/password_hash.hpp"
 #include "line/tag_upload.hpp"
 #include "line/typed_lines.hpp"
+#include "line/zmodem_watch.hpp"
 #include "temp_folder.hpp"
 
 #include <fstream>
@@ -177,6 +178,48 @@ TEST(FailedLogins, TheWaitDoublesWithEachFailureOfAnAddressUpToItsLimit) {
     EXPECT_EQ(failed.failed("10.0.0.2", now + std::chrono::hours(2)),
               std::chrono::milliseconds(100))
         << "forgotten after a quiet hour";
+}
+
+} // namespace
+} // namespace board
+
+namespace board {
+namespace {
+
+// A sender's frames as sz sends them: a ZDATA header with a 32-bit check,
+// a data subpacket, the ZEOF header. The data holds what a ZEOF header
+// looks like once the receiver asked for control characters escaped.
+TEST(ZmodemSendWatch, FindsTheEndOfTheDataByTheFramingNeverInTheData) {
+    const std::string zdata = std::string("*\x18"
+                                          "C\x0a\0\0\0\0abcd",
+                                          12);
+    const std::string data = "*\x18"
+                             "C\x0bxyz\x18X"
+                             "\x18kwxyz";
+    const std::string zeof = std::string("*\x18"
+                                         "C\x0b\0\0\x01\0abcd",
+                                         12);
+    const std::string zrqinit = "rz\r**\x18"
+                                "B00000000000000\r\x8a\x11";
+    const std::string stream = zrqinit + zdata + data + zeof;
+    const size_t eof_at = stream.size() - zeof.size();
+    for (size_t split : {size_t(0), stream.size() - zeof.size() + 1, stream.size() - 3}) {
+        SCOPED_TRACE(split);
+        ZmodemSendWatch watch;
+        std::string_view first = std::string_view(stream).substr(0, split);
+        std::string_view rest = std::string_view(stream).substr(split);
+        std::optional<size_t> in_first = watch.end_of_data(first);
+        std::optional<size_t> in_rest = watch.end_of_data(rest);
+        if (split <= eof_at) {
+            EXPECT_EQ(in_first, std::nullopt);
+            EXPECT_EQ(in_rest, eof_at - split);
+        } else {
+            EXPECT_EQ(in_first, std::nullopt) << "the header is not read whole yet";
+            EXPECT_EQ(in_rest, 0u) << "it began before";
+        }
+    }
+    ZmodemSendWatch watch;
+    EXPECT_EQ(watch.end_of_data(zrqinit + zdata + data), std::nullopt);
 }
 
 } // namespace
