@@ -139,7 +139,8 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsALockedDatabaseIsChargedLate
     add_line_caller("dora");
     FileRow f = paid_file();
     for (bool lock_outlives_serve : {false, true}) {
-        SCOPED_TRACE(lock_outlives_serve ? "the lock outlives serve" : "the lock ends meanwhile");
+        SCOPED_TRACE(lock_outlives_serve ? "the lock outlives serve"
+                                         : "the lock ends after the caller hung up");
         serve({"--lock-wait", "0.2"});
         save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
         Account before = account_of("dora");
@@ -152,13 +153,13 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsALockedDatabaseIsChargedLate
         EXPECT_TRUE(dora->wait_for("Sent " + *dos_base_name(f.name))) << dora->screen();
         EXPECT_FALSE(contains(dora->screen(), "nothing was sent or charged")) << dora->screen();
         EXPECT_EQ(journal_of("dora").back(), "sent");
+        // The caller hangs up with the file; the charge outlives the line.
+        dora->drop();
         if (!lock_outlives_serve) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             other.reset();
             EXPECT_TRUE(charged_within("dora", before, std::chrono::seconds(10)));
-            ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
-            EXPECT_TRUE(dora->closed_by_board());
         }
-        dora->drop();
         KwboardEnd served = stop();
         EXPECT_TRUE(contains(served.errors, "its charge is written once the database is free"))
             << served.all();

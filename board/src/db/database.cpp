@@ -2,6 +2,7 @@
 
 #include "db/search_index.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -92,6 +93,15 @@ void Database::use_wal() {
 void Database::set_lock_wait(std::chrono::milliseconds wait) {
     lock_wait_ = wait;
     sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+}
+
+ShorterLockWait::ShorterLockWait(Database& db, std::chrono::milliseconds wait)
+    : db_(db), before_(db.lock_wait()) {
+    db_.set_lock_wait(std::min(before_, wait));
+}
+
+ShorterLockWait::~ShorterLockWait() {
+    db_.set_lock_wait(before_);
 }
 
 void Database::fail(int rc, const std::string& what) const {

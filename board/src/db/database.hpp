@@ -65,6 +65,20 @@ class Database {
     std::chrono::milliseconds lock_wait_{10000};
 };
 
+// A shorter wait for another program's lock, for the writes in its scope
+// that had better be tried again later than hold up the board.
+class ShorterLockWait {
+  public:
+    ShorterLockWait(Database& db, std::chrono::milliseconds wait);
+    ~ShorterLockWait();
+    ShorterLockWait(const ShorterLockWait&) = delete;
+    ShorterLockWait& operator=(const ShorterLockWait&) = delete;
+
+  private:
+    Database& db_;
+    std::chrono::milliseconds before_;
+};
+
 class Statement {
   public:
     Statement(Database& db, const char* sql);

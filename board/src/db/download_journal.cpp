@@ -134,6 +134,13 @@ void DownloadJournal::finish(const JournalEntry& e) {
     set_state(e, "done");
 }
 
+void DownloadJournal::charge_owed() {
+    while (!owed_.empty()) {
+        charge_delivered(owed_.front());
+        owed_.erase(owed_.begin());
+    }
+}
+
 void DownloadJournal::undo(const JournalEntry& e) {
     set_state(e, "undone");
 }

@@ -63,6 +63,13 @@ class DownloadJournal {
     // counted and the download done, in one transaction. A download settled
     // meanwhile (by another run's recovery) is left as it is.
     void charge_delivered(const JournalEntry& entry);
+    // A delivered download whose charge met another program's lock: owed,
+    // kept here until charge_owed writes it.
+    void owe(const JournalEntry& entry) { owed_.push_back(entry); }
+    const std::vector<JournalEntry>& owed() const { return owed_; }
+    // Writes the charges owed, oldest first; throws DatabaseLocked, the rest
+    // still owed, while the database is locked.
+    void charge_owed();
     // A pending download given up: nothing was charged.
     void undo(const JournalEntry& entry);
     // A charged download that never reached the caller: the charge is given
@@ -88,6 +95,7 @@ class DownloadJournal {
                         const JournalEntry& entry);
 
     Database& db_;
+    std::vector<JournalEntry> owed_;
 };
 
 } // namespace board

@@ -31,20 +31,6 @@ constexpr auto quiet_spell = std::chrono::seconds(2);
 constexpr auto short_lock_wait = std::chrono::milliseconds(100);
 constexpr auto retry_time = std::chrono::seconds(1);
 
-class ShortLockWait {
-  public:
-    explicit ShortLockWait(Database& db) : db_(db), before_(db.lock_wait()) {
-        db_.set_lock_wait(std::min(before_, std::chrono::milliseconds(short_lock_wait)));
-    }
-    ~ShortLockWait() { db_.set_lock_wait(before_); }
-    ShortLockWait(const ShortLockWait&) = delete;
-    ShortLockWait& operator=(const ShortLockWait&) = delete;
-
-  private:
-    Database& db_;
-    std::chrono::milliseconds before_;
-};
-
 } // namespace
 
 std::filesystem::path transfers_folder(const BoardPaths& paths) {
@@ -58,12 +44,6 @@ LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dial
 
 LineCourier::~LineCourier() {
     abort();
-    try {
-        // A last try; what still meets the lock is "sent" in the journal,
-        // or pending when even that could not be written, for the next start.
-        charge_owed(SteadyTime::max());
-    } catch (const BoardError&) {
-    }
 }
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
@@ -164,7 +144,6 @@ bool LineCourier::ends_stream(std::string_view bytes) {
 }
 
 void LineCourier::pump(SteadyTime now, bool room) {
-    charge_owed(now);
     if (!run_ && !jobs_.empty() && !screen_.holding()) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -223,26 +202,11 @@ void LineCourier::record_sent(SteadyTime now) {
         return;
     }
     try {
-        ShortLockWait wait(site_.database());
+        ShorterLockWait wait(site_.database(), short_lock_wait);
         site_.journal().mark_sent(*entry_);
         recorded_sent_ = true;
     } catch (const DatabaseLocked&) {
         retry_at_ = now + retry_time;
-    }
-}
-
-void LineCourier::charge_owed(SteadyTime now) {
-    if (owed_.empty() || now < retry_at_) {
-        return;
-    }
-    try {
-        ShortLockWait wait(site_.database());
-        while (!owed_.empty()) {
-            site_.journal().charge_delivered(owed_.back());
-            owed_.pop_back();
-        }
-    } catch (const DatabaseLocked&) {
-        retry_at_ = SteadyTime::clock::now() + retry_time;
     }
 }
 
@@ -361,11 +325,10 @@ void LineCourier::settle_download(const std::string& why) {
             // answered after it.
             download_.kind = DownloadOutcome::Kind::sent;
             try {
-                ShortLockWait wait(site_.database());
+                ShorterLockWait wait(site_.database(), short_lock_wait);
                 site_.journal().charge_delivered(*entry_);
             } catch (const DatabaseLocked& e) {
-                owed_.push_back(*entry_);
-                retry_at_ = SteadyTime::clock::now() + retry_time;
+                site_.journal().owe(*entry_);
                 download_.sysop_note = "file " + std::to_string(entry_->file_id) +
                                        " went out whole; its charge is written once the "
                                        "database is free: " +

@@ -9,7 +9,8 @@
 // file's data went out to the caller (what sz sent up to its ZEOF taken by
 // the socket), and charged then, however the caller's side answers after it;
 // undone when less went out. A charge that meets another program's lock on
-// the database is kept "sent" and tried again; the file stays delivered. An
+// the database is owed in the journal and written by the server's loop; the
+// file stays delivered. An
 // upload replaces the caller's tag file only once it is read whole.
 
 #include "db/download_journal.hpp"
@@ -126,8 +127,7 @@ class LineCourier : public Courier {
     bool caller_cancelled_ = false;
     size_t cans_in_a_row_ = 0;
     SteadyTime draining_until_{};
-    std::vector<JournalEntry> owed_; // delivered, their charges not yet written
-    SteadyTime retry_at_{};
+    SteadyTime retry_at_{}; // of record_sent
     std::vector<DownloadOutcome> delivered_;
     bool ended_ = false;
 };

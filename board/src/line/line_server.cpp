@@ -130,11 +130,36 @@ void LineServer::serve() {
             guarded(*node, [&] { node->pump(now); });
         }
         std::erase_if(nodes_, [](const auto& node) { return node->gone(); });
+        charge_owed(now, false);
     }
     for (const auto& node : nodes_) {
         node->hang_up();
     }
     nodes_.clear();
+    charge_owed(SteadyTime::clock::now(), true);
+}
+
+void LineServer::charge_owed(SteadyTime now, bool last) {
+    if (site_.journal().owed().empty() || (now < charge_again_at_ && !last)) {
+        return;
+    }
+    try {
+        std::optional<ShorterLockWait> shorter;
+        if (!last) {
+            shorter.emplace(site_.database(), std::chrono::milliseconds(100));
+        }
+        site_.journal().charge_owed();
+    } catch (const DatabaseLocked& e) {
+        charge_again_at_ = now + std::chrono::seconds(1);
+        // Each is charged at the board's next start when its "sent" could
+        // be written before; the sysop hears of every one.
+        for (const JournalEntry& owed :
+             last ? site_.journal().owed() : std::vector<JournalEntry>{}) {
+            log_ << "kwboard: download " << owed.id << " of file " << owed.file_id
+                 << " went out whole to caller " << owed.caller_id
+                 << " but could not be charged: " << e.what() << "\n";
+        }
+    }
 }
 
 template <class Work> void LineServer::guarded(Node& node, Work work) {

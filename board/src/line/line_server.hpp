@@ -38,6 +38,10 @@ class LineServer {
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
+    // Charges of delivered downloads that met another program's lock on the
+    // database, written once it lets go; `last` waits for it as long as any
+    // write does.
+    void charge_owed(SteadyTime now, bool last);
 
     BoardSite& site_;
     ServeSettings settings_;
@@ -48,6 +52,7 @@ class LineServer {
     NodeServices services_;
     ListenSocket listener_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    SteadyTime charge_again_at_{};
 };
 
 } // namespace board
