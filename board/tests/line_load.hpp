@@ -26,6 +26,7 @@ class ServedBoard {
                 const std::filesystem::path& log_folder);
 
     uint16_t port() const { return port_; }
+    int pid() const { return child_->pid(); }
     // The board's memory in use now (its resident set), in KiB.
     size_t resident_kib() const;
     std::string errors_so_far() const;

@@ -6,6 +6,7 @@
 #include "db/database.hpp"
 #include "line_board.hpp"
 
+#include <csignal>
 #include <files/tag_file.hpp>
 #include <fstream>
 #include <keyword/keyword.h>
@@ -192,9 +193,23 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsALockedDatabaseIsChargedLate
     EXPECT_EQ(tags_of("dora").front().status, KW_TAG_TAGGED);
 }
 
-// A caller who floods the line while the board's sz runs and reads nothing
-// is held back by the connection, not queued for sz without end; the other
-// callers go on.
+// The transfer programs serve runs now: their process ids.
+std::vector<pid_t> children_named(int parent, const std::string& name) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, comm, state;
+        int ppid = 0;
+        if (stat >> pid >> comm >> state >> ppid && ppid == parent && comm == "(" + name + ")") {
+            found.push_back(std::stoi(pid));
+        }
+    }
+    return found;
+}
+
+// A caller who floods the line while the board's sz does not read (it is
+// stopped here; a slow one is the same in the long run) is held back by the
+// connection, not queued for sz without end; the other callers go on.
 TEST_F(LineTransfers, WhatACallerSendsWhileSzRunsIsBoundedAndTheOtherCallersGoOn) {
     add_line_caller("dora");
     add_line_caller("eve");
@@ -205,12 +220,18 @@ TEST_F(LineTransfers, WhatACallerSendsWhileSzRunsIsBoundedAndTheOtherCallersGoOn
     auto dora = connect();
     ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
     ASSERT_TRUE(dora->receive_until(pc_folder("dora"), LineCaller::Hold::mid_data));
+    std::vector<pid_t> sz = children_named(server->pid(), "sz");
+    ASSERT_EQ(sz.size(), 1u);
+    ::kill(sz.front(), SIGSTOP);
+    size_t resident_before = server->resident_kib();
     constexpr size_t flood = 256u << 20;
     size_t taken = dora->send_without_reading("x", flood, std::chrono::seconds(5));
     EXPECT_LT(taken, size_t(32) << 20) << "the board took the flood in";
+    EXPECT_LT(server->resident_kib(), resident_before + (32u << 10)) << "KiB";
     ASSERT_TRUE(eve->search("modem", false)) << eve->screen();
     ASSERT_TRUE(eve->answer("[Q]uit: ", "q"));
     EXPECT_TRUE(eve->closed_by_board());
+    ::kill(sz.front(), SIGCONT);
     dora->drop();
 }
 
