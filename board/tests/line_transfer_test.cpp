@@ -193,15 +193,17 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsALockedDatabaseIsChargedLate
     EXPECT_EQ(tags_of("dora").front().status, KW_TAG_TAGGED);
 }
 
-// The transfer programs serve runs now: their process ids.
-std::vector<pid_t> children_named(int parent, const std::string& name) {
-    std::vector<pid_t> found;
+// The processes of a program that serve runs now, each with its state
+// (R, S, T for stopped, Z once it has ended).
+std::vector<std::pair<pid_t, char>> children_named(int parent, const std::string& name) {
+    std::vector<std::pair<pid_t, char>> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
-        std::string pid, comm, state;
+        std::string pid, comm;
+        char state = 0;
         int ppid = 0;
         if (stat >> pid >> comm >> state >> ppid && ppid == parent && comm == "(" + name + ")") {
-            found.push_back(std::stoi(pid));
+            found.emplace_back(std::stoi(pid), state);
         }
     }
     return found;
@@ -220,18 +222,21 @@ TEST_F(LineTransfers, WhatACallerSendsWhileSzRunsIsBoundedAndTheOtherCallersGoOn
     auto dora = connect();
     ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
     ASSERT_TRUE(dora->receive_until(pc_folder("dora"), LineCaller::Hold::mid_data));
-    std::vector<pid_t> sz = children_named(server->pid(), "sz");
+    auto sz = children_named(server->pid(), "sz");
     ASSERT_EQ(sz.size(), 1u);
-    ::kill(sz.front(), SIGSTOP);
+    ASSERT_NE(sz.front().second, 'Z') << "sz ended before the flood";
+    pid_t held = sz.front().first;
+    ::kill(held, SIGSTOP);
     size_t resident_before = server->resident_kib();
     constexpr size_t flood = 256u << 20;
     size_t taken = dora->send_without_reading("x", flood, std::chrono::seconds(5));
+    EXPECT_EQ(children_named(server->pid(), "sz").front().second, 'T') << "sz is still held";
     EXPECT_LT(taken, size_t(32) << 20) << "the board took the flood in";
     EXPECT_LT(server->resident_kib(), resident_before + (32u << 10)) << "KiB";
     ASSERT_TRUE(eve->search("modem", false)) << eve->screen();
     ASSERT_TRUE(eve->answer("[Q]uit: ", "q"));
     EXPECT_TRUE(eve->closed_by_board());
-    ::kill(sz.front(), SIGCONT);
+    ::kill(held, SIGCONT);
     dora->drop();
 }
 

@@ -128,7 +128,7 @@ bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
     caller_cancelled_ = caller_cancelled_ || ends_stream(bytes);
     run_->feed(bytes);
     if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
-        stop("it is larger than " + std::to_string(tag_file_limit) + " bytes", now);
+        stop("it is larger than " + std::to_string(tag_file_limit) + " bytes");
     }
     return true;
 }
@@ -165,16 +165,15 @@ void LineCourier::pump(SteadyTime now, bool room) {
     if (run_->over()) {
         settle(run_->succeeded() ? "" : "the transfer was broken off");
     } else if (now >= run_->deadline()) {
-        stop("the time for the transfer ran out", now);
+        stop("the time for the transfer ran out");
     } else if (run_->bytes_fed() == 0 && now - started_ >= settings_.start_limit) {
         auto seconds = settings_.start_limit.count();
         stop("your side did not start the transfer within " + std::to_string(seconds) +
-                 (seconds == 1 ? " second" : " seconds"),
-             now);
+             (seconds == 1 ? " second" : " seconds"));
     }
 }
 
-void LineCourier::stop(const std::string& why, SteadyTime now) {
+void LineCourier::stop(const std::string& why) {
     run_->stop();
     channel_.send(zmodem_cancel);
     settle(why);

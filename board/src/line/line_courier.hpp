@@ -85,7 +85,7 @@ class LineCourier : public Courier {
                      const std::vector<std::string>& arguments, SteadyTime now);
     // The board stops the transfer: the caller's side is told by ZMODEM's
     // cancel, and what it still sends is drained.
-    void stop(const std::string& why, SteadyTime now);
+    void stop(const std::string& why);
     // The program's output to the caller; the place where a download's data
     // is over marked.
     void relay(const std::string& output);
