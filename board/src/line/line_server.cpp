@@ -149,15 +149,17 @@ void LineServer::charge_owed(SteadyTime now, bool last) {
             shorter.emplace(site_.database(), std::chrono::milliseconds(100));
         }
         site_.journal().charge_owed();
-    } catch (const DatabaseLocked& e) {
+    } catch (const BoardError& e) {
+        // Another program's lock, most likely: tried again in a second.
         charge_again_at_ = now + std::chrono::seconds(1);
-        // Each is charged at the board's next start when its "sent" could
-        // be written before; the sysop hears of every one.
-        for (const JournalEntry& owed :
-             last ? site_.journal().owed() : std::vector<JournalEntry>{}) {
-            log_ << "kwboard: download " << owed.id << " of file " << owed.file_id
-                 << " went out whole to caller " << owed.caller_id
-                 << " but could not be charged: " << e.what() << "\n";
+        if (last) {
+            // Each is charged at the board's next start when its "sent" could
+            // be written before; the sysop hears of every one.
+            for (const JournalEntry& owed : site_.journal().owed()) {
+                log_ << "kwboard: download " << owed.id << " of file " << owed.file_id
+                     << " went out whole to caller " << owed.caller_id
+                     << " but could not be charged: " << e.what() << "\n";
+            }
         }
     }
 }
