@@ -1,17 +1,23 @@
 // The parts of the board on the line that need no connection: typed lines,
 // the paged screen, the check of an uploaded tag file, password hashes and
-// the wait after failed logins, where a ZMODEM sender's data is over.
+// the wait after failed logins, where a ZMODEM sender's data is over, and
+// how far a telnet link's bytes have got.
 
+#include "caller/dialogue.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_screen.hpp"
 #include "line/password_hash.hpp"
 #include "line/tag_upload.hpp"
+#include "line/telnet_link.hpp"
 #include "line/typed_lines.hpp"
 #include "line/zmodem_watch.hpp"
 #include "temp_folder.hpp"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -62,14 +68,17 @@ TEST(TypedLines, EchoesWhatIsTypedButNothingOfAPassword) {
     EXPECT_EQ(typed.next_line()->size(), TypedLines::max_line);
 }
 
+const std::string more = more_prompt();
+const std::string more_erased = "\r" + std::string(more.size(), ' ') + "\r";
+
 TEST(LineScreen, ShowsAPageAtATimeOnceTheTerminalToldItsHeight) {
     LineScreen screen;
     screen.set_rows(3);
     screen.stream() << "one\ntwo\nthree\nfour\n";
-    EXPECT_EQ(screen.take_shown(), "one\r\ntwo\r\n-- More --");
+    EXPECT_EQ(screen.take_shown(), "one\r\ntwo\r\n" + more);
     EXPECT_TRUE(screen.holding());
-    screen.show_more();
-    EXPECT_EQ(screen.take_shown(), "\r          \rthree\r\nfour\r\n");
+    EXPECT_EQ(screen.answer_more(" "), 1u);
+    EXPECT_EQ(screen.take_shown(), more_erased + "three\r\nfour\r\n");
     EXPECT_FALSE(screen.holding());
     screen.caller_typed();
     screen.stream() << "bell\x07 and escape\x1b[2J\n";
@@ -80,12 +89,55 @@ TEST(LineScreen, ShowsAPageAtATimeOnceTheTerminalToldItsHeight) {
     EXPECT_FALSE(unpaged.holding());
 }
 
+// The keys of the more-prompt: what they take, and what they leave to be
+// typed; a stopped listing hides only up to what the caller must see.
+TEST(LineScreen, TheMorePromptTakesItsKeysAndLeavesTheRestTyped) {
+    struct Case {
+        std::string typed;
+        size_t taken;
+        bool summary_held; // the summary came while the page was held
+        std::string shown; // after the prompt
+    };
+    const std::vector<Case> cases = {
+        {"\r\ns", 2, false, more_erased + "three\r\nfour\r\n"},
+        {std::string("\r\0s", 3), 2, false, more_erased + "three\r\nfour\r\n"},
+        {"ys", 1, false, more_erased + "three\r\nfour\r\n"},
+        {"qs", 1, false, more_erased},
+        {"Ns", 1, true, more_erased + "4 found\r\n"},
+        {"x", 1, false, more_erased + more_keys() + "\r\n" + more},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LineScreen screen;
+        screen.set_rows(3);
+        screen.stream() << "one\ntwo\nthree\nfour\n";
+        if (c.summary_held) {
+            screen.must_show();
+            screen.stream() << "4 found\n";
+        }
+        screen.take_shown();
+        EXPECT_EQ(screen.answer_more(c.typed), c.taken);
+        EXPECT_EQ(screen.take_shown(), c.shown);
+        if (screen.holding()) {
+            continue;
+        }
+        // After "q" the listing stays hidden until the caller must see more.
+        screen.caller_typed();
+        screen.stream() << "five\n";
+        screen.must_show();
+        screen.stream() << "next\n";
+        std::string after = screen.take_shown();
+        EXPECT_EQ(after.find("five") == std::string::npos, c.typed == "qs") << after;
+        EXPECT_NE(after.find("next"), std::string::npos) << after;
+    }
+}
+
 TEST(LineScreen, ShowsEverythingHeldBeforeATransfer) {
     LineScreen screen;
     screen.set_rows(2);
     screen.stream() << "a\nb\nc\n";
     screen.show_all();
-    EXPECT_EQ(screen.take_shown(), "a\r\n-- More --\r          \rb\r\nc\r\n");
+    EXPECT_EQ(screen.take_shown(), "a\r\n" + more + more_erased + "b\r\nc\r\n");
     EXPECT_FALSE(screen.holding());
 }
 
@@ -220,6 +272,51 @@ TEST(ZmodemSendWatch, FindsTheEndOfTheDataByTheFramingNeverInTheData) {
     }
     ZmodemSendWatch watch;
     EXPECT_EQ(watch.end_of_data(zrqinit + zdata + data), std::nullopt);
+}
+
+} // namespace
+} // namespace board
+
+namespace board {
+namespace {
+
+struct QuietListener : LinkListener {
+    void link_opened(const std::optional<std::string>&) override {}
+    void caller_sent(std::string_view) override {}
+    void window_size(int, int) override {}
+    void terminal_type(std::string_view) override {}
+};
+
+// The leech rule compares what the socket took with what was queued: both
+// count the bytes as they go on the wire, every byte 255 doubled.
+TEST(TelnetLink, TalliesWhatTheSocketTookWithTheEscapingOfByte255) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    int caller = ends[1];
+    TelnetLink link(ends[0]);
+    QuietListener listener;
+    link.open(listener);
+    link.writable();
+    const uint64_t before = link.tally().queued;
+    ASSERT_EQ(link.tally().written, before);
+
+    link.send(std::string(4 * 1024 * 1024, '\xff'));
+    EXPECT_EQ(link.tally().queued, before + 8 * 1024 * 1024);
+    link.writable();
+    EXPECT_LT(link.tally().written, link.tally().queued) << "the socket is full";
+    EXPECT_EQ(link.tally().queued - link.tally().written, link.backlog());
+
+    uint64_t read = 0;
+    char buffer[65536];
+    while (link.tally().written < link.tally().queued || read < link.tally().written) {
+        ssize_t n = ::read(caller, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        read += static_cast<uint64_t>(n);
+        link.writable();
+    }
+    EXPECT_EQ(read, link.tally().queued);
+    ::close(caller);
 }
 
 } // namespace

@@ -60,12 +60,14 @@ class LineTransfers : public LineBoard {
     }
 
     // The caller calls again and quits, after a tagged run of the one file
-    // if it is still tagged, which the caller then aborts.
+    // if it is still tagged, which the caller then aborts, leaving the tag
+    // file on the board.
     void call_again_and_quit(const std::string& login, bool tagged_run) {
         auto again = connect();
         ASSERT_TRUE(again->log_in(login, password_of(login)));
         if (tagged_run) {
             ASSERT_TRUE(again->abort_download()) << again->screen();
+            ASSERT_TRUE(again->answer("what became of each file? (y/n) ", "n")) << again->screen();
         }
         ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
         ASSERT_TRUE(again->closed_by_board());
@@ -278,6 +280,7 @@ TEST_F(LineTransfers, ATransferWhoseCallersSideNeverStartsIsCalledOffAndSaysSo) 
     EXPECT_TRUE(dora->wait_for("your side did not start the transfer within 1 second"))
         << dora->screen();
     EXPECT_TRUE(dora->wait_for("nothing was sent or charged")) << dora->screen();
+    ASSERT_TRUE(dora->answer("what became of each file? (y/n) ", "n")) << dora->screen();
 
     ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
     EXPECT_TRUE(dora->wait_for("start your ZMODEM upload now (Ctrl-X five times cancels)"))

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <files/results_file.hpp>
 #include <system_error>
 #include <utility>
 
@@ -38,9 +39,9 @@ std::filesystem::path transfers_folder(const BoardPaths& paths) {
 }
 
 LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
-                         LineScreen& screen, TelnetChannel& channel, const SocketTally& tally)
-    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), channel_(channel),
-      tally_(tally), desk_(site) {}
+                         LineScreen& screen, LineLink& link)
+    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), link_(link),
+      desk_(site) {}
 
 LineCourier::~LineCourier() {
     abort();
@@ -48,10 +49,9 @@ LineCourier::~LineCourier() {
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
     std::filesystem::path root = transfers_folder(site_.paths());
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
+    make_folders(root);
     std::string pattern = (root / "line-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) {
+    if (mkdtemp(pattern.data()) == nullptr) {
         throw BoardError("the board has no room for a transfer in " + root.string());
     }
     return pattern;
@@ -65,32 +65,50 @@ void LineCourier::remove_folder(const std::filesystem::path& folder) {
 }
 
 void LineCourier::send_results(const Folder& home) {
-    // A copy of the results as they are now: the caller's folder is the
-    // caller's, the transfer's folder the board's.
-    std::filesystem::path folder;
-    try {
-        std::optional<std::string> bytes =
-            read_caller_file(home, results_file_leaf, results_file_limit);
-        if (!bytes) {
-            dialogue_.no_results_file();
-            return;
-        }
-        folder = new_transfer_folder();
-        write_whole_file(Folder::open(folder), results_file_leaf, *bytes);
-    } catch (const BoardError& e) {
-        remove_folder(folder);
-        dialogue_.transfer_failed(results_file_leaf, e.what());
+    if (!home.entry(results_file_leaf)) {
+        dialogue_.no_results_file();
         return;
     }
-    jobs_.push_back({Job::Kind::results, folder, 0, 0, false, {}});
+    send_copies(home, {results_file_leaf, std::string(offline::kTagFileLeaf)});
+}
+
+void LineCourier::send_tag_file(const Folder& home) {
+    send_copies(home, {std::string(offline::kTagFileLeaf)});
+}
+
+void LineCourier::send_copies(const Folder& home, const std::vector<std::string>& leaves) {
+    // Copies of the files as they are now: the caller's folder is the
+    // caller's, the transfer's folder the board's.
+    std::filesystem::path folder;
+    std::vector<std::string> copied;
+    try {
+        folder = new_transfer_folder();
+        Folder outbox = Folder::open(folder);
+        for (const std::string& leaf : leaves) {
+            size_t limit = leaf == results_file_leaf ? results_file_limit : tag_file_limit;
+            if (std::optional<std::string> bytes = read_caller_file(home, leaf, limit)) {
+                write_whole_file(outbox, leaf, *bytes);
+                copied.push_back(leaf);
+            }
+        }
+    } catch (const BoardError& e) {
+        remove_folder(folder);
+        dialogue_.transfer_failed(leaves, e.what());
+        return;
+    }
+    if (copied.empty()) {
+        remove_folder(folder);
+        return;
+    }
+    jobs_.push_back({Job::Kind::results, folder, std::move(copied), 0, 0, false, {}});
 }
 
 void LineCourier::send_download(int64_t caller_id, int32_t file_id, bool tagged) {
-    jobs_.push_back({Job::Kind::download, {}, caller_id, file_id, tagged, {}});
+    jobs_.push_back({Job::Kind::download, {}, {}, caller_id, file_id, tagged, {}});
 }
 
 void LineCourier::receive_tag_file(const CallerRow& caller) {
-    jobs_.push_back({Job::Kind::upload, {}, caller.id, 0, false, caller.folder});
+    jobs_.push_back({Job::Kind::upload, {}, {}, caller.id, 0, false, caller.folder});
 }
 
 std::vector<DownloadOutcome> LineCourier::delivered() {
@@ -175,7 +193,7 @@ void LineCourier::pump(SteadyTime now, bool room) {
 
 void LineCourier::stop(const std::string& why) {
     run_->stop();
-    channel_.send(zmodem_cancel);
+    link_.send(zmodem_cancel);
     settle(why);
 }
 
@@ -185,15 +203,15 @@ void LineCourier::relay(const std::string& output) {
         end = watch_.end_of_data(output);
     }
     if (!end) {
-        channel_.send(output);
+        link_.send(output);
         return;
     }
     std::string_view bytes(output);
     if (*end > 0) {
-        channel_.send(bytes.substr(0, *end));
+        link_.send(bytes.substr(0, *end));
     }
-    data_end_ = tally_.queued;
-    channel_.send(bytes.substr(*end));
+    data_end_ = link_.tally().queued;
+    link_.send(bytes.substr(*end));
 }
 
 void LineCourier::record_sent(SteadyTime now) {
@@ -221,10 +239,13 @@ void LineCourier::start(Job job, SteadyTime now) {
     recorded_sent_ = false;
     try {
         switch (job_->kind) {
-        case Job::Kind::results:
-            dialogue_.sending(results_file_leaf);
-            run_program(settings_.send_program, {"-b", "-q", "--", results_file_leaf}, now);
+        case Job::Kind::results: {
+            dialogue_.sending(job_->leaves);
+            std::vector<std::string> arguments = {"-b", "-q", "--"};
+            arguments.insert(arguments.end(), job_->leaves.begin(), job_->leaves.end());
+            run_program(settings_.send_program, arguments, now);
             break;
+        }
         case Job::Kind::download:
             start_download(now);
             break;
@@ -277,15 +298,15 @@ void LineCourier::run_program(const std::filesystem::path& program,
                               const std::vector<std::string>& arguments, SteadyTime now) {
     // What was said reaches the caller before the transfer starts.
     screen_.show_all();
-    channel_.send(screen_.take_shown());
+    link_.send(screen_.take_shown());
     run_ = std::make_unique<ProtocolRun>(program, arguments, folder_, now + settings_.time_limit);
-    channel_.binary(true);
+    link_.binary(true);
 }
 
 void LineCourier::settle(const std::string& why) {
     if (run_) {
         run_.reset();
-        channel_.binary(false);
+        link_.binary(false);
         ended_ = true;
         // A transfer that failed while the caller's side was still sending
         // leaves the rest of its stream on the way: drained, not typed.
@@ -300,9 +321,9 @@ void LineCourier::settle(const std::string& why) {
     switch (job_->kind) {
     case Job::Kind::results:
         if (why.empty()) {
-            dialogue_.sent(results_file_leaf);
+            dialogue_.sent(job_->leaves);
         } else {
-            dialogue_.transfer_failed(results_file_leaf, why);
+            dialogue_.transfer_failed(job_->leaves, why);
         }
         break;
     case Job::Kind::download:

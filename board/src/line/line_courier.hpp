@@ -2,21 +2,20 @@
 // Transfers by ZMODEM for one caller on a line: the board runs lrzsz's sz to
 // send the results file and downloads, and rz to receive the tag file, one
 // transfer at a time, its bytes relayed by the board's loop through the
-// connection's telnet layer in binary. Each transfer runs in a folder of its
+// caller's link in binary. Each transfer runs in a folder of its
 // own under the board's "transfers/": a file goes out as a copy the board
 // made there under the name it chose, an upload lands there in quarantine.
 // A download is a journal entry, pending while sz runs, sent once all of the
 // file's data went out to the caller (what sz sent up to its ZEOF taken by
-// the socket), and charged then, however the caller's side answers after it;
+// the link's socket, telnet or SSH), and charged then, however the caller's side answers after it;
 // undone when less went out. A charge that meets another program's lock on
 // the database is owed in the journal and written by the server's loop; the
 // file stays delivered. An
 // upload replaces the caller's tag file only once it is read whole.
 
 #include "db/download_journal.hpp"
+#include "line/line_link.hpp"
 #include "line/protocol_run.hpp"
-#include "line/socket_tally.hpp"
-#include "line/telnet_channel.hpp"
 #include "line/transfer_settings.hpp"
 #include "line/zmodem_watch.hpp"
 #include "session/courier.hpp"
@@ -40,12 +39,13 @@ std::filesystem::path transfers_folder(const BoardPaths& paths);
 class LineCourier : public Courier {
   public:
     LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
-                LineScreen& screen, TelnetChannel& channel, const SocketTally& tally);
+                LineScreen& screen, LineLink& link);
     ~LineCourier() override;
     LineCourier(const LineCourier&) = delete;
     LineCourier& operator=(const LineCourier&) = delete;
 
     void send_results(const Folder& home) override;
+    void send_tag_file(const Folder& home) override;
     void send_download(int64_t caller_id, int32_t file_id, bool tagged) override;
     void receive_tag_file(const CallerRow& caller) override;
     bool busy() const override { return run_ || !jobs_.empty(); }
@@ -71,13 +71,17 @@ class LineCourier : public Courier {
   private:
     struct Job {
         enum class Kind { results, download, upload } kind;
-        std::filesystem::path folder; // results: the copy's folder
-        int64_t caller_id = 0;        // download
-        int32_t file_id = 0;          // download
-        bool tagged = false;          // download
-        std::string caller_folder;    // upload: the caller's folder as stored
+        std::filesystem::path folder;    // results: the copies' folder
+        std::vector<std::string> leaves; // results: the files in it, one batch
+        int64_t caller_id = 0;           // download
+        int32_t file_id = 0;             // download
+        bool tagged = false;             // download
+        std::string caller_folder;       // upload: the caller's folder as stored
     };
 
+    // Copies of those of the caller's files that are there now, sent in one
+    // batch.
+    void send_copies(const Folder& home, const std::vector<std::string>& leaves);
     void start(Job job, SteadyTime now);
     void start_download(SteadyTime now);
     void start_upload(SteadyTime now);
@@ -90,7 +94,7 @@ class LineCourier : public Courier {
     // is over marked.
     void relay(const std::string& output);
     // All of the download's data went out to the caller.
-    bool data_out() const { return data_end_ && tally_.written >= *data_end_; }
+    bool data_out() const { return data_end_ && link_.tally().written >= *data_end_; }
     // The journal's writes that may meet another program's lock: tried
     // with a short wait, so that the other lines go on, and again later.
     void record_sent(SteadyTime now);
@@ -110,8 +114,7 @@ class LineCourier : public Courier {
     const TransferSettings& settings_;
     Dialogue& dialogue_;
     LineScreen& screen_;
-    TelnetChannel& channel_;
-    const SocketTally& tally_;
+    LineLink& link_;
     DownloadDesk desk_;
     std::deque<Job> jobs_;
     std::optional<Job> job_;       // the one running
@@ -120,7 +123,7 @@ class LineCourier : public Courier {
     DownloadOutcome download_;          // the download running
     std::optional<JournalEntry> entry_; // its journal entry, pending
     ZmodemSendWatch watch_;             // where its data is over
-    std::optional<uint64_t> data_end_;  // there, in what the connection queued
+    std::optional<uint64_t> data_end_;  // there, in what the link queued
     bool recorded_sent_ = false;
     SteadyTime started_{};
     SteadyTime heard_{}; // the caller's side's last bytes

@@ -1,6 +1,7 @@
 #include "line/line_server.hpp"
 
 #include "errors/board_error.hpp"
+#include "line/telnet_link.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -67,8 +68,16 @@ LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plug
     : site_(site), settings_(std::move(settings)), log_(log), run_(site, plugin),
       passwords_(site.database()),
       failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
-                                                       settings_, failed_logins_, log_},
-      listener_(settings_.listen) {
+                                                       settings_, failed_logins_, log_} {
+    if (settings_.listen.empty() && settings_.ssh_listen.empty()) {
+        throw BoardError("the board has no address to listen on: give --listen or --ssh");
+    }
+    if (!settings_.listen.empty()) {
+        listener_.emplace(settings_.listen);
+    }
+    if (!settings_.ssh_listen.empty()) {
+        ssh_ = std::make_unique<SshDoor>(settings_.ssh_listen, services_);
+    }
     // Transfers a stopped server left behind; their books are settled at the
     // caller's next call.
     std::error_code error;
@@ -86,7 +95,8 @@ void LineServer::serve() {
     while (stop_asked == 0) {
         polled.clear();
         socket_at.clear();
-        polled.push_back({listener_.fd(), POLLIN, 0});
+        polled.push_back({listener_ ? listener_->fd() : -1, POLLIN, 0});
+        polled.push_back({ssh_ ? ssh_->fd() : -1, POLLIN, 0});
         for (const auto& node : nodes_) {
             short events = static_cast<short>((node->wants_to_read() ? POLLIN : 0) |
                                               (node->wants_to_write() ? POLLOUT : 0));
@@ -110,6 +120,9 @@ void LineServer::serve() {
         auto now = SteadyTime::clock::now();
         if ((polled[0].revents & POLLIN) != 0) {
             accept_callers();
+        }
+        if ((polled[1].revents & POLLIN) != 0) {
+            accept_ssh_callers();
         }
         for (size_t i = 0; i < socket_at.size(); ++i) {
             Node& node = *nodes_[i];
@@ -174,15 +187,35 @@ template <class Work> void LineServer::guarded(Node& node, Work work) {
 
 void LineServer::accept_callers() {
     std::string address;
-    for (int fd; (fd = listener_.accept(address)) >= 0;) {
-        if (nodes_.size() >= settings_.nodes) {
+    for (int fd; (fd = listener_->accept(address)) >= 0;) {
+        if (no_line_free(address)) {
             ::send(fd, all_lines_busy.data(), all_lines_busy.size(), MSG_NOSIGNAL);
             ::close(fd);
-            log_ << "kwboard: all lines busy for a caller from " << address << "\n";
             continue;
         }
-        nodes_.push_back(std::make_unique<Node>(fd, address, services_, SteadyTime::clock::now()));
+        nodes_.push_back(std::make_unique<Node>(std::make_unique<TelnetLink>(fd), address,
+                                                services_, SteadyTime::clock::now()));
     }
+}
+
+// A caller on SSH for whom no line is free finds the connection closed: SSH
+// has no words for a caller before the keys are exchanged.
+void LineServer::accept_ssh_callers() {
+    std::string address;
+    auto now = SteadyTime::clock::now();
+    while (auto link = ssh_->accept(address, now)) {
+        if (!no_line_free(address)) {
+            nodes_.push_back(std::make_unique<Node>(std::move(link), address, services_, now));
+        }
+    }
+}
+
+bool LineServer::no_line_free(const std::string& address) {
+    if (nodes_.size() < settings_.nodes) {
+        return false;
+    }
+    log_ << "kwboard: all lines busy for a caller from " << address << "\n";
+    return true;
 }
 
 // Milliseconds the loop may wait for the sockets: none while a line has its

@@ -1,18 +1,19 @@
 #pragma once
-// The board on the line: a telnet server in one process and one thread. Its
-// loop waits on every caller's socket and on the pipes of the transfers that
-// run, and gives every line in a call its turn in the board's run: one
-// entry-point call of the line's plug-in instance, as the board drives
-// callers on one machine.
+// The board on the line: a telnet server, an SSH server or both, in one
+// process and one thread. Its loop waits on every caller's socket and on the pipes of the transfers
+// that run, and gives every line in a call its turn in the board's run: one entry-point call of the
+// line's plug-in instance, as the board drives callers on one machine.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
 #include "line/listen_socket.hpp"
 #include "line/node.hpp"
 #include "line/serve_settings.hpp"
+#include "line/ssh_door.hpp"
 #include "session/board_run.hpp"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <plugin_loader/plugin_library.hpp>
 #include <vector>
@@ -28,13 +29,18 @@ class LineServer {
     LineServer(const LineServer&) = delete;
     LineServer& operator=(const LineServer&) = delete;
 
-    const std::string& listening_on() const { return listener_.name(); }
+    // Where it listens for telnet and for SSH; empty for a protocol not served.
+    std::string listening_on() const { return listener_ ? listener_->name() : ""; }
+    std::string ssh_listening_on() const { return ssh_ ? ssh_->name() : ""; }
+    std::string ssh_fingerprint() const { return ssh_ ? ssh_->fingerprint() : ""; }
     // Serves callers until SIGTERM or SIGINT; every call still on line then
     // ends as if its line had dropped.
     void serve();
 
   private:
     void accept_callers();
+    void accept_ssh_callers();
+    bool no_line_free(const std::string& address);
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
@@ -50,7 +56,8 @@ class LineServer {
     CallerPasswords passwords_;
     FailedLogins failed_logins_;
     NodeServices services_;
-    ListenSocket listener_;
+    std::optional<ListenSocket> listener_;
+    std::unique_ptr<SshDoor> ssh_;
     std::vector<std::unique_ptr<Node>> nodes_;
     SteadyTime charge_again_at_{};
 };

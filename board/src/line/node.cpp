@@ -1,7 +1,11 @@
 #include "line/node.hpp"
 
+#include "caller/typed_text.hpp"
+#include "db/caller_terminals.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
-#include "line/password_hash.hpp"
+#include "line/password_login.hpp"
+#include "line/terminal_characters.hpp"
 #include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
 #include "site/caller_files.hpp"
@@ -10,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace board {
 namespace {
@@ -23,15 +26,14 @@ constexpr auto closing_time = std::chrono::seconds(5);
 
 } // namespace
 
-Node::Node(int socket, std::string address, NodeServices& services, SteadyTime now)
-    : services_(services), socket_(socket), address_(std::move(address)), channel_(*this),
-      dialogue_(screen_),
-      courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_, tally_),
-      last_heard_(now) {
-    channel_.open();
-    dialogue_.welcome(services_.site.board().settings().system_name);
-    dialogue_.ask_login();
-    flush_screen();
+Node::Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& services,
+           SteadyTime now)
+    : services_(services), link_(std::move(link)), address_(std::move(address)), dialogue_(screen_),
+      courier_(services.site, services.settings.transfers, dialogue_, screen_, *link_),
+      last_heard_(now),
+      code_page_(offline::CodePageNumbered(CodePageSetting(services.site.database()).number())
+                     .value_or(default_code_page)) {
+    link_->open(*this);
 }
 
 Node::~Node() {
@@ -48,24 +50,16 @@ void Node::readable(SteadyTime now) {
         // Only whether the caller is still there: a line gone while its
         // bytes wait is dropped, not polled again and again.
         char probe;
-        ssize_t n = ::recv(socket_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        ssize_t n = ::recv(link_->fd(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
             drop();
         }
         return;
     }
-    char buffer[65536];
-    ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        drop();
-        return;
+    if (link_->readable(now)) {
+        last_heard_ = now;
     }
-    if (n < 0) {
-        return;
-    }
-    last_heard_ = now;
-    channel_.received({buffer, static_cast<size_t>(n)});
-    if (channel_.broken()) {
+    if (link_->closed()) {
         drop();
         return;
     }
@@ -73,20 +67,20 @@ void Node::readable(SteadyTime now) {
 }
 
 void Node::writable() {
-    while (!outgoing_.empty() && socket_ >= 0) {
-        ssize_t n = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
-        if (n > 0) {
-            outgoing_.erase(0, static_cast<size_t>(n));
-            tally_.written += static_cast<uint64_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n < 0 && errno != EAGAIN) {
-                drop();
-            }
-            return;
-        }
+    link_->writable();
+}
+
+void Node::link_opened(const std::optional<std::string>& login) {
+    dialogue_.welcome(services_.site.board().settings().system_name);
+    if (!login) {
+        state_ = State::login;
+        dialogue_.ask_login();
+    } else if (auto caller = services_.site.callers().find(*login)) {
+        logged_in(*caller);
+    } else {
+        close_after_saying();
     }
+    flush_screen();
 }
 
 void Node::caller_sent(std::string_view bytes) {
@@ -101,22 +95,19 @@ void Node::caller_sent(std::string_view bytes) {
     if (courier_.take_ended() && bytes.starts_with("OO")) {
         bytes.remove_prefix(2);
     }
-    if (screen_.holding()) {
-        screen_.show_more();
-        return;
-    }
+    bytes.remove_prefix(screen_.answer_more(bytes));
     std::string echo = typed_.type(bytes);
     flush_screen();
-    channel_.send(echo);
+    link_->send(echo);
 }
 
-void Node::to_socket(std::string_view bytes) {
-    outgoing_.append(bytes);
-    tally_.queued += bytes.size();
+void Node::terminal_type(std::string_view name) {
+    terminal_type_ = name.substr(0, 64);
 }
 
-void Node::window_size(int, int rows) {
+void Node::window_size(int columns, int rows) {
     screen_.set_rows(rows);
+    dialogue_.set_columns(columns > 0 ? static_cast<size_t>(columns) : default_columns);
 }
 
 void Node::take_lines(SteadyTime now) {
@@ -146,11 +137,19 @@ void Node::take_lines(SteadyTime now) {
             check_password(*line, now);
             explicit_bzero(line->data(), line->size());
             break;
+        case State::characters:
+            line = typed_.next_line();
+            if (!line) {
+                return;
+            }
+            take_characters(*line);
+            break;
         case State::in_call:
             while (dialogue_.asking() && (line = typed_.next_line())) {
-                dialogue_.typed(*line);
+                dialogue_.typed(utf8_ ? code_page_of_utf8(*line, code_page_) : *line);
             }
             return;
+        case State::connecting:
         case State::waiting_to_retry:
         case State::closing:
             return;
@@ -159,18 +158,8 @@ void Node::take_lines(SteadyTime now) {
 }
 
 void Node::check_password(const std::string& password, SteadyTime now) {
-    auto caller = services_.site.callers().find(login_);
-    std::optional<std::string> hash;
-    if (caller) {
-        hash = services_.passwords.hash_of(caller->id);
-    }
-    bool good = false;
-    if (hash) {
-        good = password_matches(password, *hash);
-    } else {
-        check_against_nothing(password);
-    }
-    if (!good) {
+    auto caller = caller_by_password(services_.site, services_.passwords, login_, password);
+    if (!caller) {
         ++failures_;
         auto delay = services_.failed_logins.failed(address_, now);
         // Neither the login nor the password is logged: either may be the
@@ -186,10 +175,44 @@ void Node::check_password(const std::string& password, SteadyTime now) {
         }
         return;
     }
+    logged_in(*caller);
+}
+
+void Node::logged_in(const CallerRow& caller) {
     services_.failed_logins.succeeded(address_);
-    login_on_line_ = caller->login;
-    services_.log << "kwboard: " << caller->login << " on line from " << address_ << "\n";
-    start_call(*caller, has_tagged_files_waiting(*caller));
+    login_on_line_ = caller.login;
+    services_.log << "kwboard: " << caller.login << " on line from " << address_ << "\n";
+    settle_characters(caller);
+}
+
+void Node::settle_characters(const CallerRow& caller) {
+    std::optional<bool> utf8 = utf8_terminal_named(terminal_type_);
+    if (!utf8) {
+        utf8 = CallerTerminals(services_.site.database()).takes_utf8(caller.id);
+    }
+    if (utf8) {
+        start_first_call(caller, *utf8);
+        return;
+    }
+    state_ = State::characters;
+    dialogue_.ask_characters();
+}
+
+void Node::take_characters(const std::string& answer) {
+    std::string typed = trimmed(answer);
+    auto caller = services_.site.callers().find(login_on_line_);
+    if ((typed != "1" && typed != "2") || !caller) {
+        dialogue_.ask_characters();
+        return;
+    }
+    CallerTerminals(services_.site.database()).set(caller->id, typed == "2");
+    start_first_call(*caller, typed == "2");
+}
+
+void Node::start_first_call(const CallerRow& caller, bool utf8) {
+    utf8_ = utf8;
+    screen_.set_utf8(utf8 ? std::optional(code_page_) : std::nullopt);
+    start_call(caller, has_tagged_files_waiting(caller));
 }
 
 bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
@@ -233,8 +256,10 @@ void Node::after_call() {
 
 bool Node::waits_for_caller() const {
     switch (state_) {
+    case State::connecting:
     case State::login:
     case State::password:
+    case State::characters:
         return true;
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());
@@ -249,7 +274,12 @@ void Node::pump(SteadyTime now) {
     if (gone()) {
         return;
     }
-    courier_.pump(now, outgoing_.size() < backlog_limit);
+    link_->pump(now);
+    if (link_->closed()) {
+        drop();
+        return;
+    }
+    courier_.pump(now, link_->backlog() < backlog_limit);
     if (state_ == State::waiting_to_retry && now >= retry_at_) {
         state_ = State::login;
         typed_.forget();
@@ -266,8 +296,8 @@ void Node::pump(SteadyTime now) {
     }
     take_lines(now);
     flush_screen();
-    screen_.set_behind(outgoing_.size() > backlog_limit);
-    if (state_ == State::closing && (outgoing_.empty() || now >= closing_until_)) {
+    screen_.set_behind(link_->backlog() > backlog_limit);
+    if (state_ == State::closing && (link_->backlog() == 0 || now >= closing_until_)) {
         drop();
         return;
     }
@@ -279,10 +309,11 @@ SteadyTime Node::next_timer() const {
         // Transfers are looked at often: their programs end by themselves.
         return SteadyTime::clock::now() + std::chrono::milliseconds(10);
     }
-    if (state_ == State::waiting_to_retry) {
-        return retry_at_;
-    }
-    return last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    SteadyTime next =
+        state_ == State::waiting_to_retry
+            ? retry_at_
+            : last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    return std::min(next, link_->next_timer().value_or(next));
 }
 
 void Node::hang_up() {
@@ -314,16 +345,13 @@ void Node::close_after_saying() {
 
 void Node::drop() {
     hang_up();
-    if (socket_ >= 0) {
-        ::close(socket_);
-        socket_ = -1;
-    }
+    link_->close();
 }
 
 void Node::flush_screen() {
     std::string shown = screen_.take_shown();
     if (!shown.empty()) {
-        channel_.send(shown);
+        link_->send(shown);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// How far a connection's bytes have got: those the board queued for the
-// caller, and those the socket took from the queue. A transfer knows by it
-// when what it relayed has gone out.
+// How far a link's bytes have got, in what the link writes (telnet's
+// escaping counted): those it queued for the caller, and those the socket
+// took from the queue (for SSH: those libssh took for the channel). A
+// transfer knows by it when what it relayed has gone out.
 
 #include <cstdint>
 

@@ -13,7 +13,8 @@ namespace board {
 std::optional<SessionLock> SessionLock::take(const BoardPaths& paths, int64_t caller_id) {
     Folder sessions = Folder::open(paths.root).inside(paths.sessions.filename(), true);
     std::string name = std::to_string(caller_id) + ".lock";
-    int fd = ::openat(sessions.fd(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ::openat(sessions.fd(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                      private_file_mode);
     if (fd < 0) {
         throw_disk_error("cannot open the session lock " + (sessions.path() / name).string(),
                          errno);
