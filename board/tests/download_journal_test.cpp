@@ -130,5 +130,30 @@ TEST_F(JournalTest, ATaggedChargeKeepsTheFileAsDownloaded) {
               (std::vector<offline::TagPair>{{paid.id, KW_TAG_DOWNLOADED}}));
 }
 
+// Over the line: a download whose data went out is sent, unsettled until its
+// charge is written, and charged once however often that is tried (by the
+// server's loop and by another run's recovery alike).
+TEST_F(JournalTest, ASentDownloadIsChargedOnceAndDone) {
+    int64_t id = caller_with(Account{});
+    int32_t count = dl_count(paid.id);
+    JournalEntry e = journal->begin(id, paid, 10, "PAID.ZIP", true);
+    journal->mark_sent(e);
+    std::vector<JournalEntry> open = journal->unsettled(id);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].state, JournalEntry::State::sent);
+    EXPECT_EQ(journal->callers_to_settle(), std::vector<int64_t>{id});
+    EXPECT_EQ(callers->account(id), Account{}) << "nothing charged before the charge";
+
+    journal->owe(e);
+    journal->charge_owed();
+    journal->charge_delivered(open[0]);
+    EXPECT_TRUE(journal->owed().empty());
+    EXPECT_TRUE(journal->unsettled(id).empty());
+    EXPECT_EQ(callers->account(id).files_downloaded, 1);
+    EXPECT_EQ(dl_count(paid.id), count + 1);
+    EXPECT_EQ(journal->kept_statuses(id),
+              (std::vector<offline::TagPair>{{paid.id, KW_TAG_DOWNLOADED}}));
+}
+
 } // namespace
 } // namespace board

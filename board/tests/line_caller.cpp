@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace board {
 namespace {
@@ -45,6 +46,14 @@ constexpr std::string_view finish_header = "\x18"
 
 const std::filesystem::path receive_program = "/usr/bin/rz";
 const std::filesystem::path send_program = "/usr/bin/sz";
+
+// sz's ZEOF as a binary header, with a 16- or a 32-bit check; a data byte
+// never looks like it, for the board's sz escapes ZDLE in data.
+constexpr std::string_view end_of_file_headers[] = {"*\x18"
+                                                    "A\x0b",
+                                                    "*\x18"
+                                                    "C\x0b"};
+constexpr size_t mid_data_bytes = 256 * 1024;
 
 } // namespace
 
@@ -131,12 +140,59 @@ void LineCaller::on_event(const telnet_event_t& e) {
     }
 }
 
+std::optional<size_t> LineCaller::hold_in(std::string_view bytes) {
+    if (!hold_) {
+        return std::nullopt;
+    }
+    std::string seen = stream_tail_ + std::string(bytes);
+    size_t before = stream_tail_.size();
+    stream_seen_ += bytes.size();
+    stream_tail_ = seen.substr(seen.size() - std::min<size_t>(seen.size(), 8));
+    size_t found = std::string::npos;
+    switch (*hold_) {
+    case Hold::mid_data:
+        if (stream_seen_ >= mid_data_bytes) {
+            found = before + bytes.size();
+        }
+        for (std::string_view eof : end_of_file_headers) {
+            if (seen.find(eof) != std::string::npos) {
+                found = std::string::npos; // the data was over already: no hold
+            }
+        }
+        break;
+    case Hold::before_eof_answer:
+        for (std::string_view eof : end_of_file_headers) {
+            found = std::min(found, seen.find(eof));
+        }
+        break;
+    case Hold::before_fin_answer:
+        found = seen.find(finish_header);
+        if (found != std::string::npos) {
+            found -= std::min<size_t>(found, 2); // its two ZPADs
+        }
+        break;
+    }
+    if (found == std::string::npos) {
+        return std::nullopt;
+    }
+    return found > before ? found - before : 0;
+}
+
 // The board's bytes go to the transfer program until its last protocol
 // byte, then to the screen again.
 void LineCaller::from_board(std::string_view bytes) {
     if (transfer_ == Transfer::none || protocol_over_) {
         screen_.append(bytes);
         return;
+    }
+    if (holding_) {
+        held_.append(bytes);
+        return;
+    }
+    if (std::optional<size_t> at = hold_in(bytes)) {
+        holding_ = true;
+        held_ = bytes.substr(*at);
+        bytes = bytes.substr(0, *at);
     }
     std::string_view rest;
     if (transfer_ == Transfer::receiving &&
@@ -296,21 +352,77 @@ bool LineCaller::run_protocol(Transfer kind, const std::string& start,
     protocol_seen_.clear();
     protocol_over_ = false;
     for_program_.clear();
+    holding_ = false;
+    held_.clear();
+    stream_tail_.clear();
+    stream_seen_ = 0;
     run_ =
         std::make_unique<ProtocolRun>(kind == Transfer::receiving ? receive_program : send_program,
                                       arguments, folder, Clock::now() + std::chrono::seconds(60));
     from_board(first);
-    while (!run_->over() && Clock::now() < run_->deadline()) {
+    run_program();
+    return holding_ || end_program();
+}
+
+void LineCaller::run_program() {
+    while (!run_->over() && Clock::now() < run_->deadline() && !holding_) {
         if (!pump(std::chrono::milliseconds(20)) && !run_->over()) {
             run_->stop();
         }
     }
+}
+
+bool LineCaller::end_program() {
     // Protocol bytes the program did not take stay off the screen.
     bool whole = run_->succeeded();
     run_.reset();
     transfer_ = Transfer::none;
     for_program_.clear();
+    hold_.reset();
     return whole;
+}
+
+bool LineCaller::receive_until(const std::filesystem::path& folder, Hold at) {
+    hold_ = at;
+    bool held = receive_by_zmodem(folder) && holding_;
+    if (!held) {
+        hold_.reset();
+    }
+    return held;
+}
+
+bool LineCaller::go_on_receiving() {
+    if (!run_ || !holding_) {
+        return false;
+    }
+    holding_ = false;
+    hold_.reset();
+    from_board(std::exchange(held_, {}));
+    run_program();
+    return end_program();
+}
+
+size_t LineCaller::send_without_reading(const std::string& pattern, size_t bytes,
+                                        std::chrono::milliseconds limit) {
+    std::string block;
+    while (block.size() < 65536) {
+        block += pattern;
+    }
+    auto until = Clock::now() + limit;
+    size_t sent = 0;
+    while (sent < bytes && Clock::now() < until && socket_ >= 0) {
+        size_t size = std::min(block.size(), bytes - sent);
+        ssize_t n = ::send(socket_, block.data(), size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd writable{socket_, POLLOUT, 0};
+            ::poll(&writable, 1, 50);
+        } else {
+            break;
+        }
+    }
+    return sent;
 }
 
 bool LineCaller::receive_by_zmodem(const std::filesystem::path& folder) {

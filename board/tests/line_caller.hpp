@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace board {
@@ -70,6 +71,22 @@ class LineCaller {
     // caller who aborts the transfer does.
     bool abort_download();
 
+    // Where a receiver holds a download: with part of the file's data in
+    // (a quarter of a megabyte of the stream), or with all of it, before its
+    // answer to the board's ZEOF or to its ZFIN.
+    enum class Hold { mid_data, before_eof_answer, before_fin_answer };
+    // Takes a download with rz as receive_by_zmodem does, until the board's
+    // stream reaches `at`; what the board sends from there waits. False when
+    // the download ended before.
+    bool receive_until(const std::filesystem::path& folder, Hold at);
+    // Goes on with the download held: true when rz received it whole.
+    bool go_on_receiving();
+
+    // Sends `bytes` of `pattern` over and over as fast as the board takes
+    // them, reading nothing, for at most `limit`; how many it took.
+    size_t send_without_reading(const std::string& pattern, size_t bytes,
+                                std::chrono::milliseconds limit);
+
     // The caller hangs up.
     void drop();
     // True once the board has closed the line, within the limit.
@@ -89,6 +106,11 @@ class LineCaller {
     void say(std::string_view bytes);
     bool run_protocol(Transfer kind, const std::string& start, const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments);
+    // Relays until the program ends, or until a hold is reached.
+    void run_program();
+    bool end_program();
+    // The place in the board's latest bytes where a hold begins, if there.
+    std::optional<size_t> hold_in(std::string_view bytes);
 
     int socket_ = -1;
     int rows_;
@@ -106,6 +128,12 @@ class LineCaller {
     std::string protocol_seen_;  // what the program said, for its end
     std::string for_program_;    // the board's bytes the program has not had yet
     bool protocol_over_ = false; // the last protocol byte went to the program
+
+    std::optional<Hold> hold_;
+    bool holding_ = false;
+    std::string held_;        // the board's bytes from the hold on
+    std::string stream_tail_; // the end of the board's stream so far, for a header across reads
+    size_t stream_seen_ = 0;
 };
 
 } // namespace board

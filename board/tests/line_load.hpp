@@ -26,6 +26,7 @@ class ServedBoard {
                 const std::filesystem::path& log_folder);
 
     uint16_t port() const { return port_; }
+    int pid() const { return child_->pid(); }
     // The SSH port, when the arguments asked for SSH.
     uint16_t ssh_port() const { return ssh_port_; }
     // The board's memory in use now (its resident set), in KiB.

@@ -1,17 +1,23 @@
 // The parts of the board on the line that need no connection: typed lines,
 // the paged screen, the check of an uploaded tag file, password hashes and
-// the wait after failed logins.
+// the wait after failed logins, where a ZMODEM sender's data is over, and
+// how far a telnet link's bytes have got.
 
 #include "caller/dialogue.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_screen.hpp"
 #include "line/password_hash.hpp"
 #include "line/tag_upload.hpp"
+#include "line/telnet_link.hpp"
 #include "line/typed_lines.hpp"
+#include "line/zmodem_watch.hpp"
 #include "temp_folder.hpp"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -224,6 +230,93 @@ TEST(FailedLogins, TheWaitDoublesWithEachFailureOfAnAddressUpToItsLimit) {
     EXPECT_EQ(failed.failed("10.0.0.2", now + std::chrono::hours(2)),
               std::chrono::milliseconds(100))
         << "forgotten after a quiet hour";
+}
+
+} // namespace
+} // namespace board
+
+namespace board {
+namespace {
+
+// A sender's frames as sz sends them: a ZDATA header with a 32-bit check,
+// a data subpacket, the ZEOF header. The data holds what a ZEOF header
+// looks like once the receiver asked for control characters escaped.
+TEST(ZmodemSendWatch, FindsTheEndOfTheDataByTheFramingNeverInTheData) {
+    const std::string zdata = std::string("*\x18"
+                                          "C\x0a\0\0\0\0abcd",
+                                          12);
+    const std::string data = "*\x18"
+                             "C\x0bxyz\x18X"
+                             "\x18kwxyz";
+    const std::string zeof = std::string("*\x18"
+                                         "C\x0b\0\0\x01\0abcd",
+                                         12);
+    const std::string zrqinit = "rz\r**\x18"
+                                "B00000000000000\r\x8a\x11";
+    const std::string stream = zrqinit + zdata + data + zeof;
+    const size_t eof_at = stream.size() - zeof.size();
+    for (size_t split : {size_t(0), stream.size() - zeof.size() + 1, stream.size() - 3}) {
+        SCOPED_TRACE(split);
+        ZmodemSendWatch watch;
+        std::string_view first = std::string_view(stream).substr(0, split);
+        std::string_view rest = std::string_view(stream).substr(split);
+        std::optional<size_t> in_first = watch.end_of_data(first);
+        std::optional<size_t> in_rest = watch.end_of_data(rest);
+        if (split <= eof_at) {
+            EXPECT_EQ(in_first, std::nullopt);
+            EXPECT_EQ(in_rest, eof_at - split);
+        } else {
+            EXPECT_EQ(in_first, std::nullopt) << "the header is not read whole yet";
+            EXPECT_EQ(in_rest, 0u) << "it began before";
+        }
+    }
+    ZmodemSendWatch watch;
+    EXPECT_EQ(watch.end_of_data(zrqinit + zdata + data), std::nullopt);
+}
+
+} // namespace
+} // namespace board
+
+namespace board {
+namespace {
+
+struct QuietListener : LinkListener {
+    void link_opened(const std::optional<std::string>&) override {}
+    void caller_sent(std::string_view) override {}
+    void window_size(int, int) override {}
+    void terminal_type(std::string_view) override {}
+};
+
+// The leech rule compares what the socket took with what was queued: both
+// count the bytes as they go on the wire, every byte 255 doubled.
+TEST(TelnetLink, TalliesWhatTheSocketTookWithTheEscapingOfByte255) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    int caller = ends[1];
+    TelnetLink link(ends[0]);
+    QuietListener listener;
+    link.open(listener);
+    link.writable();
+    const uint64_t before = link.tally().queued;
+    ASSERT_EQ(link.tally().written, before);
+
+    link.send(std::string(4 * 1024 * 1024, '\xff'));
+    EXPECT_EQ(link.tally().queued, before + 8 * 1024 * 1024);
+    link.writable();
+    EXPECT_LT(link.tally().written, link.tally().queued) << "the socket is full";
+    EXPECT_EQ(link.tally().queued - link.tally().written, link.backlog());
+
+    uint64_t read = 0;
+    char buffer[65536];
+    while (link.tally().written < link.tally().queued || read < link.tally().written) {
+        ssize_t n = ::read(caller, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        read += static_cast<uint64_t>(n);
+        link.writable();
+    }
+    EXPECT_EQ(read, link.tally().queued);
+    ::close(caller);
 }
 
 } // namespace

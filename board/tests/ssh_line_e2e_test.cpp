@@ -5,6 +5,7 @@
 #include "db/caller_keys.hpp"
 #include "line/ssh_public_key.hpp"
 #include "line_board.hpp"
+#include "line_caller.hpp"
 #include "shell_command.hpp"
 
 #include <chrono>
@@ -360,6 +361,44 @@ expect -ex {Goodbye.})");
     EXPECT_EQ(account_of("dora"), before);
     EXPECT_EQ(unsettled_downloads("dora"), 0u);
     EXPECT_EQ(tags_of("dora").front().status, KW_TAG_TAGGED);
+}
+
+// The leech rule on SSH: what libssh took for the channel counts as gone, so
+// a caller who drops once the file's data is in is charged, one who drops
+// mid-data is not. The file outlasts what ssh and the sockets buffer.
+TEST_F(SshLine, ALeecherWhoDropsOnceTheFileIsInIsChargedAndOneWhoDropsMidDataIsNot) {
+    add_line_caller("dora");
+    std::filesystem::path key = new_key("dora_key");
+    give_key("dora", key);
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    const size_t size = 32 << 20;
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<char>((i * 7919) % 251);
+    }
+    std::ofstream(on_disk(f), std::ios::binary | std::ios::trunc) << data;
+    sql("UPDATE File SET Size = " + std::to_string(size) + " WHERE ID = " + std::to_string(f.id));
+    std::filesystem::create_directories(pc_folder("dora"));
+    serve_ssh();
+    using Hold = LineCaller::Hold;
+    for (auto [at, charged] : {std::pair{Hold::mid_data, false}, {Hold::before_eof_answer, true}}) {
+        SCOPED_TRACE(charged ? "dropped before the answer to ZEOF" : "dropped mid-data");
+        save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+        Account before = account_of("dora");
+        int64_t copies = copies_recorded("dora");
+        {
+            LineCaller dora(SshCall{static_cast<uint16_t>(ssh_port), "dora", key});
+            ASSERT_TRUE(dora.receive_until(pc_folder("dora"), at)) << dora.screen();
+            dora.drop();
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (unsettled_downloads("dora") > 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(unsettled_downloads("dora"), 0u);
+        EXPECT_EQ(account_of("dora") != before, charged) << "the account";
+        EXPECT_EQ(copies_recorded("dora"), copies + (charged ? 1 : 0));
+    }
 }
 
 TEST_F(SshLine, TheNodeLimitAndTheIdleTimeHoldAsOnTelnet) {

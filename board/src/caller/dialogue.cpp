@@ -190,6 +190,10 @@ void Dialogue::handed_over(const DownloadOutcome& o) {
     case DownloadOutcome::Kind::not_delivered:
         screen() << "The transfer of " << name << " did not complete (" << shown(o.error) << ")";
         break;
+    case DownloadOutcome::Kind::busy:
+        screen() << "The board is busy (another program holds its database), so " << name
+                 << " could not be sent now; it stays tagged for your next call";
+        break;
     }
     screen() << "; nothing was sent or charged.\n";
 }
@@ -230,7 +234,8 @@ void Dialogue::not_downloaded(const std::string& text) {
 
 void Dialogue::sending(const std::string& file_name) {
     listing_ended();
-    screen() << "Sending " << shown(file_name) << " by ZMODEM: start your ZMODEM download now.\n"
+    screen() << "Sending " << shown(file_name)
+             << " by ZMODEM: start your ZMODEM download now (Ctrl-X five times cancels).\n"
              << std::flush;
 }
 
@@ -260,7 +265,13 @@ void Dialogue::no_results_file() {
 }
 
 void Dialogue::receiving_tag_file() {
-    screen() << "Send your tag file keyword.tag by ZMODEM now.\n" << std::flush;
+    screen() << "Send your tag file keyword.tag: start your ZMODEM upload now (Ctrl-X five times "
+                "cancels).\n"
+             << std::flush;
+}
+
+void Dialogue::finishing_upload() {
+    screen() << "Your upload is in; the board is finishing it.\n";
 }
 
 void Dialogue::tag_file_received(size_t pairs) {

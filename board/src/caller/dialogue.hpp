@@ -104,6 +104,8 @@ class Dialogue {
     void transfer_failed(const std::vector<std::string>& file_names, const std::string& why);
     void no_results_file();
     void receiving_tag_file();
+    // The upload is in; the board reads it before it keeps it.
+    void finishing_upload();
     void tag_file_received(size_t pairs);
     void upload_refused(const std::string& why);
 

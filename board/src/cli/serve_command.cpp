@@ -21,6 +21,8 @@ void add_serve_command(CLI::App& app) {
         int64_t login_delay_ms = 1000;
         int64_t transfer_seconds = 600;
         bool allow_root = false;
+        int64_t start_seconds = 60;
+        double lock_wait = 10;
     };
     auto o = std::make_shared<ServeOptions>();
     CLI::App* serve = app.add_subcommand(
@@ -54,6 +56,16 @@ void add_serve_command(CLI::App& app) {
         ->add_option("--transfer-limit", o->transfer_seconds,
                      "Seconds after which a transfer still running is stopped (default 600)")
         ->check(CLI::Range(int64_t(1), int64_t(86400)));
+    serve
+        ->add_option("--start-limit", o->start_seconds,
+                     "Seconds after which a transfer whose other side has sent nothing is "
+                     "called off (default 60)")
+        ->check(CLI::Range(int64_t(1), int64_t(3600)));
+    serve
+        ->add_option("--lock-wait", o->lock_wait,
+                     "Seconds a write waits for another program's lock on the board's database "
+                     "(default 10); a download's charge waits less, and is tried again")
+        ->check(CLI::Range(0.0, 3600.0));
     serve->add_option("--sz", o->settings.transfers.send_program,
                       "The ZMODEM send program (default /usr/bin/sz of lrzsz)");
     serve->add_option("--rz", o->settings.transfers.receive_program,
@@ -72,8 +84,11 @@ void add_serve_command(CLI::App& app) {
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
+        o->settings.transfers.start_limit = std::chrono::seconds(o->start_seconds);
         StampedLog log;
         BoardSite site(o->folder, clock_of(o->now));
+        site.database().set_lock_wait(
+            std::chrono::milliseconds(static_cast<int64_t>(o->lock_wait * 1000)));
         report_make(site, log);
         prepare_for_calls(site, log);
         plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o->plugin));

@@ -2,6 +2,7 @@
 
 #include "db/search_index.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -149,6 +150,15 @@ void Database::set_lock_wait(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
+ShorterLockWait::ShorterLockWait(Database& db, std::chrono::milliseconds wait)
+    : db_(db), before_(db.lock_wait()) {
+    db_.set_lock_wait(std::min(before_, wait));
+}
+
+ShorterLockWait::~ShorterLockWait() {
+    db_.set_lock_wait(before_);
+}
+
 void Database::fail(int rc, const std::string& what) const {
     if ((rc & 0xFF) == SQLITE_READONLY) {
         throw BoardError(what + ": the board is read-only here (" + sqlite3_errmsg(db_) + ")");
@@ -157,8 +167,9 @@ void Database::fail(int rc, const std::string& what) const {
         char waited[32];
         std::snprintf(waited, sizeof waited, "%.1f",
                       static_cast<double>(lock_wait_.count()) / 1000);
-        throw BoardError(std::string("the board's database is locked by another program: waited ") +
-                         waited + " s for it in vain (" + what + ")");
+        throw DatabaseLocked(
+            std::string("the board's database is locked by another program: waited ") + waited +
+            " s for it in vain (" + what + ")");
     }
     throw BoardError(message_of(db_, what.c_str()));
 }

@@ -21,6 +21,13 @@ namespace board {
 
 class Statement;
 
+// A write that waited in vain for another program's lock on the database:
+// the board is busy, and the same write may well succeed later.
+class DatabaseLocked : public BoardError {
+  public:
+    using BoardError::BoardError;
+};
+
 class Database {
   public:
     // read_only never writes, so it works on a board that cannot be written.
@@ -37,6 +44,7 @@ class Database {
     void use_wal();
     // How long a write waits for another program's lock before it fails.
     void set_lock_wait(std::chrono::milliseconds wait);
+    std::chrono::milliseconds lock_wait() const { return lock_wait_; }
 
     // Runs SQL text of our own, never text from outside the board.
     void execute(const char* sql);
@@ -55,6 +63,20 @@ class Database {
 
     sqlite3* db_ = nullptr;
     std::chrono::milliseconds lock_wait_{10000};
+};
+
+// A shorter wait for another program's lock, for the writes in its scope
+// that had better be tried again later than hold up the board.
+class ShorterLockWait {
+  public:
+    ShorterLockWait(Database& db, std::chrono::milliseconds wait);
+    ~ShorterLockWait();
+    ShorterLockWait(const ShorterLockWait&) = delete;
+    ShorterLockWait& operator=(const ShorterLockWait&) = delete;
+
+  private:
+    Database& db_;
+    std::chrono::milliseconds before_;
 };
 
 class Statement {

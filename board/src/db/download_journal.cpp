@@ -7,7 +7,7 @@
 namespace board {
 namespace {
 
-constexpr const char* state_names[] = {"pending", "charged", "done", "refused", "undone"};
+constexpr const char* state_names[] = {"pending", "charged", "done", "refused", "undone", "sent"};
 
 JournalEntry::State state_named(std::string_view name) {
     for (size_t i = 0; i < std::size(state_names); ++i) {
@@ -82,12 +82,12 @@ void DownloadJournal::change_account(int64_t caller_id,
     update.run();
 }
 
-void DownloadJournal::charge(const JournalEntry& e) {
-    Transaction transaction(db_);
+void DownloadJournal::write_charge(const JournalEntry& e, const char* state) {
     change_account(e.caller_id, charged, e);
     db_.prepare("UPDATE File SET DLCount = DLCount + 1 WHERE ID = ?1").bind(1, e.file_id).run();
-    db_.prepare("UPDATE Download SET State = 'charged', Copied = 1 WHERE ID = ?1")
+    db_.prepare("UPDATE Download SET State = ?2, Copied = 1 WHERE ID = ?1")
         .bind(1, e.id)
+        .bind(2, state)
         .run();
     if (e.tagged) {
         offline::TagPair downloaded{e.file_id, KW_TAG_DOWNLOADED};
@@ -97,6 +97,29 @@ void DownloadJournal::charge(const JournalEntry& e) {
             .bind(2, downloaded.id)
             .bind(3, downloaded.status)
             .run();
+    }
+}
+
+void DownloadJournal::charge(const JournalEntry& e) {
+    Transaction transaction(db_);
+    write_charge(e, "charged");
+    transaction.commit();
+}
+
+void DownloadJournal::mark_sent(const JournalEntry& e) {
+    Transaction transaction(db_);
+    db_.prepare("UPDATE Download SET State = 'sent' WHERE ID = ?1 AND State = 'pending'")
+        .bind(1, e.id)
+        .run();
+    transaction.commit();
+}
+
+void DownloadJournal::charge_delivered(const JournalEntry& e) {
+    Transaction transaction(db_);
+    Statement state = db_.prepare("SELECT State FROM Download WHERE ID = ?1");
+    state.bind(1, e.id);
+    if (state.step() && (state.text_view(0) == "pending" || state.text_view(0) == "sent")) {
+        write_charge(e, "done");
     }
     transaction.commit();
 }
@@ -109,6 +132,13 @@ void DownloadJournal::set_state(const JournalEntry& e, const char* state) {
 
 void DownloadJournal::finish(const JournalEntry& e) {
     set_state(e, "done");
+}
+
+void DownloadJournal::charge_owed() {
+    while (!owed_.empty()) {
+        charge_delivered(owed_.front());
+        owed_.erase(owed_.begin());
+    }
 }
 
 void DownloadJournal::undo(const JournalEntry& e) {
@@ -137,7 +167,8 @@ std::vector<JournalEntry> DownloadJournal::unsettled(int64_t caller_id) {
     Statement s = db_.prepare(
         "SELECT d.ID, d.CallerID, d.FileID, d.Target, d.Bytes, d.Price, "
         "COALESCE(f.Free, 0), d.Tagged, d.State FROM Download d LEFT JOIN File f ON f.ID = "
-        "d.FileID WHERE d.CallerID = ?1 AND d.State IN ('pending', 'charged') ORDER BY d.ID");
+        "d.FileID WHERE d.CallerID = ?1 AND d.State IN ('pending', 'sent', 'charged') ORDER BY "
+        "d.ID");
     s.bind(1, caller_id);
     std::vector<JournalEntry> entries;
     while (s.step()) {
@@ -149,8 +180,9 @@ std::vector<JournalEntry> DownloadJournal::unsettled(int64_t caller_id) {
 }
 
 std::vector<int64_t> DownloadJournal::callers_to_settle() {
-    Statement s = db_.prepare("SELECT CallerID FROM Download WHERE State IN ('pending', 'charged') "
-                              "UNION SELECT CallerID FROM TagStatus");
+    Statement s =
+        db_.prepare("SELECT CallerID FROM Download WHERE State IN ('pending', 'sent', 'charged') "
+                    "UNION SELECT CallerID FROM TagStatus");
     std::vector<int64_t> ids;
     while (s.step()) {
         ids.push_back(s.integer(0));

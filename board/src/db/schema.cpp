@@ -141,6 +141,30 @@ CREATE TABLE IF NOT EXISTS NeverCalled (
   CallerID INTEGER PRIMARY KEY REFERENCES Caller(ID));
 )sql";
 
+// Version 9: a download over the line whose data went out whole is "sent"
+// until its charge is written; SQLite changes a CHECK only with its table.
+constexpr const char* changes_of_version_9 = R"sql(
+CREATE TABLE DownloadOfVersion9 (
+  ID INTEGER PRIMARY KEY,
+  CallerID INTEGER NOT NULL REFERENCES Caller(ID),
+  FileID INTEGER NOT NULL,
+  At INTEGER NOT NULL,
+  Bytes INTEGER NOT NULL,
+  Price INTEGER NOT NULL,
+  Copied INTEGER NOT NULL,
+  State TEXT NOT NULL DEFAULT 'done'
+    CHECK (State IN ('pending', 'sent', 'charged', 'done', 'refused', 'undone')),
+  Target TEXT NOT NULL DEFAULT '',
+  Tagged INTEGER NOT NULL DEFAULT 0);
+INSERT INTO DownloadOfVersion9 (ID, CallerID, FileID, At, Bytes, Price, Copied, State, Target,
+  Tagged) SELECT ID, CallerID, FileID, At, Bytes, Price, Copied, State, Target, Tagged
+  FROM Download;
+DROP TABLE Download;
+ALTER TABLE DownloadOfVersion9 RENAME TO Download;
+CREATE INDEX DownloadUnsettled ON Download(CallerID)
+  WHERE State IN ('pending', 'sent', 'charged');
+)sql";
+
 // Each version's SQL, from the one before it; version 1 from nothing.
 // Version 4: the search index of the files' texts and upload dates.
 // Version 8: the search index made again, with the bytes and pairs of bytes
@@ -148,7 +172,8 @@ CREATE TABLE IF NOT EXISTS NeverCalled (
 // gets it twice, in the same transaction).
 const std::array<std::string, board_schema_version> versions = {
     tables_of_version_1,  changes_of_version_2, changes_of_version_3, search_index_tables,
-    changes_of_version_5, changes_of_version_6, changes_of_version_7, search_index_tables};
+    changes_of_version_5, changes_of_version_6, changes_of_version_7, search_index_tables,
+    changes_of_version_9};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =

@@ -9,6 +9,7 @@
 #include "line/tag_upload.hpp"
 #include "site/caller_files.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <files/results_file.hpp>
 #include <system_error>
@@ -21,6 +22,15 @@ namespace {
 size_t upload_byte_limit(size_t file_limit) {
     return 2 * file_limit + 65536;
 }
+
+// ZMODEM's cancel, and backspaces that rub it out on a terminal.
+const std::string zmodem_cancel = std::string(8, '\x18') + std::string(8, '\b');
+// The caller's side has stopped sending once it is quiet this long.
+constexpr auto quiet_spell = std::chrono::seconds(2);
+// The line's journal writes wait this long for another program's lock, and
+// are tried again this much later, so that the other lines go on meanwhile.
+constexpr auto short_lock_wait = std::chrono::milliseconds(100);
+constexpr auto retry_time = std::chrono::seconds(1);
 
 } // namespace
 
@@ -122,15 +132,33 @@ void LineCourier::abort() {
     }
 }
 
-void LineCourier::caller_sent(std::string_view bytes) {
+bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
     if (!run_) {
-        return;
+        if (now >= draining_until_) {
+            return false;
+        }
+        // Its end, the caller's cancel or "over and out", ends the drain.
+        bool over = ends_stream(bytes) || bytes.find("OO") != std::string_view::npos;
+        draining_until_ = over ? now : now + quiet_spell;
+        return true;
     }
+    heard_ = now;
+    caller_cancelled_ = caller_cancelled_ || ends_stream(bytes);
     run_->feed(bytes);
     if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
-        run_->stop();
-        settle("it is larger than " + std::to_string(tag_file_limit) + " bytes");
+        stop("it is larger than " + std::to_string(tag_file_limit) + " bytes");
     }
+    return true;
+}
+
+bool LineCourier::ends_stream(std::string_view bytes) {
+    for (char c : bytes) {
+        cans_in_a_row_ = c == '\x18' ? cans_in_a_row_ + 1 : 0;
+        if (cans_in_a_row_ >= 5) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LineCourier::pump(SteadyTime now, bool room) {
@@ -146,20 +174,69 @@ void LineCourier::pump(SteadyTime now, bool room) {
     if (room) {
         std::string output = run_->read_output();
         if (!output.empty()) {
-            link_.send(output);
+            relay(output);
         }
+    }
+    if (entry_ && !recorded_sent_ && data_out()) {
+        record_sent(now);
     }
     if (run_->over()) {
         settle(run_->succeeded() ? "" : "the transfer was broken off");
     } else if (now >= run_->deadline()) {
-        run_->stop();
-        settle("the time for the transfer ran out");
+        stop("the time for the transfer ran out");
+    } else if (run_->bytes_fed() == 0 && now - started_ >= settings_.start_limit) {
+        auto seconds = settings_.start_limit.count();
+        stop("your side did not start the transfer within " + std::to_string(seconds) +
+             (seconds == 1 ? " second" : " seconds"));
+    }
+}
+
+void LineCourier::stop(const std::string& why) {
+    run_->stop();
+    link_.send(zmodem_cancel);
+    settle(why);
+}
+
+void LineCourier::relay(const std::string& output) {
+    std::optional<size_t> end;
+    if (job_->kind == Job::Kind::download && !data_end_) {
+        end = watch_.end_of_data(output);
+    }
+    if (!end) {
+        link_.send(output);
+        return;
+    }
+    std::string_view bytes(output);
+    if (*end > 0) {
+        link_.send(bytes.substr(0, *end));
+    }
+    data_end_ = link_.tally().queued;
+    link_.send(bytes.substr(*end));
+}
+
+void LineCourier::record_sent(SteadyTime now) {
+    if (now < retry_at_) {
+        return;
+    }
+    try {
+        ShorterLockWait wait(site_.database(), short_lock_wait);
+        site_.journal().mark_sent(*entry_);
+        recorded_sent_ = true;
+    } catch (const DatabaseLocked&) {
+        retry_at_ = now + retry_time;
     }
 }
 
 void LineCourier::start(Job job, SteadyTime now) {
     job_ = std::move(job);
     folder_ = job_->folder;
+    started_ = now;
+    heard_ = {};
+    caller_cancelled_ = false;
+    cans_in_a_row_ = 0;
+    watch_ = {};
+    data_end_.reset();
+    recorded_sent_ = false;
     try {
         switch (job_->kind) {
         case Job::Kind::results: {
@@ -183,14 +260,25 @@ void LineCourier::start(Job job, SteadyTime now) {
 }
 
 void LineCourier::start_download(SteadyTime now) {
-    std::optional<Handout> handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
+    std::optional<Handout> handout;
+    try {
+        handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
+        if (handout) {
+            folder_ = new_transfer_folder();
+            entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
+                                           handout->base, job_->tagged);
+        }
+    } catch (const DatabaseLocked& e) {
+        download_.kind = DownloadOutcome::Kind::busy;
+        download_.error = e.what();
+        download_.sysop_note =
+            "file " + std::to_string(job_->file_id) + " was not sent: " + e.what();
+        handout.reset();
+    }
     if (!handout) {
-        settle_download("");
+        settle("");
         return;
     }
-    folder_ = new_transfer_folder();
-    entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
-                                   handout->base, job_->tagged);
     Folder outbox = Folder::open(folder_);
     NewFile copy(outbox, handout->base);
     copy.copy_from(handout->source.fd.get(), handout->source.size);
@@ -220,6 +308,12 @@ void LineCourier::settle(const std::string& why) {
         run_.reset();
         link_.binary(false);
         ended_ = true;
+        // A transfer that failed while the caller's side was still sending
+        // leaves the rest of its stream on the way: drained, not typed.
+        auto now = SteadyTime::clock::now();
+        if (!why.empty() && !caller_cancelled_ && now - heard_ < quiet_spell) {
+            draining_until_ = now + quiet_spell;
+        }
     }
     if (!job_) {
         return;
@@ -246,14 +340,29 @@ void LineCourier::settle(const std::string& why) {
 
 void LineCourier::settle_download(const std::string& why) {
     if (entry_) {
-        if (why.empty()) {
-            site_.journal().charge(*entry_);
-            site_.journal().finish(*entry_);
+        if (why.empty() || data_out()) {
+            // Delivered: the caller's side has the file's data, whatever it
+            // answered after it.
             download_.kind = DownloadOutcome::Kind::sent;
+            try {
+                ShorterLockWait wait(site_.database(), short_lock_wait);
+                site_.journal().charge_delivered(*entry_);
+            } catch (const DatabaseLocked& e) {
+                site_.journal().owe(*entry_);
+                download_.sysop_note = "file " + std::to_string(entry_->file_id) +
+                                       " went out whole; its charge is written once the "
+                                       "database is free: " +
+                                       e.what();
+            }
         } else {
-            site_.journal().undo(*entry_);
             download_.kind = DownloadOutcome::Kind::not_delivered;
             download_.error = why;
+            try {
+                site_.journal().undo(*entry_);
+            } catch (const DatabaseLocked&) {
+                // Pending still: undone at the caller's next call, or at the
+                // board's next start.
+            }
         }
         entry_.reset();
     }
@@ -265,6 +374,7 @@ void LineCourier::settle_upload(const std::string& why) {
         dialogue_.upload_refused(why);
         return;
     }
+    dialogue_.finishing_upload();
     auto checked = check_tag_upload(folder_, tag_file_limit);
     if (const auto* refusal = std::get_if<std::string>(&checked)) {
         dialogue_.upload_refused(*refusal);

@@ -5,14 +5,19 @@
 // caller's link in binary. Each transfer runs in a folder of its
 // own under the board's "transfers/": a file goes out as a copy the board
 // made there under the name it chose, an upload lands there in quarantine.
-// A download is a journal entry, pending while sz runs, charged only once sz
-// has sent it whole and undone otherwise; an upload replaces the caller's
-// tag file only once it is read whole.
+// A download is a journal entry, pending while sz runs, sent once all of the
+// file's data went out to the caller (what sz sent up to its ZEOF taken by
+// the link's socket, telnet or SSH), and charged then, however the caller's side answers after it;
+// undone when less went out. A charge that meets another program's lock on
+// the database is owed in the journal and written by the server's loop; the
+// file stays delivered. An
+// upload replaces the caller's tag file only once it is read whole.
 
 #include "db/download_journal.hpp"
 #include "line/line_link.hpp"
 #include "line/protocol_run.hpp"
 #include "line/transfer_settings.hpp"
+#include "line/zmodem_watch.hpp"
 #include "session/courier.hpp"
 #include "session/download_desk.hpp"
 #include "site/board_site.hpp"
@@ -49,12 +54,16 @@ class LineCourier : public Courier {
 
     // The loop's part: starts the next transfer once the caller has read
     // what was said, and ends one whose program has ended or whose time is
-    // up. `room`: the connection takes more of the program's output now.
+    // up, or whose other side never started. `room`: the connection takes
+    // more of the program's output now.
     void pump(SteadyTime now, bool room);
     // The transfer in progress, for the loop's poll.
     ProtocolRun* running() { return run_.get(); }
-    // What the caller's side sent during a transfer.
-    void caller_sent(std::string_view bytes);
+    const ProtocolRun* running() const { return run_.get(); }
+    // What the caller's side sent: true when it was the transfer's, for the
+    // program while one runs, or the rest of the stream of one the board
+    // stopped, drained until the caller's side falls quiet.
+    bool caller_sent(std::string_view bytes, SteadyTime now);
     // True once after a transfer ended: what the caller's side sends next
     // may begin with the protocol's last word.
     bool take_ended() { return std::exchange(ended_, false); }
@@ -78,6 +87,20 @@ class LineCourier : public Courier {
     void start_upload(SteadyTime now);
     void run_program(const std::filesystem::path& program,
                      const std::vector<std::string>& arguments, SteadyTime now);
+    // The board stops the transfer: the caller's side is told by ZMODEM's
+    // cancel, and what it still sends is drained.
+    void stop(const std::string& why);
+    // The program's output to the caller; the place where a download's data
+    // is over marked.
+    void relay(const std::string& output);
+    // All of the download's data went out to the caller.
+    bool data_out() const { return data_end_ && link_.tally().written >= *data_end_; }
+    // The journal's writes that may meet another program's lock: tried
+    // with a short wait, so that the other lines go on, and again later.
+    void record_sent(SteadyTime now);
+    // True once the caller's bytes hold ZMODEM's cancel, five CANs in a row.
+    bool ends_stream(std::string_view bytes);
+    void charge_owed(SteadyTime now);
     // The transfer ended: its outcome recorded and told. `why` is empty
     // when it succeeded.
     void settle(const std::string& why);
@@ -99,6 +122,15 @@ class LineCourier : public Courier {
     std::unique_ptr<ProtocolRun> run_;
     DownloadOutcome download_;          // the download running
     std::optional<JournalEntry> entry_; // its journal entry, pending
+    ZmodemSendWatch watch_;             // where its data is over
+    std::optional<uint64_t> data_end_;  // there, in what the link queued
+    bool recorded_sent_ = false;
+    SteadyTime started_{};
+    SteadyTime heard_{}; // the caller's side's last bytes
+    bool caller_cancelled_ = false;
+    size_t cans_in_a_row_ = 0;
+    SteadyTime draining_until_{};
+    SteadyTime retry_at_{}; // of record_sent
     std::vector<DownloadOutcome> delivered_;
     bool ended_ = false;
 };

@@ -3,6 +3,8 @@
 // reads and writes through it, and what it tells the node. A node's dialogue,
 // login and transfers know nothing of the protocol beneath.
 
+#include "line/socket_tally.hpp"
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -49,6 +51,10 @@ class LineLink {
     virtual void binary(bool on) = 0;
     // Bytes said that have not gone out yet.
     virtual size_t backlog() const = 0;
+    // What was queued and what went out, since the link opened: a relayed
+    // byte went to the caller once `written` passed `queued` as it stood
+    // right after the byte was sent.
+    virtual SocketTally tally() const = 0;
 
     virtual bool closed() const = 0;
     virtual void close() = 0;

@@ -98,7 +98,8 @@ void LineServer::serve() {
         polled.push_back({listener_ ? listener_->fd() : -1, POLLIN, 0});
         polled.push_back({ssh_ ? ssh_->fd() : -1, POLLIN, 0});
         for (const auto& node : nodes_) {
-            short events = POLLIN | (node->wants_to_write() ? POLLOUT : 0);
+            short events = static_cast<short>((node->wants_to_read() ? POLLIN : 0) |
+                                              (node->wants_to_write() ? POLLOUT : 0));
             socket_at.push_back(polled.size());
             polled.push_back({node->socket(), events, 0});
             if (ProtocolRun* transfer = node->transfer()) {
@@ -142,11 +143,38 @@ void LineServer::serve() {
             guarded(*node, [&] { node->pump(now); });
         }
         std::erase_if(nodes_, [](const auto& node) { return node->gone(); });
+        charge_owed(now, false);
     }
     for (const auto& node : nodes_) {
         node->hang_up();
     }
     nodes_.clear();
+    charge_owed(SteadyTime::clock::now(), true);
+}
+
+void LineServer::charge_owed(SteadyTime now, bool last) {
+    if (site_.journal().owed().empty() || (now < charge_again_at_ && !last)) {
+        return;
+    }
+    try {
+        std::optional<ShorterLockWait> shorter;
+        if (!last) {
+            shorter.emplace(site_.database(), std::chrono::milliseconds(100));
+        }
+        site_.journal().charge_owed();
+    } catch (const BoardError& e) {
+        // Another program's lock, most likely: tried again in a second.
+        charge_again_at_ = now + std::chrono::seconds(1);
+        if (last) {
+            // Each is charged at the board's next start when its "sent" could
+            // be written before; the sysop hears of every one.
+            for (const JournalEntry& owed : site_.journal().owed()) {
+                log_ << "kwboard: download " << owed.id << " of file " << owed.file_id
+                     << " went out whole to caller " << owed.caller_id
+                     << " but could not be charged: " << e.what() << "\n";
+            }
+        }
+    }
 }
 
 template <class Work> void LineServer::guarded(Node& node, Work work) {

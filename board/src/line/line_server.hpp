@@ -44,6 +44,10 @@ class LineServer {
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
+    // Charges of delivered downloads that met another program's lock on the
+    // database, written once it lets go; `last` waits for it as long as any
+    // write does.
+    void charge_owed(SteadyTime now, bool last);
 
     BoardSite& site_;
     ServeSettings settings_;
@@ -55,6 +59,7 @@ class LineServer {
     std::optional<ListenSocket> listener_;
     std::unique_ptr<SshDoor> ssh_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    SteadyTime charge_again_at_{};
 };
 
 } // namespace board

@@ -11,7 +11,9 @@
 #include "site/caller_files.hpp"
 #include "text/safe_text.hpp"
 
+#include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
 
 namespace board {
 namespace {
@@ -38,7 +40,22 @@ Node::~Node() {
     drop();
 }
 
+bool Node::wants_to_read() const {
+    const ProtocolRun* run = courier_.running();
+    return run == nullptr || !run->input_full();
+}
+
 void Node::readable(SteadyTime now) {
+    if (!wants_to_read()) {
+        // Only whether the caller is still there: a line gone while its
+        // bytes wait is dropped, not polled again and again.
+        char probe;
+        ssize_t n = ::recv(link_->fd(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            drop();
+        }
+        return;
+    }
     if (link_->readable(now)) {
         last_heard_ = now;
     }
@@ -67,8 +84,7 @@ void Node::link_opened(const std::optional<std::string>& login) {
 }
 
 void Node::caller_sent(std::string_view bytes) {
-    if (courier_.running()) {
-        courier_.caller_sent(bytes);
+    if (courier_.caller_sent(bytes, SteadyTime::clock::now())) {
         return;
     }
     if (state_ == State::closing) {

@@ -42,6 +42,9 @@ class Node : private LinkListener {
 
     int socket() const { return link_->fd(); }
     bool wants_to_write() const { return link_->wants_to_write(); }
+    // False while the caller's bytes wait for a transfer program that has
+    // its fill: the caller's side is then held back by the connection.
+    bool wants_to_read() const;
     // True once the connection is closed and the node can go.
     bool gone() const { return link_->closed(); }
 

@@ -2,6 +2,7 @@
 
 #include "errors/board_error.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -96,26 +97,38 @@ ProtocolRun::~ProtocolRun() {
 
 void ProtocolRun::feed(std::string_view bytes) {
     if (input_ >= 0) {
+        if (written_ > 0 && written_ >= waiting_input_.size() / 2) {
+            waiting_input_.erase(0, written_);
+            written_ = 0;
+        }
         waiting_input_.append(bytes);
         fed_ += bytes.size();
     }
 }
 
 void ProtocolRun::write_waiting() {
-    while (!waiting_input_.empty() && input_ >= 0) {
-        ssize_t n = ::write(input_, waiting_input_.data(), waiting_input_.size());
+    constexpr size_t chunk = 64 * 1024;
+    while (input_waiting() > 0 && input_ >= 0) {
+        ssize_t n =
+            ::write(input_, waiting_input_.data() + written_, std::min(chunk, input_waiting()));
         if (n > 0) {
-            waiting_input_.erase(0, static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n < 0 && errno != EAGAIN) {
-                // The program no longer reads: what waits for it is moot.
+            written_ += static_cast<size_t>(n);
+            if (input_waiting() == 0) {
                 waiting_input_.clear();
-                close_input();
+                written_ = 0;
             }
             return;
         }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            // The program no longer reads: what waits for it is moot.
+            waiting_input_.clear();
+            written_ = 0;
+            close_input();
+        }
+        return;
     }
 }
 

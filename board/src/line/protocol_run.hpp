@@ -26,17 +26,24 @@ class ProtocolRun {
     ProtocolRun(const ProtocolRun&) = delete;
     ProtocolRun& operator=(const ProtocolRun&) = delete;
 
+    // What may wait for the program before the caller's side is no longer
+    // read: the line's own bound, whatever the caller sends.
+    static constexpr size_t input_limit = 256 * 1024;
+
     // The pipes for the loop's poll: the program's output, and its input
     // while bytes wait for it (else -1).
     int output_fd() const { return output_; }
-    int input_fd() const { return waiting_input_.empty() ? -1 : input_; }
+    int input_fd() const { return input_waiting() == 0 ? -1 : input_; }
 
     // The caller's bytes, for the program.
     void feed(std::string_view bytes);
-    size_t input_waiting() const { return waiting_input_.size(); }
+    size_t input_waiting() const { return waiting_input_.size() - written_; }
+    // True while the program has its fill of the caller's bytes waiting.
+    bool input_full() const { return input_waiting() >= input_limit; }
     // Bytes the caller has sent it so far.
     size_t bytes_fed() const { return fed_; }
-    // Writes what the program's pipe takes now.
+    // Writes one chunk of what waits, as far as the program's pipe takes it
+    // now, and gives the loop back.
     void write_waiting();
     // What the program has written, as far as it is there now.
     std::string read_output();
@@ -57,6 +64,7 @@ class ProtocolRun {
     int input_ = -1;
     int output_ = -1;
     std::string waiting_input_;
+    size_t written_ = 0; // of waiting_input_, already in the pipe
     size_t fed_ = 0;
     bool output_ended_ = false;
     bool ended_ = false;

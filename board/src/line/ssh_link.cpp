@@ -104,6 +104,7 @@ std::optional<SteadyTime> SshLink::next_timer() const {
 
 void SshLink::send(std::string_view bytes) {
     outgoing_.append(bytes);
+    tally_.queued += bytes.size();
     flush();
 }
 
@@ -172,6 +173,7 @@ void SshLink::flush() {
             return;
         }
         outgoing_.erase(0, static_cast<size_t>(written));
+        tally_.written += static_cast<uint64_t>(written);
     }
 }
 

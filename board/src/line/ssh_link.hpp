@@ -33,6 +33,7 @@ class SshLink : public LineLink {
     void send(std::string_view bytes) override;
     void binary(bool) override {}
     size_t backlog() const override;
+    SocketTally tally() const override { return tally_; }
     bool closed() const override { return phase_ == Phase::closed; }
     void close() override;
 
@@ -77,6 +78,7 @@ class SshLink : public LineLink {
     bool heard_ = false;
     bool caller_left_ = false;
     std::string outgoing_; // beyond the caller's window
+    SocketTally tally_;
 };
 
 } // namespace board

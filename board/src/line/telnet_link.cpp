@@ -40,6 +40,7 @@ void TelnetLink::writable() {
         ssize_t n = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
         if (n > 0) {
             outgoing_.erase(0, static_cast<size_t>(n));
+            tally_.written += static_cast<uint64_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {

@@ -29,19 +29,24 @@ class TelnetLink : public LineLink, private TelnetListener {
     void send(std::string_view bytes) override { channel_.send(bytes); }
     void binary(bool on) override { channel_.binary(on); }
     size_t backlog() const override { return outgoing_.size(); }
+    SocketTally tally() const override { return tally_; }
     bool closed() const override { return socket_ < 0; }
     void close() override;
 
   private:
     void caller_sent(std::string_view bytes) override { listener_->caller_sent(bytes); }
-    void to_socket(std::string_view bytes) override { outgoing_.append(bytes); }
+    void to_socket(std::string_view bytes) override {
+        outgoing_.append(bytes);
+        tally_.queued += bytes.size();
+    }
     void window_size(int columns, int rows) override { listener_->window_size(columns, rows); }
     void terminal_type(std::string_view name) override { listener_->terminal_type(name); }
 
     int socket_;
     TelnetChannel channel_;
     LinkListener* listener_ = nullptr;
-    std::string outgoing_;
+    std::string outgoing_; // escaped
+    SocketTally tally_;
 };
 
 } // namespace board

@@ -11,6 +11,8 @@ struct TransferSettings {
     std::filesystem::path receive_program = "/usr/bin/rz";
     // A transfer still running after this is stopped.
     std::chrono::seconds time_limit{600};
+    // A transfer whose other side has sent nothing after this is called off.
+    std::chrono::seconds start_limit{60};
 };
 
 } // namespace board

@@ -19,6 +19,11 @@ bool copy_left(const std::optional<Folder>& downloads, const std::string& part) 
 
 void settle_download(DownloadJournal& journal, const JournalEntry& e,
                      const std::optional<Folder>& downloads) {
+    if (e.state == JournalEntry::State::sent) {
+        // Its data went out whole over the line: the charge is owed.
+        journal.charge_delivered(e);
+        return;
+    }
     std::string part = e.part_name();
     bool left = copy_left(downloads, part);
     if (e.state == JournalEntry::State::pending) {

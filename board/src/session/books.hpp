@@ -5,6 +5,7 @@
 // goes on and at the start of every run for the callers not on line.
 //
 // A pending download is undone: its part is removed, nothing was charged. A
+// sent one (its data went out whole over the line) is charged and done. A
 // charged one is finished: its part takes its name; when the part is gone
 // and the copy has its name, it is done; when both are gone, the charge is
 // given back. The tag statuses kept in the journal are written into the

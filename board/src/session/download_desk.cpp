@@ -28,8 +28,9 @@ DownloadOutcome::Kind kind_of(LibraryFileRefusal::Kind refusal) {
 } // namespace
 
 int16_t DownloadOutcome::tag_status() const {
-    return kind == Kind::no_space || kind == Kind::not_delivered ? KW_TAG_TAGGED
-                                                                 : KW_TAG_NO_SUCH_FILE;
+    return kind == Kind::no_space || kind == Kind::not_delivered || kind == Kind::busy
+               ? KW_TAG_TAGGED
+               : KW_TAG_NO_SUCH_FILE;
 }
 
 std::optional<Handout> DownloadDesk::take_out(int64_t caller_id, int32_t file_id,
