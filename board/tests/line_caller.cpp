@@ -46,14 +46,25 @@ const std::filesystem::path send_program = "/usr/bin/sz";
 
 } // namespace
 
-LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
+LineCaller::LineCaller(uint16_t port, int rows) : LineCaller("127.0.0.1", port, {}, rows) {}
+
+LineCaller::LineCaller(const std::string& board, uint16_t port, const std::string& from)
+    : LineCaller(board, port, from, 0) {}
+
+LineCaller::LineCaller(const std::string& board, uint16_t port, const std::string& from, int rows)
+    : rows_(rows) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in board{};
-    board.sin_family = AF_INET;
-    board.sin_port = htons(port);
-    board.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket_ < 0 || ::connect(socket_, reinterpret_cast<sockaddr*>(&board), sizeof board) != 0) {
-        std::string why = strerror(errno);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    bool addresses = inet_pton(AF_INET, board.c_str(), &to.sin_addr) == 1 &&
+                     (from.empty() || inet_pton(AF_INET, from.c_str(), &own.sin_addr) == 1);
+    if (socket_ < 0 || !addresses ||
+        (!from.empty() && ::bind(socket_, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) ||
+        ::connect(socket_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        std::string why = addresses ? strerror(errno) : "not an IPv4 address";
         if (socket_ >= 0) {
             ::close(socket_);
         }
@@ -143,6 +154,7 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
     pollfd polled[3] = {{socket_, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
     if (run_) {
         if (!for_program_.empty()) {
+            to_program_ += for_program_.size();
             run_->feed(for_program_);
             for_program_.clear();
         }
@@ -162,6 +174,10 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
     if (run_) {
         run_->write_waiting();
         std::string said = run_->read_output();
+        if (hang_up_ && hang_up_(to_program_, !said.empty())) {
+            drop();
+            return false;
+        }
         if (!said.empty()) {
             protocol_seen_ += said;
             telnet_send(telnet_, said.data(), said.size());
@@ -258,6 +274,18 @@ bool LineCaller::run_protocol(Transfer kind, const std::string& start,
 bool LineCaller::receive_by_zmodem(const std::filesystem::path& folder) {
     return run_protocol(Transfer::receiving, std::string(download_start), folder,
                         {"-b", "-u", "-y", "-q"});
+}
+
+bool LineCaller::receive_by_zmodem(const std::filesystem::path& folder, HangUp hang_up) {
+    // A small window, so that what the board has sent stays close to what
+    // rz has had when the leecher hangs up.
+    int window = 65536;
+    setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    hang_up_ = std::move(hang_up);
+    to_program_ = 0;
+    bool whole = receive_by_zmodem(folder);
+    hang_up_ = nullptr;
+    return whole;
 }
 
 bool LineCaller::send_by_zmodem(const std::filesystem::path& file) {

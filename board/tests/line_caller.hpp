@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ class LineCaller {
     // it cannot. A terminal of `rows` tells its size when the board asks
     // (NAWS); one of 0 does not.
     explicit LineCaller(uint16_t port, int rows = 0);
+    // Connects to a board elsewhere (an IPv4 address), from a local address
+    // of the caller's own when `from` is not empty: callers from many
+    // addresses of one machine, as each from a PC of their own.
+    LineCaller(const std::string& board, uint16_t port, const std::string& from);
     ~LineCaller();
     LineCaller(const LineCaller&) = delete;
     LineCaller& operator=(const LineCaller&) = delete;
@@ -51,6 +56,11 @@ class LineCaller {
     // Takes the file the board starts sending with rz, into `folder`; true
     // when rz received it whole.
     bool receive_by_zmodem(const std::filesystem::path& folder);
+    // The same for a leecher, who hangs up in the middle of it once
+    // `hang_up` says so: it is asked with the bytes rz has had from the board
+    // and whether rz is about to answer, before its answer goes out.
+    using HangUp = std::function<bool(size_t to_rz, bool rz_answers)>;
+    bool receive_by_zmodem(const std::filesystem::path& folder, HangUp hang_up);
     // Sends a file when the board starts receiving, with sz; true when sz
     // sent it whole.
     bool send_by_zmodem(const std::filesystem::path& file);
@@ -64,6 +74,8 @@ class LineCaller {
     bool closed_by_board(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
   private:
+    LineCaller(const std::string& board, uint16_t port, const std::string& from, int rows);
+
     enum class Transfer { none, receiving, sending };
 
     static void event(telnet_t* telnet, telnet_event_t* event, void* self);
@@ -88,6 +100,8 @@ class LineCaller {
     std::string protocol_seen_;  // what the program said, for its end
     std::string for_program_;    // the board's bytes the program has not had yet
     bool protocol_over_ = false; // the last protocol byte went to the program
+    HangUp hang_up_;
+    size_t to_program_ = 0;
 };
 
 } // namespace board
