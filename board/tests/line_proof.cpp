@@ -1,6 +1,6 @@
 // The line's proofs, run by scripts/soak-line and scripts/line-over-network
 // (not by the suite):
-//   line_proof soak [--seconds S] [--honest N] [--memory-cap MIB]
+//   line_proof soak [--seconds S] [--honest N] [--memory-cap MIB] [--hostile no]
 //     kwboard serve as built on a board of its own, called for S seconds
 //     (600 unless given) by N honest callers (200) side by side with
 //     flooders, silent sockets, password guessers and leechers; prints
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <thread>
@@ -90,6 +91,23 @@ void call_side_by_side(const LineAddress& to, std::vector<HonestCaller>& callers
     }
 }
 
+// A screen's text on one line, its control characters shown.
+std::string shown(const std::string& screen) {
+    std::string line;
+    for (unsigned char c : screen) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c < 32 || c > 126) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            line += code;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return line;
+}
+
 bool print_honest(const std::vector<HonestCaller>& callers, HonestTally& tally) {
     size_t served = static_cast<size_t>(std::count_if(
         callers.begin(), callers.end(), [](const HonestCaller& c) { return c.served; }));
@@ -100,7 +118,8 @@ bool print_honest(const std::vector<HonestCaller>& callers, HonestTally& tally) 
                 static_cast<unsigned long>(tally.calls_through.load()),
                 static_cast<unsigned long>(tally.files_home.load()));
     for (const auto& [step, times] : tally.failed_at) {
-        std::printf("  calls failed at \"%s\": %zu\n", step.c_str(), times);
+        std::printf("  calls failed at \"%s\": %zu; the first one's screen ended:\n    %s\n",
+                    step.c_str(), times, shown(tally.seen_at[step]).c_str());
     }
     std::vector<double> echo = tally.echo_ms;
     std::sort(echo.begin(), echo.end());
@@ -153,7 +172,7 @@ int soak(const Options& options) {
                 honest, whole_leechers + middle_leechers, menu_flooders);
     std::fflush(stdout);
     make_proof_board(paths, {honest, whole_leechers + middle_leechers, menu_flooders});
-    int32_t bait = bait_file(paths);
+    Bait large = bait_file(paths, true), usual = bait_file(paths, false);
     size_t hostile =
         cr_flooders + menu_flooders + silent_sockets + guessers + whole_leechers + middle_leechers;
     ServedBoard served(options.text("--kwboard", KWBOARD_PROGRAM),
@@ -174,38 +193,47 @@ int soak(const Options& options) {
     LeechTally leech_tally;
     HonestTally honest_tally;
     std::vector<std::thread> lines;
-    for (size_t i = 0; i < cr_flooders; ++i) {
-        lines.emplace_back(
-            [&, i] { flood_at_login(to, loopback(3, i), stop_hostile, hostile_tally); });
-    }
-    std::vector<std::string> flooder_logins = logins_of("f", menu_flooders);
-    for (size_t i = 0; i < menu_flooders; ++i) {
-        lines.emplace_back([&, i] {
-            flood_at_menu(to, loopback(3, 100 + i), flooder_logins[i], stop_hostile, hostile_tally);
-        });
-    }
-    for (size_t i = 0; i < silent_sockets; ++i) {
-        lines.emplace_back(
-            [&, i] { hold_silently(to, loopback(4, i), stop_hostile, hostile_tally); });
-    }
-    for (size_t i = 0; i < guessers; ++i) {
-        lines.emplace_back([&] {
-            guess_passwords(to, loopback(2, 0), guessed_login, stop_hostile, hostile_tally);
-        });
-    }
-    std::vector<std::string> leecher_logins = logins_of("l", whole_leechers + middle_leechers);
-    for (size_t i = 0; i < leecher_logins.size(); ++i) {
-        lines.emplace_back([&, i] {
-            leech(to, leecher_logins[i], loopback(5, i), bait, i >= whole_leechers, home,
-                  stop_hostile, leech_tally);
-        });
+    // Without them (--hostile no), the honest callers' figures on their own.
+    if (options.text("--hostile", "yes") == "yes") {
+        for (size_t i = 0; i < cr_flooders; ++i) {
+            lines.emplace_back(
+                [&, i] { flood_at_login(to, loopback(3, i), stop_hostile, hostile_tally); });
+        }
+        std::vector<std::string> flooder_logins = logins_of("f", menu_flooders);
+        for (size_t i = 0; i < menu_flooders; ++i) {
+            lines.emplace_back([&, i] {
+                flood_at_menu(to, loopback(3, 100 + i), flooder_logins[i], stop_hostile,
+                              hostile_tally);
+            });
+        }
+        for (size_t i = 0; i < silent_sockets; ++i) {
+            lines.emplace_back(
+                [&, i] { hold_silently(to, loopback(4, i), stop_hostile, hostile_tally); });
+        }
+        for (size_t i = 0; i < guessers; ++i) {
+            lines.emplace_back([&] {
+                guess_passwords(to, loopback(2, 0), guessed_login, stop_hostile, hostile_tally);
+            });
+        }
+        std::vector<std::string> leecher_logins = logins_of("l", whole_leechers + middle_leechers);
+        for (size_t i = 0; i < leecher_logins.size(); ++i) {
+            lines.emplace_back([&, i] {
+                bool in_the_middle = i >= whole_leechers;
+                leech(to, leecher_logins[i], loopback(5, i), in_the_middle ? large : usual,
+                      in_the_middle, home, stop_hostile, leech_tally);
+            });
+        }
     }
     std::vector<HonestCaller> callers = honest_callers(honest, home, true);
+    for (HonestCaller& c : callers) {
+        c.shunned = large.id;
+    }
     std::thread honest_lines([&] { call_side_by_side(to, callers, stop_honest, 0, honest_tally); });
 
     auto start = Clock::now();
     size_t peak = 0;
     bool over_cap = false;
+    std::optional<ServedBoard::End> end;
     while (Clock::now() - start < seconds && !over_cap) {
         std::this_thread::sleep_for(100ms);
         peak = std::max(peak, served.resident_kib());
@@ -216,7 +244,7 @@ int soak(const Options& options) {
                     "unit's MemoryMax would\n",
                     cap_kib / 1024, std::chrono::duration<double>(Clock::now() - start).count());
         peak = std::max(peak, served.peak_resident_kib());
-        served.stop();
+        end = served.stop();
     }
     // The honest callers end the round they are in; the hostile ones stop.
     stop_honest = true;
@@ -225,10 +253,10 @@ int soak(const Options& options) {
         line.join();
     }
     honest_lines.join();
-    if (!over_cap) {
+    if (!end) {
         peak = std::max(peak, served.peak_resident_kib());
+        end = served.stop();
     }
-    ServedBoard::End end = served.stop();
     double ran = std::chrono::duration<double>(Clock::now() - start).count();
 
     std::printf("Ran %.0f s.\n", ran);
@@ -251,7 +279,7 @@ int soak(const Options& options) {
                 static_cast<unsigned long>(leech_tally.whole_then_dropped.load()),
                 static_cast<unsigned long>(leech_tally.dropped_in_middle.load()),
                 static_cast<unsigned long>(leech_tally.tag_files_up.load()));
-    std::printf("kwboard serve ended: %s\n", end.end.describe().c_str());
+    std::printf("kwboard serve ended: %s\n", end->end.describe().c_str());
     bool exact = print_books(check_books(paths, home));
     bool whole = all_served && exact && !over_cap;
     std::printf("%s\n", whole ? "THE LINE HELD" : "THE LINE DID NOT HOLD");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace board {
 namespace {
@@ -124,6 +125,9 @@ void make_proof_board(const BoardPaths& paths, const ProofCallers& callers) {
         }
     }
     add_proof_caller(site, guessed_login);
+    if (callers.leechers == 0) {
+        return;
+    }
     // The bait: a free file of an open library, made large on disk and in
     // its row alike.
     Statement pick = site.database().prepare(
@@ -142,11 +146,17 @@ void make_proof_board(const BoardPaths& paths, const ProofCallers& callers) {
     grow.bind(1, bait_size).bind(2, id).run();
 }
 
-int32_t bait_file(const BoardPaths& paths) {
+Bait bait_file(const BoardPaths& paths, bool large) {
     BoardSite site(paths.root, proof_clock());
-    Statement s = site.database().prepare("SELECT ID FROM File WHERE Size = ?1");
+    Statement s = site.database().prepare(
+        large ? "SELECT ID, Size FROM File WHERE Size = ?1"
+              : "SELECT ID, Size FROM File WHERE LibID = 10 AND Price = 0 AND Size <> ?1 "
+                "ORDER BY ID LIMIT 1");
     s.bind(1, bait_size);
-    return s.step() ? static_cast<int32_t>(s.integer(0)) : 0;
+    if (!s.step()) {
+        throw std::runtime_error("the board has no bait for its leechers");
+    }
+    return {static_cast<int32_t>(s.integer(0)), s.integer(1)};
 }
 
 std::filesystem::path download_folder(const std::filesystem::path& home, const std::string& login,

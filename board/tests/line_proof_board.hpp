@@ -1,8 +1,8 @@
 #pragma once
 // The board of the line's proofs (the soak and the road over a network): the
-// sample board with callers who have passwords, one file made large enough
-// that a transfer of it is still running when a leecher hangs up in its
-// middle; and its books read back after the run, against what reached each
+// sample board with callers who have passwords and, when it has leechers,
+// one file made large enough that a transfer of it is still running when a
+// leecher hangs up in its middle; and its books read back after the run, against what reached each
 // caller's PC.
 
 #include "site/board_paths.hpp"
@@ -30,8 +30,13 @@ std::vector<std::string> logins_of(const std::string& kind, size_t count);
 
 // Makes the board in `paths` (a folder that does not exist yet).
 void make_proof_board(const BoardPaths& paths, const ProofCallers& callers);
-// The large file every leecher tags.
-int32_t bait_file(const BoardPaths& paths);
+// What the leechers tag: the large file (on a board with leechers), for
+// those who hang up in its middle, or a file of the usual size.
+struct Bait {
+    int32_t id = 0;
+    int64_t size = 0;
+};
+Bait bait_file(const BoardPaths& paths, bool large);
 
 // Where a caller's PC keeps what came home: `home/LOGIN/got/N/` holds the
 // N-th file a download brought, whole or not.

@@ -1,7 +1,6 @@
 #include "line_proof_callers.hpp"
 
 #include "line_caller.hpp"
-#include "line_proof_board.hpp"
 
 #include <files/results_file.hpp>
 #include <files/tag_file.hpp>
@@ -30,13 +29,14 @@ void write_tags(const std::filesystem::path& file, const std::vector<int32_t>& i
 }
 
 // Two files of the results file, a different two each round.
-std::vector<int32_t> pick_at_home(const std::filesystem::path& results, size_t round) {
+std::vector<int32_t> pick_at_home(const std::filesystem::path& results, size_t round,
+                                  int32_t shunned) {
     std::ifstream in(results, std::ios::binary);
     offline::ResultsReader reader(in);
     std::vector<int32_t> files;
     offline::ResultsItem item;
     while (reader.Next(item)) {
-        if (item.kind == offline::ItemKind::File) {
+        if (item.kind == offline::ItemKind::File && item.fileId != shunned) {
             files.push_back(item.fileId);
         }
     }
@@ -64,6 +64,10 @@ class Call {
         return went && failed_.empty();
     }
     LineCaller& line() { return *line_; }
+    std::string screen() const {
+        std::string shown = line_ ? line_->screen() : "";
+        return shown.substr(shown.size() > 300 ? shown.size() - 300 : 0);
+    }
     bool ok() const { return failed_.empty(); }
     const std::string& failed() const { return failed_; }
 
@@ -125,7 +129,7 @@ bool search_and_tag(Call& call, HonestCaller& caller, size_t round, HonestTally&
           call.step("results sent", line.wait_for("Sent KEYWORD.KQR.")))) {
         return false;
     }
-    write_tags(pc / "keyword.tag", pick_at_home(results / "KEYWORD.KQR", round));
+    write_tags(pc / "keyword.tag", pick_at_home(results / "KEYWORD.KQR", round, caller.shunned));
     return call.step("menu after results", line.wait_for(menu)) &&
            call.step("upload key", menu_key(line, "u", tally)) &&
            call.step("tag file up", line.send_by_zmodem(pc / "keyword.tag")) &&
@@ -145,7 +149,7 @@ bool one_call(const LineAddress& to, HonestCaller& caller, bool search, size_t r
     bool through = call.ok() && log_in(call, caller.login) && tagged_run(call, caller, tally) &&
                    (!search || search_and_tag(call, caller, round, tally)) && hang_up(call, tally);
     if (!through) {
-        tally.failed(call.failed());
+        tally.failed(call.failed(), call.screen());
         return false;
     }
     ++tally.calls_through;
@@ -159,9 +163,10 @@ void HonestTally::echo(double ms) {
     echo_ms.push_back(ms);
 }
 
-void HonestTally::failed(const std::string& step) {
+void HonestTally::failed(const std::string& step, const std::string& screen) {
     std::lock_guard<std::mutex> hold(mutex);
     ++failed_at[step];
+    seen_at.emplace(step, screen);
 }
 
 void call_honestly(const LineAddress& to, HonestCaller& caller, const std::atomic<bool>& stop,
@@ -180,12 +185,12 @@ void call_honestly(const LineAddress& to, HonestCaller& caller, const std::atomi
     caller.served = all_through && a_round;
 }
 
-void leech(const LineAddress& to, const std::string& login, const std::string& from, int32_t bait,
+void leech(const LineAddress& to, const std::string& login, const std::string& from, Bait bait,
            bool in_the_middle, const std::filesystem::path& home, const std::atomic<bool>& stop,
            LeechTally& tally) {
     std::filesystem::path pc = home / login;
     std::filesystem::create_directories(pc);
-    write_tags(pc / "keyword.tag", {bait});
+    write_tags(pc / "keyword.tag", {bait.id});
     for (size_t n = 1; !stop; ++n) {
         try {
             LineCaller line(to.board, to.port, from);
@@ -204,7 +209,7 @@ void leech(const LineAddress& to, const std::string& login, const std::string& f
                     std::error_code none;
                     for (const auto& f : std::filesystem::directory_iterator(folder, none)) {
                         if (rz_answers && std::filesystem::file_size(f.path(), none) ==
-                                              static_cast<uintmax_t>(bait_size)) {
+                                              static_cast<uintmax_t>(bait.size)) {
                             return true;
                         }
                     }

@@ -7,6 +7,7 @@
 // folder of its own on the caller's PC (download_folder()), for the books.
 
 #include "line_hostile.hpp"
+#include "line_proof_board.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -20,12 +21,13 @@ namespace board {
 
 struct HonestTally {
     std::mutex mutex;
-    std::vector<double> echo_ms;             // a key typed at the menu until its echo
-    std::map<std::string, size_t> failed_at; // the step a call failed at, and how often
+    std::vector<double> echo_ms;                // a key typed at the menu until its echo
+    std::map<std::string, size_t> failed_at;    // the step a call failed at, and how often
+    std::map<std::string, std::string> seen_at; // the screen's end at the first such failure
     std::atomic<uint64_t> calls{0}, calls_through{0}, files_home{0};
 
     void echo(double ms);
-    void failed(const std::string& step);
+    void failed(const std::string& step, const std::string& screen);
 };
 
 struct HonestCaller {
@@ -33,6 +35,7 @@ struct HonestCaller {
     std::string from;           // the caller's own address
     std::string text;           // what the caller searches for
     std::filesystem::path home; // the callers' PCs
+    int32_t shunned = 0;        // a file the caller never tags
     size_t downloads = 0;       // files taken home so far
     bool served = false;        // a whole round went through, and no call failed
 };
@@ -51,7 +54,7 @@ struct LeechTally {
 // A leecher calls, sends a tag file of the bait up when the board has
 // nothing tagged to send, and otherwise takes the bait and hangs up: whole
 // but before its last answer, or after its first MiB.
-void leech(const LineAddress& to, const std::string& login, const std::string& from, int32_t bait,
+void leech(const LineAddress& to, const std::string& login, const std::string& from, Bait bait,
            bool in_the_middle, const std::filesystem::path& home, const std::atomic<bool>& stop,
            LeechTally& tally);
 
