@@ -164,13 +164,11 @@ void hold_silently(const LineAddress& to, const std::string& from, const std::at
             }
             line.read_for(200ms);
         }
-        if (!stop) {
-            ++tally.silent_ended;
-            auto held = static_cast<uint64_t>(
-                std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - since).count());
-            uint64_t longest = tally.silent_longest;
-            while (held > longest && !tally.silent_longest.compare_exchange_weak(longest, held)) {
-            }
+        tally.silent_ended += stop ? 0 : 1;
+        auto held = static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - since).count());
+        uint64_t longest = tally.silent_longest;
+        while (held > longest && !tally.silent_longest.compare_exchange_weak(longest, held)) {
         }
         pause_unless_stopped(stop, 1s);
     }

@@ -23,7 +23,7 @@ struct HostileTally {
     std::atomic<uint64_t> flood_bytes{0};    // typed by the flooders
     std::atomic<uint64_t> floods_ended{0};   // flooders' lines the board hung up on
     std::atomic<uint64_t> silent_ended{0};   // silent sockets the board hung up on
-    std::atomic<uint64_t> silent_longest{0}; // the longest a silent socket held a line, in s
+    std::atomic<uint64_t> silent_longest{0}; // the longest a silent socket held a line (s)
     std::atomic<uint64_t> guesses{0};        // wrong passwords the board checked
     std::atomic<uint64_t> guess_calls{0};    // connections the guessers made
 };

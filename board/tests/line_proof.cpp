@@ -193,13 +193,14 @@ int soak(const Options& options) {
     LeechTally leech_tally;
     HonestTally honest_tally;
     std::vector<std::thread> lines;
+    std::vector<std::string> flooder_logins = logins_of("f", menu_flooders);
+    std::vector<std::string> leecher_logins = logins_of("l", whole_leechers + middle_leechers);
     // Without them (--hostile no), the honest callers' figures on their own.
     if (options.text("--hostile", "yes") == "yes") {
         for (size_t i = 0; i < cr_flooders; ++i) {
             lines.emplace_back(
                 [&, i] { flood_at_login(to, loopback(3, i), stop_hostile, hostile_tally); });
         }
-        std::vector<std::string> flooder_logins = logins_of("f", menu_flooders);
         for (size_t i = 0; i < menu_flooders; ++i) {
             lines.emplace_back([&, i] {
                 flood_at_menu(to, loopback(3, 100 + i), flooder_logins[i], stop_hostile,
@@ -215,7 +216,6 @@ int soak(const Options& options) {
                 guess_passwords(to, loopback(2, 0), guessed_login, stop_hostile, hostile_tally);
             });
         }
-        std::vector<std::string> leecher_logins = logins_of("l", whole_leechers + middle_leechers);
         for (size_t i = 0; i < leecher_logins.size(); ++i) {
             lines.emplace_back([&, i] {
                 bool in_the_middle = i >= whole_leechers;
@@ -266,7 +266,8 @@ int soak(const Options& options) {
     std::printf("Flooders typed %.1f MiB; the board hung up on them %lu times\n",
                 static_cast<double>(hostile_tally.flood_bytes) / 1048576.0,
                 static_cast<unsigned long>(hostile_tally.floods_ended.load()));
-    std::printf("Silent sockets hung up on %lu times; the longest one held a line %lu s\n",
+    std::printf("Silent sockets hung up on %lu times; the longest one held a line %lu s (to the "
+                "end, if the board never hung up on it)\n",
                 static_cast<unsigned long>(hostile_tally.silent_ended.load()),
                 static_cast<unsigned long>(hostile_tally.silent_longest.load()));
     std::printf("Guessers: %lu passwords checked over %lu connections from one address "
