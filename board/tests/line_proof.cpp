@@ -1,6 +1,8 @@
 // The line's proofs, run by scripts/soak-line and scripts/line-over-network
 // (not by the suite):
-//   line_proof soak [--seconds S] [--honest N] [--memory-cap MIB] [--hostile no]
+//   line_proof soak [--seconds S] [--honest N] [--memory-cap MIB] [--cr-flooders N]
+//                   [--menu-flooders N] [--silent N] [--guessers N] [--whole-leechers N]
+//                   [--middle-leechers N]
 //     kwboard serve as built on a board of its own, called for S seconds
 //     (600 unless given) by N honest callers (200) side by side with
 //     flooders, silent sockets, password guessers and leechers; prints
@@ -34,10 +36,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 const std::vector<std::string> texts = {"zip", "modem", "game", "disk", "tool", "virus", "e"};
-
-// The hostile callers of a soak, beside its honest ones.
-constexpr size_t cr_flooders = 4, menu_flooders = 4, silent_sockets = 16, guessers = 8,
-                 whole_leechers = 4, middle_leechers = 4;
 
 struct Options {
     std::map<std::string, std::string> given;
@@ -163,6 +161,14 @@ int soak(const Options& options) {
     auto seconds = std::chrono::seconds(options.number("--seconds", 600));
     size_t honest = options.number("--honest", 200);
     size_t cap_kib = options.number("--memory-cap", 1024) * 1024;
+    // The hostile callers, beside the honest ones; 0 of each shows the honest
+    // callers' figures on their own, one kind at a time what each costs them.
+    size_t cr_flooders = options.number("--cr-flooders", 4),
+           menu_flooders = options.number("--menu-flooders", 4),
+           silent_sockets = options.number("--silent", 16),
+           guessers = options.number("--guessers", 8),
+           whole_leechers = options.number("--whole-leechers", 4),
+           middle_leechers = options.number("--middle-leechers", 4);
     raise_descriptor_limit();
     TempFolder scratch;
     BoardPaths paths(scratch.path() / "board");
@@ -172,7 +178,11 @@ int soak(const Options& options) {
                 honest, whole_leechers + middle_leechers, menu_flooders);
     std::fflush(stdout);
     make_proof_board(paths, {honest, whole_leechers + middle_leechers, menu_flooders});
-    Bait large = bait_file(paths, true), usual = bait_file(paths, false);
+    Bait large, usual;
+    if (whole_leechers + middle_leechers > 0) {
+        large = bait_file(paths, true);
+        usual = bait_file(paths, false);
+    }
     size_t hostile =
         cr_flooders + menu_flooders + silent_sockets + guessers + whole_leechers + middle_leechers;
     ServedBoard served(options.text("--kwboard", KWBOARD_PROGRAM),
@@ -195,34 +205,30 @@ int soak(const Options& options) {
     std::vector<std::thread> lines;
     std::vector<std::string> flooder_logins = logins_of("f", menu_flooders);
     std::vector<std::string> leecher_logins = logins_of("l", whole_leechers + middle_leechers);
-    // Without them (--hostile no), the honest callers' figures on their own.
-    if (options.text("--hostile", "yes") == "yes") {
-        for (size_t i = 0; i < cr_flooders; ++i) {
-            lines.emplace_back(
-                [&, i] { flood_at_login(to, loopback(3, i), stop_hostile, hostile_tally); });
-        }
-        for (size_t i = 0; i < menu_flooders; ++i) {
-            lines.emplace_back([&, i] {
-                flood_at_menu(to, loopback(3, 100 + i), flooder_logins[i], stop_hostile,
-                              hostile_tally);
-            });
-        }
-        for (size_t i = 0; i < silent_sockets; ++i) {
-            lines.emplace_back(
-                [&, i] { hold_silently(to, loopback(4, i), stop_hostile, hostile_tally); });
-        }
-        for (size_t i = 0; i < guessers; ++i) {
-            lines.emplace_back([&] {
-                guess_passwords(to, loopback(2, 0), guessed_login, stop_hostile, hostile_tally);
-            });
-        }
-        for (size_t i = 0; i < leecher_logins.size(); ++i) {
-            lines.emplace_back([&, i] {
-                bool in_the_middle = i >= whole_leechers;
-                leech(to, leecher_logins[i], loopback(5, i), in_the_middle ? large : usual,
-                      in_the_middle, home, stop_hostile, leech_tally);
-            });
-        }
+    for (size_t i = 0; i < cr_flooders; ++i) {
+        lines.emplace_back(
+            [&, i] { flood_at_login(to, loopback(3, i), stop_hostile, hostile_tally); });
+    }
+    for (size_t i = 0; i < menu_flooders; ++i) {
+        lines.emplace_back([&, i] {
+            flood_at_menu(to, loopback(3, 100 + i), flooder_logins[i], stop_hostile, hostile_tally);
+        });
+    }
+    for (size_t i = 0; i < silent_sockets; ++i) {
+        lines.emplace_back(
+            [&, i] { hold_silently(to, loopback(4, i), stop_hostile, hostile_tally); });
+    }
+    for (size_t i = 0; i < guessers; ++i) {
+        lines.emplace_back([&] {
+            guess_passwords(to, loopback(2, 0), guessed_login, stop_hostile, hostile_tally);
+        });
+    }
+    for (size_t i = 0; i < leecher_logins.size(); ++i) {
+        lines.emplace_back([&, i] {
+            bool in_the_middle = i >= whole_leechers;
+            leech(to, leecher_logins[i], loopback(5, i), in_the_middle ? large : usual,
+                  in_the_middle, home, stop_hostile, leech_tally);
+        });
     }
     std::vector<HonestCaller> callers = honest_callers(honest, home, true);
     for (HonestCaller& c : callers) {
