@@ -77,12 +77,14 @@ std::vector<HonestCaller> honest_callers(size_t count, const std::filesystem::pa
     return callers;
 }
 
-// Every caller on a thread of its own, as each is on a PC of their own.
+// Every caller on a thread of its own, as each is on a PC of their own; they
+// come on line over a few seconds, as callers do, not in one instant.
 void call_side_by_side(const LineAddress& to, std::vector<HonestCaller>& callers,
                        const std::atomic<bool>& stop, size_t rounds, HonestTally& tally) {
     std::vector<std::thread> lines;
     for (HonestCaller& c : callers) {
         lines.emplace_back([&] { call_honestly(to, c, stop, rounds, tally); });
+        std::this_thread::sleep_for(10ms);
     }
     for (std::thread& line : lines) {
         line.join();
@@ -185,10 +187,13 @@ int soak(const Options& options) {
     }
     size_t hostile =
         cr_flooders + menu_flooders + silent_sockets + guessers + whole_leechers + middle_leechers;
+    // Nodes for every caller twice over, so that each finds one even when
+    // none has logged in yet (those may take at most half): the soak is
+    // about what hostile callers do to the honest ones, not a full board.
     ServedBoard served(options.text("--kwboard", KWBOARD_PROGRAM),
                        {"--board", paths.root.string(), "--plugin",
                         options.text("--plugin", KWBOARD_PLUGIN_FILE), "--nodes",
-                        std::to_string(honest + hostile + 16)},
+                        std::to_string(2 * (honest + hostile))},
                        scratch.path());
     LineAddress to{"127.0.0.1", served.port()};
     std::printf("Serving on port %u: %zu honest callers beside %zu CR flooders, %zu menu "
