@@ -58,15 +58,27 @@ constexpr size_t mid_data_bytes = 256 * 1024;
 } // namespace
 
 LineCaller::LineCaller(uint16_t port, int rows, int columns, std::string terminal)
+    : LineCaller("127.0.0.1", port, {}, rows, columns, std::move(terminal)) {}
+
+LineCaller::LineCaller(const std::string& board, uint16_t port, const std::string& from)
+    : LineCaller(board, port, from, 0, 0, "ANSI") {}
+
+LineCaller::LineCaller(const std::string& board, uint16_t port, const std::string& from, int rows,
+                       int columns, std::string terminal)
     : rows_(rows), columns_(columns), terminal_(std::move(terminal)),
       options_(client_options(rows > 0 || columns > 0, !terminal_.empty())) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in board{};
-    board.sin_family = AF_INET;
-    board.sin_port = htons(port);
-    board.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket_ < 0 || ::connect(socket_, reinterpret_cast<sockaddr*>(&board), sizeof board) != 0) {
-        std::string why = strerror(errno);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    bool addresses = inet_pton(AF_INET, board.c_str(), &to.sin_addr) == 1 &&
+                     (from.empty() || inet_pton(AF_INET, from.c_str(), &own.sin_addr) == 1);
+    if (socket_ < 0 || !addresses ||
+        (!from.empty() && ::bind(socket_, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) ||
+        ::connect(socket_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        std::string why = addresses ? strerror(errno) : "not an IPv4 address";
         if (socket_ >= 0) {
             ::close(socket_);
         }
@@ -249,6 +261,7 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
     }
     if (run_) {
         if (!for_program_.empty()) {
+            to_program_ += for_program_.size();
             run_->feed(for_program_);
             for_program_.clear();
         }
@@ -277,6 +290,10 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
     if (run_) {
         run_->write_waiting();
         std::string said = run_->read_output();
+        if (hang_up_ && hang_up_(to_program_, !said.empty())) {
+            drop();
+            return false;
+        }
         if (!said.empty()) {
             protocol_seen_ += said;
             say(said);
@@ -428,6 +445,18 @@ size_t LineCaller::send_without_reading(const std::string& pattern, size_t bytes
 bool LineCaller::receive_by_zmodem(const std::filesystem::path& folder) {
     return run_protocol(Transfer::receiving, std::string(download_start), folder,
                         {"-b", "-u", "-y", "-q"});
+}
+
+bool LineCaller::receive_by_zmodem(const std::filesystem::path& folder, HangUp hang_up) {
+    // A small window, so that what the board has sent stays close to what
+    // rz has had when the leecher hangs up.
+    int window = 65536;
+    setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    hang_up_ = std::move(hang_up);
+    to_program_ = 0;
+    bool whole = receive_by_zmodem(folder);
+    hang_up_ = nullptr;
+    return whole;
 }
 
 bool LineCaller::send_by_zmodem(const std::filesystem::path& file) {

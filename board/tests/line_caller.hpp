@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <libtelnet.h>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ class LineCaller {
     // name tells it (TTYPE): "ANSI", as BBS terminals do, unless given.
     explicit LineCaller(uint16_t port, int rows = 0, int columns = 0,
                         std::string terminal = "ANSI");
+    // Connects to a board elsewhere (an IPv4 address), from a local address
+    // of the caller's own when `from` is not empty: callers from many
+    // addresses of one machine, as each from a PC of their own.
+    LineCaller(const std::string& board, uint16_t port, const std::string& from);
     // Calls by ssh, its standard input and output on pipes: the caller is
     // logged in by the key, the board's dialogue to come.
     explicit LineCaller(const SshCall& call);
@@ -64,6 +69,11 @@ class LineCaller {
     // Takes the file the board starts sending with rz, into `folder`; true
     // when rz received it whole.
     bool receive_by_zmodem(const std::filesystem::path& folder);
+    // The same for a leecher, who hangs up in the middle of it once
+    // `hang_up` says so: it is asked with the bytes rz has had from the board
+    // and whether rz is about to answer, before its answer goes out.
+    using HangUp = std::function<bool(size_t to_rz, bool rz_answers)>;
+    bool receive_by_zmodem(const std::filesystem::path& folder, HangUp hang_up);
     // Sends a file when the board starts receiving, with sz; true when sz
     // sent it whole.
     bool send_by_zmodem(const std::filesystem::path& file);
@@ -93,6 +103,9 @@ class LineCaller {
     bool closed_by_board(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
   private:
+    LineCaller(const std::string& board, uint16_t port, const std::string& from, int rows,
+               int columns, std::string terminal);
+
     enum class Transfer { none, receiving, sending };
 
     static void event(telnet_t* telnet, telnet_event_t* event, void* self);
@@ -134,6 +147,8 @@ class LineCaller {
     std::string held_;        // the board's bytes from the hold on
     std::string stream_tail_; // the end of the board's stream so far, for a header across reads
     size_t stream_seen_ = 0;
+    HangUp hang_up_;
+    size_t to_program_ = 0;
 };
 
 } // namespace board

@@ -78,10 +78,18 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
 }
 
 size_t ServedBoard::resident_kib() const {
+    return status_kib("VmRSS:");
+}
+
+size_t ServedBoard::peak_resident_kib() const {
+    return status_kib("VmHWM:");
+}
+
+size_t ServedBoard::status_kib(const std::string& field) const {
     std::ifstream status("/proc/" + std::to_string(child_->pid()) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) {
-            return std::stoul(line.substr(6));
+        if (line.starts_with(field)) {
+            return std::stoul(line.substr(field.size()));
         }
     }
     return 0;

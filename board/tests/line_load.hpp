@@ -31,6 +31,8 @@ class ServedBoard {
     uint16_t ssh_port() const { return ssh_port_; }
     // The board's memory in use now (its resident set), in KiB.
     size_t resident_kib() const;
+    // The most it has held so far (its peak resident set), in KiB.
+    size_t peak_resident_kib() const;
     std::string errors_so_far() const;
 
     struct End {
@@ -41,6 +43,8 @@ class ServedBoard {
     End stop();
 
   private:
+    size_t status_kib(const std::string& field) const;
+
     std::filesystem::path output_, errors_;
     std::optional<ChildProcess> child_;
     int pid_ = 0;
