@@ -128,13 +128,22 @@ TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
         EXPECT_TRUE(contains(called.errors, "read-only")) << called.all();
     };
 
+    // A mount namespace of the test's own: a user namespace where one may be
+    // made, else root's own (a chroot, where / is no mount to make private;
+    // the bind is made private before it is made read-only).
+    std::vector<std::string> namespace_of_own;
     if (std::system("unshare -rm true 2>/dev/null") == 0) {
-        runner = {"/usr/bin/unshare",
-                  "-rm",
-                  "/bin/sh",
-                  "-c",
-                  "mount -o bind,ro \"$0\" \"$0\" && exec \"$@\"",
-                  paths.root.string()};
+        namespace_of_own = {"/usr/bin/unshare", "-rm"};
+    } else if (geteuid() == 0 &&
+               std::system("unshare -m --propagation unchanged true 2>/dev/null") == 0) {
+        namespace_of_own = {"/usr/bin/unshare", "-m", "--propagation", "unchanged"};
+    }
+    if (!namespace_of_own.empty()) {
+        runner = namespace_of_own;
+        runner.insert(runner.end(), {"/bin/sh", "-c",
+                                     "mount --bind \"$0\" \"$0\" && mount --make-private \"$0\" && "
+                                     "mount -o remount,bind,ro \"$0\" && exec \"$@\"",
+                                     paths.root.string()});
         expect_read_only("a read-only mount");
 
         // A board that stopped with changes in its write-ahead log, copied as
@@ -162,7 +171,7 @@ TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
             contains(shown.errors, "write-ahead log " + (stopped / "board.db-wal").string()))
             << shown.all();
     } else {
-        ADD_FAILURE() << "no user namespace here to mount the board read-only in";
+        ADD_FAILURE() << "no mount namespace here to mount the board read-only in";
     }
 
     // Root writes whatever its rights say: the board is given to nobody, who

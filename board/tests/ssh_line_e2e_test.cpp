@@ -277,13 +277,18 @@ TEST_F(SshLine, ResultsGoHomeTheTagFileComesUpAndTheTaggedRunFetchesByZssh) {
     give_key("dora", key);
     serve_ssh();
     Account before = account_of("dora");
+    // zssh's rz may end before the board's sz has its answer to the end of
+    // the batch (ZFIN); sz asks again ("B08") and the caller answers it.
     ShellOutcome first = converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
                                   std::string(R"(expect -ex {[Q]uit: }; send "s\r"
 expect -ex {Search for: }; send "modem\r"
 expect -ex {or A for all: }; send "a\r"
 expect -ex {too? (y/n) }; send "n\r"
 expect -ex {now? (y/n) }; send "y\r"
-)") + take_by_zmodem + R"(expect -ex {Sent KEYWORD.KQR.}
+)") + take_by_zmodem + R"(expect {
+  -ex {Sent KEYWORD.KQR.} {}
+  -ex "B08" { send "**\x18B0800000000022d\r\n"; exp_continue }
+}
 expect -ex {[Q]uit: }; send "q\r"
 expect -ex {Goodbye.})");
     ASSERT_EQ(first.exit_code, 0) << first.output;
