@@ -84,8 +84,9 @@ int run(int argc, char** argv) {
         }
     }
     std::vector<std::string> serve = {
-        "--board", paths.root.string(), "--plugin", plugin_file().string(),
-        "--now",   "1996-04-07 20:19",  "--nodes",  std::to_string(count)};
+        "--board",       paths.root.string(),  "--plugin", plugin_file().string(),
+        "--now",         "1996-04-07 20:19",   "--nodes",  std::to_string(count),
+        "--per-address", std::to_string(count)};
 
     double per_10 = kib_per_caller(paths.root, serve, calls, 10);
     double per_all = kib_per_caller(paths.root, serve, calls, count);

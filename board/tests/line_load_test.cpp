@@ -22,7 +22,7 @@ TEST_F(LineLoad, CallersSideBySideTakeHomeWhatEachTakesHomeAlone) {
         std::filesystem::create_directories(alone.back().pc_folder);
         std::filesystem::create_directories(together.back().pc_folder);
     }
-    serve({"--nodes", std::to_string(callers)});
+    serve({"--nodes", std::to_string(callers), "--per-address", std::to_string(callers)});
     std::vector<bool> one_by_one = run_line_calls(port, alone, 1);
     std::vector<bool> side_by_side = run_line_calls(port, together, callers);
     for (size_t i = 0; i < callers; ++i) {

@@ -16,6 +16,7 @@ void add_serve_command(CLI::App& app) {
         ServeSettings settings;
         int64_t idle_seconds = 300;
         int64_t login_delay_ms = 1000;
+        int64_t login_seconds = 60;
         int64_t transfer_seconds = 600;
     };
     auto o = std::make_shared<ServeOptions>();
@@ -41,6 +42,14 @@ void add_serve_command(CLI::App& app) {
                      "further failure from the same address (default 1000)")
         ->check(CLI::Range(int64_t(0), int64_t(60000)));
     serve
+        ->add_option("--login-limit", o->login_seconds,
+                     "Seconds a connection has to log in, whatever it sends meanwhile (default 60)")
+        ->check(CLI::Range(int64_t(1), int64_t(3600)));
+    serve
+        ->add_option("--per-address", o->settings.per_address,
+                     "Connections at once from one address (default 4)")
+        ->check(CLI::Range(size_t(1), size_t(1000)));
+    serve
         ->add_option("--transfer-limit", o->transfer_seconds,
                      "Seconds after which a transfer still running is stopped (default 600)")
         ->check(CLI::Range(int64_t(1), int64_t(86400)));
@@ -52,6 +61,7 @@ void add_serve_command(CLI::App& app) {
     serve->callback([o]() {
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
+        o->settings.login_limit = std::chrono::seconds(o->login_seconds);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
         BoardSite site(o->folder, clock_of(o->now));
         report_make(site);

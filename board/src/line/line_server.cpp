@@ -1,11 +1,13 @@
 #include "line/line_server.hpp"
 
+#include "disk/folder.hpp"
 #include "errors/board_error.hpp"
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +21,49 @@ void ask_to_stop(int) {
 }
 
 constexpr std::string_view all_lines_busy = "\r\nAll lines are busy; please call again later.\r\n";
+constexpr std::string_view address_busy =
+    "\r\nToo many lines are taken from your address; please call again later.\r\n";
+
+// A caller holds its socket and, in a transfer, the program's two pipes;
+// the board itself its database, the listener, the plug-in and its logs.
+constexpr size_t descriptors_per_node = 3;
+constexpr size_t descriptors_of_board = 64;
+// Out of descriptors, the loop waits this long before it accepts again.
+constexpr auto accept_pause = std::chrono::milliseconds(100);
+
+SessionLock take_serving(const BoardPaths& paths) {
+    std::optional<SessionLock> lock = SessionLock::take_serving(paths);
+    if (!lock) {
+        throw BoardError("another kwboard serve is serving the board in " + paths.root.string() +
+                         " (it holds " + (paths.root / "serve.lock").string() +
+                         "); stop it before serving the board again");
+    }
+    return std::move(*lock);
+}
+
+// The soft limit is raised to the hard one, and nodes the limit cannot
+// serve are refused before the first caller meets them.
+void make_room_for(size_t nodes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    size_t needed = nodes * descriptors_per_node + descriptors_of_board;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        throw BoardError("--nodes " + std::to_string(nodes) + " needs about " +
+                         std::to_string(needed) + " file descriptors, but this process may open " +
+                         std::to_string(limit.rlim_cur) +
+                         " (ulimit -n; LimitNOFILE= in a systemd unit): give fewer nodes or "
+                         "raise the limit");
+    }
+}
 
 // SIGTERM and SIGINT stop the loop between two rounds; they are let through
 // only while it waits, so that none is lost between a look and the wait.
@@ -64,15 +109,21 @@ class StopSignals {
 
 LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                        ServeSettings settings, std::ostream& log)
-    : site_(site), settings_(std::move(settings)), log_(log), run_(site, plugin),
+    : site_(site), settings_(std::move(settings)), log_(log),
+      serving_((make_room_for(settings_.nodes), take_serving(site.paths()))), run_(site, plugin),
       passwords_(site.database()),
       failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
                                                        settings_, failed_logins_, log_},
       listener_(settings_.listen) {
     // Transfers a stopped server left behind; their books are settled at the
-    // caller's next call.
+    // caller's next call. transfers/ is never a link: what one points at is
+    // not the board's to clear.
+    Folder transfers =
+        Folder::open(site.paths().root).inside(transfers_folder(site.paths()).filename(), true);
     std::error_code error;
-    std::filesystem::remove_all(transfers_folder(site.paths()), error);
+    for (const auto& entry : std::filesystem::directory_iterator(transfers.path(), error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
 }
 
 LineServer::~LineServer() {
@@ -86,7 +137,8 @@ void LineServer::serve() {
     while (stop_asked == 0) {
         polled.clear();
         socket_at.clear();
-        polled.push_back({listener_.fd(), POLLIN, 0});
+        auto before = SteadyTime::clock::now();
+        polled.push_back({accepting(before) ? listener_.fd() : -1, POLLIN, 0});
         for (const auto& node : nodes_) {
             short events = POLLIN | (node->wants_to_write() ? POLLOUT : 0);
             socket_at.push_back(polled.size());
@@ -108,7 +160,7 @@ void LineServer::serve() {
         }
         auto now = SteadyTime::clock::now();
         if ((polled[0].revents & POLLIN) != 0) {
-            accept_callers();
+            accept_callers(now);
         }
         for (size_t i = 0; i < socket_at.size(); ++i) {
             Node& node = *nodes_[i];
@@ -144,13 +196,43 @@ template <class Work> void LineServer::guarded(Node& node, Work work) {
     }
 }
 
-void LineServer::accept_callers() {
+size_t LineServer::logging_in() const {
+    return static_cast<size_t>(
+        std::count_if(nodes_.begin(), nodes_.end(), [](const auto& n) { return n->logging_in(); }));
+}
+
+bool LineServer::accepting(SteadyTime now) const {
+    if (now < accept_again_at_) {
+        return false;
+    }
+    return nodes_.size() >= settings_.nodes ||
+           logging_in() < std::max<size_t>(1, settings_.nodes / 2);
+}
+
+void LineServer::accept_callers(SteadyTime now) {
     std::string address;
-    for (int fd; (fd = listener_.accept(address)) >= 0;) {
+    while (accepting(now)) {
+        int fd = listener_.accept(address);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                log_ << "kwboard: out of file descriptors; new callers wait\n";
+                accept_again_at_ = now + accept_pause;
+            }
+            return;
+        }
+        auto from_address = std::count_if(nodes_.begin(), nodes_.end(),
+                                          [&](const auto& n) { return n->address() == address; });
+        std::string_view refusal;
         if (nodes_.size() >= settings_.nodes) {
-            ::send(fd, all_lines_busy.data(), all_lines_busy.size(), MSG_NOSIGNAL);
-            ::close(fd);
+            refusal = all_lines_busy;
             log_ << "kwboard: all lines busy for a caller from " << address << "\n";
+        } else if (static_cast<size_t>(from_address) >= settings_.per_address) {
+            refusal = address_busy;
+            log_ << "kwboard: too many lines at once from " << address << "\n";
+        }
+        if (!refusal.empty()) {
+            ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL);
+            ::close(fd);
             continue;
         }
         nodes_.push_back(std::make_unique<Node>(fd, address, services_, SteadyTime::clock::now()));
@@ -165,6 +247,9 @@ int LineServer::wait_time() const {
     }
     auto now = SteadyTime::clock::now();
     auto next = now + std::chrono::seconds(1);
+    if (accept_again_at_ > now) {
+        next = std::min(next, accept_again_at_);
+    }
     for (const auto& node : nodes_) {
         next = std::min(next, node->next_timer());
     }

@@ -11,6 +11,7 @@
 #include "line/node.hpp"
 #include "line/serve_settings.hpp"
 #include "session/board_run.hpp"
+#include "site/session_lock.hpp"
 
 #include <memory>
 #include <ostream>
@@ -21,7 +22,9 @@ namespace board {
 
 class LineServer {
   public:
-    // Listens at once; throws BoardError when it cannot.
+    // Listens at once; throws BoardError when it cannot, when another server
+    // serves the board, or when the process may not open the descriptors
+    // its nodes need.
     LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin, ServeSettings settings,
                std::ostream& log);
     ~LineServer();
@@ -34,7 +37,12 @@ class LineServer {
     void serve();
 
   private:
-    void accept_callers();
+    // Whether the loop takes the next connection now: one more than the
+    // nodes is told that all lines are busy, but connections that have not
+    // logged in take at most half the nodes, the rest waiting to be taken.
+    bool accepting(SteadyTime now) const;
+    void accept_callers(SteadyTime now);
+    size_t logging_in() const;
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
@@ -42,12 +50,14 @@ class LineServer {
     BoardSite& site_;
     ServeSettings settings_;
     std::ostream& log_;
+    SessionLock serving_;
     BoardRun run_;
     CallerPasswords passwords_;
     FailedLogins failed_logins_;
     NodeServices services_;
     ListenSocket listener_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    SteadyTime accept_again_at_{}; // out of descriptors: the loop waits before it accepts again
 };
 
 } // namespace board

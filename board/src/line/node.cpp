@@ -15,8 +15,11 @@
 namespace board {
 namespace {
 
-// More than this waiting for a slow caller, and the board holds back.
+// More than this waiting for a slow caller, and the board holds back and
+// echoes nothing; past the line's limit the line is dropped, so that a caller
+// who sends and never reads cannot make the board's memory grow.
 constexpr size_t backlog_limit = 256 * 1024;
+constexpr size_t output_limit = 1024 * 1024;
 constexpr int tries = 3;
 // A connection being closed gets this long to take the last words.
 constexpr auto closing_time = std::chrono::seconds(5);
@@ -27,7 +30,7 @@ Node::Node(int socket, std::string address, NodeServices& services, SteadyTime n
     : services_(services), socket_(socket), address_(std::move(address)), channel_(*this),
       dialogue_(screen_),
       courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_),
-      last_heard_(now) {
+      connected_at_(now), now_(now), last_heard_(now) {
     channel_.open();
     dialogue_.welcome(services_.site.board().settings().system_name);
     dialogue_.ask_login();
@@ -48,7 +51,7 @@ void Node::readable(SteadyTime now) {
     if (n < 0) {
         return;
     }
-    last_heard_ = now;
+    now_ = now;
     channel_.received({buffer, static_cast<size_t>(n)});
     if (channel_.broken()) {
         drop();
@@ -74,11 +77,15 @@ void Node::writable() {
 }
 
 void Node::caller_sent(std::string_view bytes) {
+    last_heard_ = now_;
     if (courier_.running()) {
         courier_.caller_sent(bytes);
         return;
     }
-    if (state_ == State::closing) {
+    // What comes while the board waits is dropped unseen: a password typed
+    // ahead of the next prompt is never echoed.
+    if (state_ == State::closing || state_ == State::waiting_to_check ||
+        state_ == State::waiting_to_retry) {
         return;
     }
     // ZMODEM's "over and out" from the caller's sz that the board's rz left
@@ -90,12 +97,35 @@ void Node::caller_sent(std::string_view bytes) {
         screen_.show_more();
         return;
     }
+    // A line at a time, so that what follows a login is typed at the
+    // password prompt, unseen, and what follows a password waits with it.
+    while (!bytes.empty() && logging_in() && state_ != State::waiting_to_check &&
+           state_ != State::waiting_to_retry) {
+        size_t end = bytes.find_first_of("\r\n");
+        size_t line = end == std::string_view::npos ? bytes.size() : end + 1;
+        std::string echo = typed_.type(bytes.substr(0, line));
+        bytes.remove_prefix(line);
+        flush_screen();
+        if (outgoing_.size() < backlog_limit) {
+            channel_.send(echo);
+        }
+        take_lines(now_);
+    }
+    if (state_ != State::in_call || bytes.empty()) {
+        return;
+    }
     std::string echo = typed_.type(bytes);
     flush_screen();
-    channel_.send(echo);
+    if (outgoing_.size() < backlog_limit) {
+        channel_.send(echo);
+    }
 }
 
 void Node::to_socket(std::string_view bytes) {
+    if (outgoing_.size() + bytes.size() > output_limit) {
+        overflowed_ = true;
+        return;
+    }
     outgoing_.append(bytes);
 }
 
@@ -126,20 +156,35 @@ void Node::take_lines(SteadyTime now) {
             if (!line) {
                 return;
             }
-            typed_.hide(false);
-            check_password(*line, now);
-            explicit_bzero(line->data(), line->size());
+            take_password(*line, now);
             break;
         case State::in_call:
             while (dialogue_.asking() && (line = typed_.next_line())) {
                 dialogue_.typed(*line);
             }
             return;
+        case State::waiting_to_check:
         case State::waiting_to_retry:
         case State::closing:
             return;
         }
     }
+}
+
+// No password from an address is checked before its wait after a failure
+// is over, on this line or another: a guesser who hangs up after each wrong
+// password gains nothing.
+void Node::take_password(std::string& password, SteadyTime now) {
+    typed_.hide(false);
+    if (now < services_.failed_logins.next_check(address_)) {
+        password_.swap(password);
+        explicit_bzero(password.data(), password.size());
+        state_ = State::waiting_to_check;
+        typed_.forget();
+        return;
+    }
+    check_password(password, now);
+    explicit_bzero(password.data(), password.size());
 }
 
 void Node::check_password(const std::string& password, SteadyTime now) {
@@ -215,6 +260,11 @@ void Node::after_call() {
     close_after_saying();
 }
 
+bool Node::logging_in() const {
+    return state_ == State::login || state_ == State::password ||
+           state_ == State::waiting_to_check || state_ == State::waiting_to_retry;
+}
+
 bool Node::waits_for_caller() const {
     switch (state_) {
     case State::login:
@@ -222,6 +272,7 @@ bool Node::waits_for_caller() const {
         return true;
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());
+    case State::waiting_to_check:
     case State::waiting_to_retry:
     case State::closing:
         return false;
@@ -233,7 +284,13 @@ void Node::pump(SteadyTime now) {
     if (gone()) {
         return;
     }
+    now_ = now;
     courier_.pump(now, outgoing_.size() < backlog_limit);
+    if (state_ == State::waiting_to_check && now >= services_.failed_logins.next_check(address_)) {
+        std::string password = std::exchange(password_, {});
+        check_password(password, now);
+        explicit_bzero(password.data(), password.size());
+    }
     if (state_ == State::waiting_to_retry && now >= retry_at_) {
         state_ = State::login;
         typed_.forget();
@@ -248,8 +305,21 @@ void Node::pump(SteadyTime now) {
         hang_up();
         close_after_saying();
     }
+    // Sending nothing but telnet's commands keeps no line: the time to log
+    // in runs from the connection.
+    if (logging_in() && now - connected_at_ >= services_.settings.login_limit) {
+        services_.log << "kwboard: the line from " << address_ << " did not log in in time\n";
+        dialogue_.login_time_over();
+        close_after_saying();
+    }
     take_lines(now);
     flush_screen();
+    if (overflowed_) {
+        services_.log << "kwboard: the line from " << address_
+                      << " read too little of what the board sent; it is dropped\n";
+        drop();
+        return;
+    }
     screen_.set_behind(outgoing_.size() > backlog_limit);
     if (state_ == State::closing && (outgoing_.empty() || now >= closing_until_)) {
         drop();
@@ -263,10 +333,17 @@ SteadyTime Node::next_timer() const {
         // Transfers are looked at often: their programs end by themselves.
         return SteadyTime::clock::now() + std::chrono::milliseconds(10);
     }
-    if (state_ == State::waiting_to_retry) {
-        return retry_at_;
+    SteadyTime next = last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    if (logging_in()) {
+        next = std::min(next, connected_at_ + services_.settings.login_limit);
     }
-    return last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    if (state_ == State::waiting_to_check) {
+        next = std::min(next, services_.failed_logins.next_check(address_));
+    }
+    if (state_ == State::waiting_to_retry) {
+        next = std::min(next, retry_at_);
+    }
+    return next;
 }
 
 void Node::hang_up() {
@@ -297,6 +374,7 @@ void Node::close_after_saying() {
 }
 
 void Node::drop() {
+    explicit_bzero(password_.data(), password_.size());
     hang_up();
     if (socket_ >= 0) {
         ::close(socket_);

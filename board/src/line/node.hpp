@@ -39,7 +39,10 @@ class Node : private TelnetListener {
     Node& operator=(const Node&) = delete;
 
     int socket() const { return socket_; }
+    const std::string& address() const { return address_; }
     bool wants_to_write() const { return !outgoing_.empty(); }
+    // True until the caller has logged in (or the connection is closing).
+    bool logging_in() const;
     // True once the connection is closed and the node can go.
     bool gone() const { return socket_ < 0; }
 
@@ -59,13 +62,14 @@ class Node : private TelnetListener {
     void fail(const std::string& why);
 
   private:
-    enum class State { login, password, waiting_to_retry, in_call, closing };
+    enum class State { login, password, waiting_to_check, waiting_to_retry, in_call, closing };
 
     void caller_sent(std::string_view bytes) override;
     void to_socket(std::string_view bytes) override;
     void window_size(int columns, int rows) override;
 
     void take_lines(SteadyTime now);
+    void take_password(std::string& password, SteadyTime now);
     void check_password(const std::string& password, SteadyTime now);
     void start_call(const CallerRow& caller, bool tagged);
     void after_call();
@@ -84,13 +88,17 @@ class Node : private TelnetListener {
     LineCourier courier_;
     TypedLines typed_;
     std::string outgoing_;
+    bool overflowed_ = false; // the caller's side took too little of outgoing_
 
     State state_ = State::login;
     std::string login_;
+    std::string password_; // waiting_to_check: the address's wait comes first
     int failures_ = 0;
     SteadyTime retry_at_{};      // waiting_to_retry: the next login prompt
     SteadyTime closing_until_{}; // closing: the last words' time to go out
-    SteadyTime last_heard_;
+    SteadyTime connected_at_;
+    SteadyTime now_;        // the time of the socket's event being handled
+    SteadyTime last_heard_; // the caller's last bytes, telnet's commands aside
     CallerSession* session_ = nullptr;
     bool tagged_call_ = false;
     std::string login_on_line_; // the caller whose call this line carries
