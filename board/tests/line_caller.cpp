@@ -274,6 +274,25 @@ bool LineCaller::abort_download() {
     return true;
 }
 
+bool LineCaller::flood(const std::string& bytes, std::chrono::milliseconds limit) {
+    auto until = Clock::now() + limit;
+    while (!closed_ && Clock::now() < until) {
+        pollfd polled{socket_, POLLOUT, 0};
+        if (::poll(&polled, 1, 100) <= 0) {
+            continue;
+        }
+        ssize_t n = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            closed_ = true;
+        }
+    }
+    return closed_;
+}
+
+void LineCaller::nop() {
+    telnet_iac(telnet_, TELNET_NOP);
+}
+
 void LineCaller::drop() {
     if (socket_ >= 0) {
         ::close(socket_);

@@ -58,6 +58,12 @@ class LineCaller {
     // caller who aborts the transfer does.
     bool abort_download();
 
+    // Sends the bytes over and over, reading nothing, as a flooder does;
+    // true once the board has closed the line, within the limit.
+    bool flood(const std::string& bytes, std::chrono::milliseconds limit);
+    // Telnet's no-operation, all that a silent socket sends.
+    void nop();
+
     // The caller hangs up.
     void drop();
     // True once the board has closed the line, within the limit.

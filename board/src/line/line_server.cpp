@@ -28,6 +28,9 @@ constexpr std::string_view address_busy =
 // the board itself its database, the listener, the plug-in and its logs.
 constexpr size_t descriptors_per_node = 3;
 constexpr size_t descriptors_of_board = 64;
+// A line's turn in a round: its plug-in's calls in a row while it has work.
+constexpr auto turn_slice = std::chrono::milliseconds(2);
+constexpr size_t turn_calls = 10000;
 // Out of descriptors, the loop waits this long before it accepts again.
 constexpr auto accept_pause = std::chrono::milliseconds(100);
 
@@ -175,7 +178,7 @@ void LineServer::serve() {
             });
         }
         if (!run_.all_waiting()) {
-            run_.run_round();
+            run_.run_round(turn_slice, turn_calls);
         }
         for (const auto& node : nodes_) {
             guarded(*node, [&] { node->pump(now); });

@@ -321,11 +321,12 @@ void Node::pump(SteadyTime now) {
         return;
     }
     screen_.set_behind(outgoing_.size() > backlog_limit);
+    writable();
+    // Gone in the same turn once the last words went out: the line is free
+    // for the next caller at once.
     if (state_ == State::closing && (outgoing_.empty() || now >= closing_until_)) {
         drop();
-        return;
     }
-    writable();
 }
 
 SteadyTime Node::next_timer() const {
