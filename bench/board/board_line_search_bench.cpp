@@ -6,7 +6,8 @@
 // board's offer of the results file, the listing read as it comes. The
 // baseline is the time of a `kwboard call` that makes the search less that
 // of one that only calls and hangs up, so that the program's start is not
-// counted. Best of 3 each.
+// counted. Best of 3 each. Meanwhile a second caller at the menu types a key
+// every 10 ms and times its echo: nobody's echo waits for the search.
 #include "bench_support.hpp"
 #include "child_process.hpp"
 #include "db/caller_passwords.hpp"
@@ -14,10 +15,13 @@
 #include "line_load.hpp"
 #include "temp_folder.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace board::bench {
@@ -80,6 +84,22 @@ OnLine line_search(LineCaller& caller, const std::string& text) {
     return best;
 }
 
+// Times the echo of each key the caller types at the menu, a letter then a
+// rub-out, until told to stop.
+std::vector<double> echo_times(LineCaller& caller, const std::atomic<bool>& stop) {
+    std::vector<double> taken;
+    for (bool letter = true; !stop; letter = !letter) {
+        SteadyClock::time_point start = SteadyClock::now();
+        caller.type(letter ? "x" : "\b", "");
+        if (!caller.wait_for(letter ? "x" : "\b \b", std::chrono::seconds(10))) {
+            throw std::runtime_error("a key typed was not echoed");
+        }
+        taken.push_back(seconds_since(start));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return taken;
+}
+
 int run(int argc, char** argv) {
     long long files = argc > 1 ? std::stoll(argv[1]) : 1'000'000;
     TempFolder scratch;
@@ -90,9 +110,11 @@ int run(int argc, char** argv) {
     double making = seconds_since(made);
     {
         BoardSite site(board, bench_clock());
-        add_bench_caller(site, "b1");
-        CallerPasswords(site.database())
-            .set(site.callers().find("b1")->id, hash_password("b1-secret"));
+        for (const std::string login : {"b1", "b2"}) {
+            add_bench_caller(site, login);
+            CallerPasswords(site.database())
+                .set(site.callers().find(login)->id, hash_password(login + "-secret"));
+        }
     }
     struct Text {
         std::string text, what;
@@ -105,18 +127,25 @@ int run(int argc, char** argv) {
                            called_alone);
     }
     std::vector<OnLine> on_line;
+    std::vector<double> echoes;
     {
         ServedBoard served(
             BENCH_KWBOARD,
             {"--board", board.string(), "--plugin", plugin_file().string(), "--now", now},
             scratch.path());
         LineCaller caller(served.port());
-        if (!caller.log_in("b1", "b1-secret")) {
-            throw std::runtime_error("the caller could not log in: " + caller.screen());
+        LineCaller typist(served.port());
+        if (!caller.log_in("b1", "b1-secret") || !typist.log_in("b2", "b2-secret") ||
+            !typist.wait_for("[Q]uit: ")) {
+            throw std::runtime_error("the callers could not log in: " + served.errors_so_far());
         }
+        std::atomic<bool> stop = false;
+        std::thread typing([&] { echoes = echo_times(typist, stop); });
         for (const Text& t : texts) {
             on_line.push_back(line_search(caller, t.text));
         }
+        stop = true;
+        typing.join();
         caller.answer("[Q]uit: ", "q");
         served.stop();
     }
@@ -134,7 +163,13 @@ int run(int argc, char** argv) {
     }
     std::printf("  a kwboard call that only calls and hangs up: %.3f s (taken off its searches)\n",
                 called_alone);
+    std::sort(echoes.begin(), echoes.end());
+    double p99 = echoes.empty() ? 0 : echoes[echoes.size() * 99 / 100];
     std::printf("  goal: at most 1.1x each, %s\n", met ? "met" : "missed");
+    std::printf("A second caller's keys at the menu meanwhile: %zu echoed, the 99th percentile in "
+                "%.1f ms, the slowest in %.1f ms (goal: at most 100 ms, %s)\n",
+                echoes.size(), p99 * 1000, echoes.empty() ? 0 : echoes.back() * 1000,
+                p99 <= 0.1 ? "met" : "missed");
     return 0;
 }
 
