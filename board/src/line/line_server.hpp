@@ -1,9 +1,10 @@
 #pragma once
 // The board on the line: a telnet server in one process and one thread. Its
 // loop waits on every caller's socket and on the pipes of the transfers that
-// run, and gives every line in a call its turn in the board's run: one
-// entry-point call of the line's plug-in instance, as the board drives
-// callers on one machine.
+// run, and gives every line in a call its turn in the board's run: the
+// line's plug-in instance is called while it has work, up to a slice of
+// time, so that a search runs as fast as on one machine and the other lines
+// wait no longer than a slice for each.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"

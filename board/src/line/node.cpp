@@ -287,9 +287,9 @@ void Node::pump(SteadyTime now) {
     now_ = now;
     courier_.pump(now, outgoing_.size() < backlog_limit);
     if (state_ == State::waiting_to_check && now >= services_.failed_logins.next_check(address_)) {
-        std::string password = std::exchange(password_, {});
-        check_password(password, now);
-        explicit_bzero(password.data(), password.size());
+        check_password(password_, now);
+        explicit_bzero(password_.data(), password_.size());
+        password_.clear();
     }
     if (state_ == State::waiting_to_retry && now >= retry_at_) {
         state_ = State::login;

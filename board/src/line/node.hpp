@@ -2,8 +2,8 @@
 // One caller's connection, from the greeting to the hang-up: the telnet
 // layer, what the caller types and reads, the login, the caller's call on
 // the board and its transfers. The server's loop hands it the socket's
-// events; the call itself is driven by the board's run, one entry-point call
-// per turn like every other line.
+// events; the call itself is driven by the board's run, a turn at a time
+// like every other line.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
