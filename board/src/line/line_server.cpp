@@ -34,16 +34,6 @@ constexpr size_t turn_calls = 10000;
 // Out of descriptors, the loop waits this long before it accepts again.
 constexpr auto accept_pause = std::chrono::milliseconds(100);
 
-SessionLock take_serving(const BoardPaths& paths) {
-    std::optional<SessionLock> lock = SessionLock::take_serving(paths);
-    if (!lock) {
-        throw BoardError("another kwboard serve is serving the board in " + paths.root.string() +
-                         " (it holds " + (paths.root / "serve.lock").string() +
-                         "); stop it before serving the board again");
-    }
-    return std::move(*lock);
-}
-
 // The soft limit is raised to the hard one, and nodes the limit cannot
 // serve are refused before the first caller meets them.
 void make_room_for(size_t nodes) {
@@ -108,12 +98,25 @@ class StopSignals {
     sigset_t while_waiting_{};
 };
 
+// Descriptors for the nodes, then the board's server lock; throws
+// BoardError when either cannot be had.
+SessionLock ready_to_serve(const BoardPaths& paths, size_t nodes) {
+    make_room_for(nodes);
+    std::optional<SessionLock> lock = SessionLock::take_serving(paths);
+    if (!lock) {
+        throw BoardError("another kwboard serve is serving the board in " + paths.root.string() +
+                         " (it holds " + (paths.root / "serve.lock").string() +
+                         "); stop it before serving the board again");
+    }
+    return std::move(*lock);
+}
+
 } // namespace
 
 LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                        ServeSettings settings, std::ostream& log)
     : site_(site), settings_(std::move(settings)), log_(log),
-      serving_((make_room_for(settings_.nodes), take_serving(site.paths()))), run_(site, plugin),
+      serving_(ready_to_serve(site.paths(), settings_.nodes)), run_(site, plugin),
       passwords_(site.database()),
       failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
                                                        settings_, failed_logins_, log_},

@@ -99,21 +99,20 @@ void Node::caller_sent(std::string_view bytes) {
     }
     // A line at a time, so that what follows a login is typed at the
     // password prompt, unseen, and what follows a password waits with it.
-    while (!bytes.empty() && logging_in() && state_ != State::waiting_to_check &&
-           state_ != State::waiting_to_retry) {
+    while (!bytes.empty() && (state_ == State::login || state_ == State::password)) {
         size_t end = bytes.find_first_of("\r\n");
         size_t line = end == std::string_view::npos ? bytes.size() : end + 1;
-        std::string echo = typed_.type(bytes.substr(0, line));
+        type(bytes.substr(0, line));
         bytes.remove_prefix(line);
-        flush_screen();
-        if (outgoing_.size() < backlog_limit) {
-            channel_.send(echo);
-        }
         take_lines(now_);
     }
-    if (state_ != State::in_call || bytes.empty()) {
-        return;
+    if (state_ == State::in_call && !bytes.empty()) {
+        type(bytes);
     }
+}
+
+// A caller whose side reads too little gets no echo until it has read.
+void Node::type(std::string_view bytes) {
     std::string echo = typed_.type(bytes);
     flush_screen();
     if (outgoing_.size() < backlog_limit) {

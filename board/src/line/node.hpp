@@ -68,6 +68,8 @@ class Node : private TelnetListener {
     void to_socket(std::string_view bytes) override;
     void window_size(int columns, int rows) override;
 
+    // The caller's keys into lines, and their echo.
+    void type(std::string_view bytes);
     void take_lines(SteadyTime now);
     void take_password(std::string& password, SteadyTime now);
     void check_password(const std::string& password, SteadyTime now);
