@@ -1,13 +1,12 @@
 // Usage: board_line_search_bench [files]   (default 1,000,000)
 // One caller's search on the line beside the same search by `kwboard call`
-// on the same board (the baseline), for a text that finds nothing and one
-// that finds many. The board is made by `kwboard create --files`. On the
-// line the search is timed from the caller's last answer before it to the
-// board's offer of the results file, the listing read as it comes. The
-// baseline is the time of a `kwboard call` that makes the search less that
-// of one that only calls and hangs up, so that the program's start is not
-// counted. Best of 3 each. Meanwhile a second caller at the menu types a key
-// every 10 ms and times its echo: nobody's echo waits for the search.
+// on the same board (the baseline), for a text that finds nothing, one the
+// search index narrows to many files and one it cannot narrow. The board is made by `kwboard create
+// --files`. On the line the search is timed from the caller's last answer before it to the board's
+// offer of the results file, the listing read as it comes. The baseline is the time of a `kwboard
+// call` that makes the search less that of one that only calls and hangs up, so that the program's
+// start is not counted. Best of 3 each. Meanwhile a second caller at the menu types a key every 10
+// ms and times its echo: nobody's echo waits for the search.
 #include "bench_support.hpp"
 #include "child_process.hpp"
 #include "db/caller_passwords.hpp"
@@ -119,7 +118,8 @@ int run(int argc, char** argv) {
     struct Text {
         std::string text, what;
     };
-    const std::vector<Text> texts = {{"qz", "finds nothing"}, {"virus", "finds many"}};
+    const std::vector<Text> texts = {
+        {"qz", "finds nothing"}, {"virus", "finds many"}, {"vi", "finds more"}};
     double called_alone = call_seconds(board, scratch.path(), "quit\n");
     std::vector<double> baseline;
     for (const Text& t : texts) {
