@@ -1,15 +1,18 @@
-// Usage: board_line_bench [callers]   (default 200)
+// Usage: board_line_bench [callers] [telnet|ssh]   (default 200, telnet)
 // The sample board served on the line by kwboard as built. Every caller, on
-// a thread of its own over loopback, logs in, runs one text search, takes
-// the results file home by ZMODEM with the real rz and hangs up. Times:
+// a thread of its own over loopback, logs in (on SSH with a key, through the
+// OpenSSH client), runs one text search, takes the results file home by
+// ZMODEM with the real rz and hangs up. Times:
 //   all the callers connected at once, side by side;
 //   the same calls one after another (the baseline).
 // Both must bring home the same results files. Memory is the board's
 // resident set with callers connected at the menu, above the set with one,
 // shared out over the others: for 10 and for all of them.
 #include "bench_support.hpp"
+#include "db/caller_keys.hpp"
 #include "db/caller_passwords.hpp"
 #include "line/password_hash.hpp"
+#include "line/ssh_public_key.hpp"
 #include "line_load.hpp"
 #include "site/board_builder.hpp"
 #include "site/sample_board.hpp"
@@ -17,6 +20,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +54,10 @@ std::vector<LineCall> calls_into(const std::vector<LineCall>& calls, const std::
 double kib_per_caller(const std::filesystem::path& board, const std::vector<std::string>& serve,
                       const std::vector<LineCall>& calls, size_t n) {
     ServedBoard served(BENCH_KWBOARD, serve, board.parent_path());
-    auto first = logged_in_callers(served.port(), {calls.front()});
+    auto first = logged_in_callers(served, {calls.front()});
     size_t one = served.resident_kib();
     std::vector<LineCall> others(calls.begin() + 1, calls.begin() + static_cast<long>(n));
-    auto on_line = logged_in_callers(served.port(), others);
+    auto on_line = logged_in_callers(served, others);
     if (first.empty() || on_line.size() != n - 1) {
         throw std::runtime_error("not every caller could log in: " + served.errors_so_far());
     }
@@ -63,11 +68,22 @@ double kib_per_caller(const std::filesystem::path& board, const std::vector<std:
 
 int run(int argc, char** argv) {
     size_t count = argc > 1 ? std::stoul(argv[1]) : 200;
-    if (count < 10 || count > 1000) {
-        std::fprintf(stderr, "board_line_bench: 10 to 1000 callers\n");
+    bool ssh = argc > 2 && std::string(argv[2]) == "ssh";
+    if (count < 10 || count > 1000 || (argc > 2 && !ssh && std::string(argv[2]) != "telnet")) {
+        std::fprintf(stderr, "board_line_bench: 10 to 1000 callers, on telnet or ssh\n");
         return 1;
     }
     TempFolder scratch;
+    // One key pair that every caller on SSH has, made by ssh-keygen.
+    std::filesystem::path key = scratch.path() / "keys" / "id_ed25519";
+    if (ssh) {
+        std::filesystem::create_directories(key.parent_path());
+        std::string keygen = "ssh-keygen -q -t ed25519 -N '' -f " + key.string();
+        if (std::system(keygen.c_str()) != 0) {
+            std::fprintf(stderr, "board_line_bench: ssh-keygen failed\n");
+            return 1;
+        }
+    }
     BoardPaths paths(scratch.path() / "board");
     create_board(paths, sample_plan());
     fill_sample_board(paths);
@@ -75,18 +91,29 @@ int run(int argc, char** argv) {
     {
         BoardSite site(paths.root, bench_clock());
         CallerPasswords passwords(site.database());
+        std::optional<CallerKeyRow> public_key;
+        if (ssh) {
+            public_key = read_public_key_line(ReadWhole(key.string() + ".pub"));
+        }
         for (size_t i = 0; i < count; ++i) {
             std::string login = "b" + std::to_string(i + 1);
             add_bench_caller(site, login);
-            passwords.set(site.callers().find(login)->id, hash_password(login + "-secret"));
-            calls.push_back(
-                {login, login + "-secret", texts[i % texts.size()], scratch.path() / "pc" / login});
+            int64_t id = site.callers().find(login)->id;
+            passwords.set(id, hash_password(login + "-secret"));
+            if (public_key) {
+                CallerKeys(site.database()).add(id, *public_key);
+            }
+            calls.push_back({login, login + "-secret", texts[i % texts.size()],
+                             scratch.path() / "pc" / login, ssh ? key : std::filesystem::path()});
         }
     }
     std::vector<std::string> serve = {
         "--board",       paths.root.string(),  "--plugin", plugin_file().string(),
         "--now",         "1996-04-07 20:19",   "--nodes",  std::to_string(count),
         "--per-address", std::to_string(count)};
+    if (ssh) {
+        serve.insert(serve.end(), {"--ssh", "127.0.0.1:0"});
+    }
 
     double per_10 = kib_per_caller(paths.root, serve, calls, 10);
     double per_all = kib_per_caller(paths.root, serve, calls, count);
@@ -95,11 +122,10 @@ int run(int argc, char** argv) {
     std::vector<LineCall> alone_calls = calls_into(calls, "alone");
     std::vector<LineCall> together_calls = calls_into(calls, "together");
     std::vector<bool> alone_through;
-    double alone =
-        best_of(1, [&] { alone_through = run_line_calls(served.port(), alone_calls, 1); });
+    double alone = best_of(1, [&] { alone_through = run_line_calls(served, alone_calls, 1); });
     std::vector<bool> together_through;
-    double together = best_of(
-        1, [&] { together_through = run_line_calls(served.port(), together_calls, count); });
+    double together =
+        best_of(1, [&] { together_through = run_line_calls(served, together_calls, count); });
     served.stop();
     bool through =
         std::find(alone_through.begin(), alone_through.end(), false) == alone_through.end() &&
@@ -108,9 +134,9 @@ int run(int argc, char** argv) {
     bool same = brought_home(alone_calls) == brought_home(together_calls);
 
     double ratio = together / alone;
-    std::printf("Sample board on the line, %zu callers, each: log in, one text search, the "
+    std::printf("Sample board on the line, %zu callers on %s, each: log in, one text search, the "
                 "results file by ZMODEM, hang up:\n",
-                count);
+                count, ssh ? "SSH (a key each)" : "telnet");
     std::printf("  all connected at once, side by side    %8.3f s\n", together);
     std::printf("  one after another (baseline)           %8.3f s\n", alone);
     std::printf("  ratio                                  %8.2fx  (goal: at most 1.3x, %s)\n",

@@ -46,7 +46,10 @@ TEST_F(CallerStoreTest, ALoginIsTakenOnce) {
     callers->add(c);
     EXPECT_THROW(callers->add(c), BoardError);
     ASSERT_TRUE(callers->find("same"));
-    EXPECT_FALSE(callers->find("SAME"));
+    // As callers type them.
+    ASSERT_TRUE(callers->find("SAME"));
+    EXPECT_EQ(callers->find("SAME")->login, "same");
+    EXPECT_FALSE(callers->find("sam"));
 }
 
 } // namespace

@@ -40,6 +40,9 @@ TEST_F(Cli, TheMainJobRunsFromCreateToTaggedCall) {
     EXPECT_NE(tree.output.find("+ Main Board\n  + General Utilities\n    1002  TIMSET54.ARJ"),
               std::string::npos)
         << tree.output;
+    EXPECT_NE(tree.output.find("(tag file " + board() + "/callers/alice/keyword.tag)"),
+              std::string::npos)
+        << tree.output;
     Outcome tag = kwboard("tag --board " + board() + " --caller alice --file 1002 --file 1051");
     ASSERT_EQ(tag.exit_code, 0) << tag.output;
     Outcome tagged =
@@ -82,6 +85,10 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
         {"call --board " + board() + " " + plugin + " --caller alice --now yesterday",
          "--now takes"},
         {"caller add --board " + board() + " --login ../x --first A --second B", "a login has"},
+        {"caller add --board " + board() + " --login Alice --first A --second B",
+         "a caller \"alice\" already; logins are the same whatever their case"},
+        {"caller passwd --board " + board() + " --login alice < " + script("seven77\n"),
+         "a password has at least 8 characters"},
         {"caller add --board " + board() + " --login eve --first E --second V --folder " + board() +
              "/callers/alice",
          "is caller \"alice\"'s, or holds it or lies in it"},
@@ -169,10 +176,71 @@ TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
           "  downloads 1\n    1996-04-07 20:19  1002  TIMSET54.ARJ  61689 bytes  $0.00\n"}) {
         EXPECT_NE(show.output.find(seen), std::string::npos) << seen << "\n" << show.output;
     }
+    ASSERT_EQ(kwboard("caller add --board " + board() + " --login newby --first NEW --second BY")
+                  .exit_code,
+              0);
     Outcome list = kwboard("caller list --board " + board());
-    EXPECT_NE(list.output.find("bob  ROBERT BAKER  last call 1996-04-07, 1 downloads"),
+    for (const char* seen : {"bob  ROBERT BAKER  last call 1996-04-07, 1 downloads",
+                             "newby  NEW BY  never called, 0 downloads"}) {
+        EXPECT_NE(list.output.find(seen), std::string::npos) << seen << "\n" << list.output;
+    }
+}
+
+// A forward is kept with who and when, told to the sysop, and listed; a file
+// the caller was not offered is not forwarded.
+TEST_F(Cli, TheSysopSeesEveryForwardOfAFileACallerWasOffered) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    Outcome none = kwboard("forward list --board " + board());
+    EXPECT_EQ(none.output, "No caller has forwarded a file.\n");
+    Outcome call = kwboard("call --board " + board() + " " + plugin + " --caller bob --script " +
+                           script("search timset\nforward 1002\nforward 1051\nquit\n") +
+                           " --now '1996-04-07 20:19'");
+    ASSERT_EQ(call.exit_code, 0) << call.output;
+    for (const char* seen :
+         {"File 1002 is forwarded to the sysop.", "File 1051 is not among the files offered to you",
+          "kwboard: bob forwarded file 1002 to the sysop"}) {
+        EXPECT_NE(call.output.find(seen), std::string::npos) << seen << "\n" << call.output;
+    }
+    Outcome list = kwboard("forward list --board " + board());
+    EXPECT_EQ(list.exit_code, 0) << list.output;
+    EXPECT_EQ(list.output, "1996-04-07 20:19  bob  file 1002  TIMSET54.ARJ\n");
+}
+
+// The board's texts keep their bytes; the sysop's commands show them in
+// UTF-8, read in the board's code page, at a UTF-8 terminal only.
+TEST_F(Cli, BoardTextsShowInTheBoardsCodePageAtAUtf8Terminal) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    ASSERT_EQ(
+        kwboard("file set --board " + board() + " 1002 --title \"$(printf 'Caf\\202')\"").exit_code,
+        0);
+    struct Case {
+        std::string code_page; // "" leaves the default
+        std::string locale;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"", "LANG=C.UTF-8", "Caf\xC3\xA9"},                // U+00E9 of code page 437
+        {"", "LC_ALL=C LANG=C.UTF-8", "Caf\x82"},           // not a UTF-8 terminal: the byte
+        {"1252", "LC_CTYPE=en_US.utf8", "Caf\xE2\x80\x9A"}, // U+201A of Windows 1252
+    };
+    for (const Case& c : cases) {
+        if (!c.code_page.empty()) {
+            ASSERT_EQ(kwboard("settings set --board " + board() + " --code-page " + c.code_page)
+                          .exit_code,
+                      0);
+        }
+        Outcome show =
+            kwboard("file show --board " + board() + " 1002",
+                    "env -u LC_ALL -u LC_CTYPE -u LANG " + c.locale + " " + KWBOARD_PROGRAM);
+        EXPECT_NE(show.output.find("  title        " + c.title + "\n"), std::string::npos)
+            << c.locale << "\n"
+            << show.output;
+    }
+    Outcome refused = kwboard("settings set --board " + board() + " --code-page 850");
+    EXPECT_NE(refused.exit_code, 0);
+    EXPECT_NE(refused.output.find("--code-page takes 437 (DOS) or 1252 (Windows)"),
               std::string::npos)
-        << list.output;
+        << refused.output;
 }
 
 TEST_F(Cli, TheCheckExitsNonZeroWhileSomethingNeedsTheSysop) {
@@ -264,7 +332,7 @@ TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);
     for (const char* name : {"create", "caller", "call", "results", "tag", "conference", "library",
-                             "file", "settings", "check", "backup", "drive"}) {
+                             "file", "settings", "check", "backup", "drive", "forward"}) {
         EXPECT_NE(help.output.find(name), std::string::npos) << name;
     }
     Outcome call_help = kwboard("call --help");

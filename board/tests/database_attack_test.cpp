@@ -4,6 +4,7 @@
 
 #include "kwboard_runs.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -107,22 +108,78 @@ TEST_F(BoardDatabase, AnOlderBoardIsBroughtUpToDateWithAMessage) {
     EXPECT_TRUE(contains(again.output, "folder " + caller_folder("alice").string())) << again.all();
 }
 
+// Two ways a board comes to lie where it cannot be written: a read-only mount
+// (bound in a user namespace of the test's own, where SQLite may not even make
+// the shared-memory file) and a folder whose user may read but not write it.
 TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
     ASSERT_TRUE(call("alice", "search modem\nquit\n").succeeded());
-    std::vector<std::filesystem::path> made_read_only;
-    if (geteuid() == 0) {
-        // The board is root's; nobody may only read it.
-        std::filesystem::permissions(folder.path(),
-                                     std::filesystem::perms::others_read |
-                                         std::filesystem::perms::others_exec,
-                                     std::filesystem::perm_options::add);
-        runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    } else {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
-            made_read_only.push_back(entry.path());
+    auto expect_read_only = [this](const std::string& way) {
+        SCOPED_TRACE(way);
+        KwboardEnd shown =
+            kwboard({"caller", "show", "--board", paths.root.string(), "--login", "alice"});
+        EXPECT_TRUE(shown.succeeded()) << shown.all();
+        EXPECT_TRUE(contains(shown.output, "alice: ALICE ARCHER")) << shown.all();
+        KwboardEnd results =
+            kwboard({"results", "--board", paths.root.string(), "--caller", "alice"});
+        EXPECT_TRUE(results.succeeded()) << results.all();
+        EXPECT_TRUE(contains(results.output, "+ Main Board")) << results.all();
+        KwboardEnd called = call("alice", "search modem\nquit\n");
+        EXPECT_FALSE(called.succeeded()) << called.all();
+        EXPECT_TRUE(contains(called.errors, "read-only")) << called.all();
+    };
+
+    if (std::system("unshare -rm true 2>/dev/null") == 0) {
+        runner = {"/usr/bin/unshare",
+                  "-rm",
+                  "/bin/sh",
+                  "-c",
+                  "mount -o bind,ro \"$0\" \"$0\" && exec \"$@\"",
+                  paths.root.string()};
+        expect_read_only("a read-only mount");
+
+        // A board that stopped with changes in its write-ahead log, copied as
+        // it lay: read as immutable, it would show them undone.
+        std::filesystem::path stopped = folder.path() / "stopped";
+        std::filesystem::create_directories(stopped);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(paths.database.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "PRAGMA wal_autocheckpoint = 0; UPDATE Caller SET FirstName = "
+                               "'ALICIA' WHERE Login = 'alice'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const char* part : {"board.db", "board.db-wal"}) {
+            std::filesystem::copy_file(paths.root / part, stopped / part);
         }
-        made_read_only.push_back(paths.root);
-        for (const auto& path : made_read_only) {
+        sqlite3_close(writer);
+        sql("UPDATE Caller SET FirstName = 'ALICE' WHERE Login = 'alice'");
+        runner.back() = stopped.string();
+        KwboardEnd shown =
+            kwboard({"caller", "show", "--board", stopped.string(), "--login", "alice"});
+        EXPECT_FALSE(shown.succeeded()) << shown.all();
+        EXPECT_FALSE(contains(shown.output, "ALICE ARCHER")) << shown.all();
+        EXPECT_TRUE(
+            contains(shown.errors, "write-ahead log " + (stopped / "board.db-wal").string()))
+            << shown.all();
+    } else {
+        ADD_FAILURE() << "no user namespace here to mount the board read-only in";
+    }
+
+    // Root writes whatever its rights say: the board is given to nobody, who
+    // then only reads it.
+    std::vector<std::filesystem::path> board_paths = {paths.root};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
+        board_paths.push_back(entry.path());
+    }
+    runner.clear();
+    if (geteuid() == 0) {
+        runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    for (const auto& path : board_paths) {
+        if (geteuid() == 0) {
+            ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0) << path;
+        }
+        if (!std::filesystem::is_symlink(path)) {
             std::filesystem::permissions(path,
                                          std::filesystem::perms::owner_write |
                                              std::filesystem::perms::group_write |
@@ -130,19 +187,12 @@ TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
                                          std::filesystem::perm_options::remove);
         }
     }
-    KwboardEnd shown =
-        kwboard({"caller", "show", "--board", paths.root.string(), "--login", "alice"});
-    EXPECT_TRUE(shown.succeeded()) << shown.all();
-    EXPECT_TRUE(contains(shown.output, "alice: ALICE ARCHER")) << shown.all();
-    KwboardEnd results = kwboard({"results", "--board", paths.root.string(), "--caller", "alice"});
-    EXPECT_TRUE(results.succeeded()) << results.all();
-    EXPECT_TRUE(contains(results.output, "+ Main Board")) << results.all();
-    KwboardEnd called = call("alice", "search modem\nquit\n");
-    EXPECT_FALSE(called.succeeded()) << called.all();
-    EXPECT_TRUE(contains(called.errors, "read-only")) << called.all();
-    for (const auto& path : made_read_only) {
-        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
+    expect_read_only("a folder its user cannot write");
+    for (const auto& path : board_paths) {
+        if (!std::filesystem::is_symlink(path)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
     }
 }
 

@@ -191,7 +191,9 @@ void KwboardRuns::sql(const std::string& text) {
 void KwboardRuns::make_older_board() {
     sql("DROP INDEX DownloadUnsettled; ALTER TABLE Download DROP COLUMN State; ALTER TABLE "
         "Download DROP COLUMN Target; ALTER TABLE Download DROP COLUMN Tagged; DROP TABLE "
-        "TagStatus; DROP TABLE Drive; UPDATE Caller SET Folder = '" +
+        "TagStatus; DROP TABLE Drive; DROP TABLE Forward; DROP TABLE NeverCalled; DROP "
+        "TABLE CodePage; DROP TABLE CallerTerminal; "
+        "UPDATE Caller SET Folder = '" +
         paths.callers.string() +
         "/' || Login; PRAGMA user_version = 0; PRAGMA application_id = 0;");
 }

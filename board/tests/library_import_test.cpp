@@ -3,27 +3,47 @@
 
 #include "calendar/calendar.hpp"
 #include "db/drive_store.hpp"
+#include "disk/file_descriptor.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_builder.hpp"
 #include "site/board_site.hpp"
+#include "sysop/file_id_diz.hpp"
 #include "sysop/library_import.hpp"
+#include "sysop/record_limits.hpp"
 #include "temp_folder.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
+#include <thread>
 
 namespace board {
 namespace {
 
-// A ZIP of the given members, written with libarchive.
-void write_zip(const std::filesystem::path& file,
-               const std::vector<std::pair<std::string, std::string>>& members) {
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+// An archive of the given members, written with libarchive: a ZIP unless a
+// format (and a filter, an option) says otherwise.
+void write_archive(const std::filesystem::path& file, const Members& members,
+                   int (*format)(archive*) = archive_write_set_format_zip,
+                   int (*filter)(archive*) = archive_write_add_filter_none,
+                   const char* options = nullptr) {
     archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
+    format(a);
+    filter(a);
+    if (options) {
+        ASSERT_EQ(archive_write_set_options(a, options), ARCHIVE_OK) << options;
+    }
     ASSERT_EQ(archive_write_open_filename(a, file.c_str()), ARCHIVE_OK);
     for (const auto& [name, text] : members) {
         archive_entry* entry = archive_entry_new();
@@ -86,12 +106,12 @@ TEST_F(LibraryImport, RecordsAFolderWithItsListAndArchives) {
                "QMODEM.ZIP    12345  04-07-96  [03] Qmodem - terminal program\r\n"
                "GONE.ARJ      A file the sysop deleted\r\n");
     WriteWhole(library / "TELIX322.ZIP", "not looked into: the list describes it");
-    write_zip(library / "QMODEM.ZIP", {{"FILE_ID.DIZ", "Ignored: the list comes first"}});
-    write_zip(
+    write_archive(library / "QMODEM.ZIP", {{"FILE_ID.DIZ", "Ignored: the list comes first"}});
+    write_archive(
         library / "DOORKIT.ZIP",
         {{"README.TXT", "read me"},
          {"file_id.diz", "DoorKit 2.1 - door kit\r\nRuns doors on a\r\nmulti-node board.\r\n"}});
-    write_zip(library / "PLAIN.ZIP", {{"README.TXT", "no description inside"}});
+    write_archive(library / "PLAIN.ZIP", {{"README.TXT", "no description inside"}});
     WriteWhole(library / "NOTES.TXT", "a plain text file\n");
     WriteWhole(library / "LongFileName.txt", "does not fit 8.3");
     WriteWhole(library / "TWO.DOTS.TXT", "does not fit 8.3 either");
@@ -154,6 +174,123 @@ TEST_F(LibraryImport, ASecondImportAddsUpdatesAndReportsWhatWentAway) {
     EXPECT_TRUE(pruned.pruned);
     EXPECT_EQ(records().count("OLD.TXT"), 0u);
     EXPECT_EQ(import().gone.size(), 0u);
+}
+
+// An archive of a few kilobytes whose FILE_ID.DIZ lies behind more zeros
+// than the board unpacks to look for it: given up where passing over an
+// entry unpacks it (a compressed stream, a solid archive), and still read
+// where the entry is passed over by its stored size.
+TEST_F(LibraryImport, AnArchiveIsUnpackedOnlySoFarToFindItsDescription) {
+    const std::string zeros(archive_bytes_looked_through + (1 << 20), '\0');
+    const Members bomb = {{"ZEROS.DAT", zeros}, {"FILE_ID.DIZ", "Deep - behind the zeros"}};
+    write_archive(library / "DEEP.TBZ", bomb, archive_write_set_format_pax_restricted,
+                  archive_write_add_filter_bzip2);
+    write_archive(library / "DEEP.7Z", bomb, archive_write_set_format_7zip,
+                  archive_write_add_filter_none, "compression=bzip2");
+    write_archive(library / "DEEP.ZIP", bomb);
+    ASSERT_LT(std::filesystem::file_size(library / "DEEP.TBZ"), 64u << 10);
+
+    ImportReport report = import();
+    EXPECT_EQ(report.added, 3u);
+    EXPECT_EQ(report.unread_archives, (std::vector<std::string>{"DEEP.7Z", "DEEP.TBZ"}));
+    std::map<std::string, FileRow> rows = records();
+    EXPECT_EQ(rows["DEEP.TBZ"].title, "");
+    EXPECT_EQ(rows["DEEP.7Z"].title, "");
+    EXPECT_EQ(rows["DEEP.ZIP"].title, "Deep - behind the zeros");
+}
+
+// Callers' downloads write to the board while the import reads the folder.
+TEST_F(LibraryImport, TheFolderIsReadBeforeTheBoardIsLockedForWriting) {
+    write_archive(library / "DOORKIT.ZIP", {{"FILE_ID.DIZ", "DoorKit 2.1 - door kit"}});
+    WriteWhole(library / "NOTES.TXT", "a plain text file\n");
+    BoardSite site = open();
+    size_t looked_at = 0;
+    import_library(site, 7, false, [&](size_t done, size_t total) {
+        looked_at = done;
+        EXPECT_LE(done, total);
+        Database other(paths.database, Database::Mode::open_existing);
+        other.set_lock_wait(std::chrono::milliseconds(0));
+        EXPECT_NO_THROW(Transaction(other).commit()) << "after " << done << " files";
+    });
+    EXPECT_EQ(looked_at, 2u);
+    EXPECT_EQ(records()["DOORKIT.ZIP"].title, "DoorKit 2.1 - door kit");
+}
+
+// A FILES.BBS that is no regular file is refused by name and nothing is
+// recorded: a FIFO would hold the import until someone wrote to it, a device
+// could feed it without end, a link leads out of the library's folder.
+TEST_F(LibraryImport, AListThatIsNoRegularFileIsRefused) {
+    WriteWhole(library / "NOTES.TXT", "a plain text file\n");
+    WriteWhole(folder.path() / "ELSEWHERE.BBS", "NOTES.TXT From elsewhere\n");
+    struct Case {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& list) { return ::mkfifo(list.c_str(), 0600) == 0; }},
+        {"a device",
+         [](const auto& list) {
+             return ::mknod(list.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; // null
+         }},
+        {"a link",
+         [this](const auto& list) {
+             std::filesystem::create_symlink(folder.path() / "ELSEWHERE.BBS", list);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::path list = library / "FILES.BBS";
+        if (!c.make(list)) {
+            ADD_FAILURE() << "cannot make " << c.what << ": " << std::strerror(errno);
+            continue;
+        }
+        // A writer, so that a reader that waits for one goes on; a reader that
+        // looks and leaves before it writes must not end the test by SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::thread writer([&list, fifo = std::string(c.what) == "a FIFO"] {
+            if (fifo) {
+                std::ofstream(list) << "NOTES.TXT From a FIFO\n";
+            }
+        });
+        try {
+            import();
+            ADD_FAILURE() << "imported";
+        } catch (const BoardError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("is ") + c.what), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(list.string()), std::string::npos) << e.what();
+        }
+        // Lets the writer through, had nobody read.
+        FileDescriptor reader(::open(list.c_str(), O_RDONLY | O_NONBLOCK));
+        writer.join();
+        EXPECT_TRUE(records().empty());
+        std::filesystem::remove(list);
+    }
+}
+
+// A list line of 10 MB, and an entry of ten thousand lines, keep a
+// description a record holds, and the sysop is told which.
+TEST_F(LibraryImport, AListLongerThanADescriptionHoldsIsCutWithAWarning) {
+    std::string list =
+        "HUGE.TXT " + std::string(10 << 20, 'x') + "\r\n" + "MANY.TXT Many lines\r\n";
+    for (int i = 0; i < 10000; ++i) {
+        list += "  | one more line of the description\r\n";
+    }
+    list += "SMALL.TXT Small - as a list is\r\n";
+    WriteWhole(library / "FILES.BBS", list);
+    for (const char* name : {"HUGE.TXT", "MANY.TXT", "SMALL.TXT"}) {
+        WriteWhole(library / name, "a file\n");
+    }
+    ImportReport report = import();
+    EXPECT_EQ(report.cut_descriptions, (std::vector<std::string>{"HUGE.TXT", "MANY.TXT"}));
+    std::map<std::string, FileRow> rows = records();
+    EXPECT_EQ(rows["HUGE.TXT"].title, std::string(file_title_width, 'x'));
+    EXPECT_LE(rows["HUGE.TXT"].description.size(), file_description_width);
+    EXPECT_GT(rows["HUGE.TXT"].description.size(), file_description_width / 2);
+    EXPECT_LE(rows["MANY.TXT"].description.size(), file_description_width);
+    EXPECT_EQ(rows["MANY.TXT"].description.rfind("one more line of the description", 0), 0u);
+    EXPECT_EQ(rows["SMALL.TXT"].title, "Small - as a list is");
 }
 
 TEST_F(LibraryImport, AnUnknownLibraryOrAMissingFolderIsAnError) {

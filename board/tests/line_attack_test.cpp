@@ -192,11 +192,11 @@ TEST_F(LineAttack, NodesTheDescriptorLimitCannotServeAreRefusedAtStart) {
     runner = {"/usr/bin/prlimit", "--nofile=100:1024", "--"};
     auto raised = start(serve_arguments({"--nodes", "100"}));
     auto until = Clock::now() + 20s;
-    while (!contains(raised->output_so_far(), "serving") && raised->running() &&
+    while (!contains(raised->errors_so_far(), "serving") && raised->running() &&
            Clock::now() < until) {
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_TRUE(contains(raised->output_so_far(), "serving")) << raised->errors_so_far();
+    EXPECT_TRUE(contains(raised->errors_so_far(), "serving")) << raised->errors_so_far();
     raised->kill(SIGTERM);
     EXPECT_TRUE(raised->wait(20s).succeeded());
 }

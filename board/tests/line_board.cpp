@@ -60,7 +60,8 @@ std::filesystem::path LineBoard::pc_folder(const std::string& login) {
     return folder.path() / "pc" / login;
 }
 
-std::vector<int32_t> LineBoard::tag_at_home(const std::string& login, size_t files, int32_t flags) {
+std::vector<int32_t> LineBoard::tag_at_home(const std::string& login, size_t files, int32_t flags,
+                                            const std::vector<int32_t>& more) {
     std::ifstream results(pc_folder(login) / "KEYWORD.KQR", std::ios::binary);
     offline::ResultsReader reader(results);
     std::vector<offline::TagPair> pairs;
@@ -69,6 +70,9 @@ std::vector<int32_t> LineBoard::tag_at_home(const std::string& login, size_t fil
         if (item.kind == offline::ItemKind::File) {
             pairs.push_back({item.fileId, 0});
         }
+    }
+    for (int32_t id : more) {
+        pairs.push_back({id, 0});
     }
     std::ofstream tags(pc_folder(login) / "keyword.tag", std::ios::binary);
     offline::WriteTagFile(tags, flags, pairs);

@@ -36,8 +36,10 @@ class LineBoard : public KwboardRuns {
     // A folder of the caller's own PC.
     std::filesystem::path pc_folder(const std::string& login);
     // Tags files of the results file the caller took home with the offline
-    // library, as the caller's offline reader does; returns the ids.
-    std::vector<int32_t> tag_at_home(const std::string& login, size_t files, int32_t flags = 0);
+    // library, as the caller's offline reader does, and after them the ids
+    // in `more`; returns the ids.
+    std::vector<int32_t> tag_at_home(const std::string& login, size_t files, int32_t flags = 0,
+                                     const std::vector<int32_t>& more = {});
     // Downloads of the caller's still pending or charged in the journal.
     size_t unsettled_downloads(const std::string& login);
 

@@ -18,20 +18,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The client lets the board echo and suppress go-ahead, goes binary with it
-// for transfers and, when it has a size, tells its window.
-const telnet_telopt_t client_options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {-1, 0, 0},
-};
-const telnet_telopt_t sized_client_options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT},
-    {-1, 0, 0},
-};
+// for transfers and, when it has them, tells its window and its type.
+std::vector<telnet_telopt_t> client_options(bool sized, bool typed) {
+    std::vector<telnet_telopt_t> options = {
+        {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_SGA, TELNET_WONT, TELNET_DO},
+        {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    };
+    if (sized) {
+        options.push_back({TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT});
+    }
+    if (typed) {
+        options.push_back({TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT});
+    }
+    options.push_back({-1, 0, 0});
+    return options;
+}
 
 // ZMODEM's hex headers as a sender and a receiver start with them: ZRQINIT
 // from the board's sz, ZRINIT from its rz; ZFIN at the end.
@@ -47,7 +49,9 @@ const std::filesystem::path send_program = "/usr/bin/sz";
 
 } // namespace
 
-LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
+LineCaller::LineCaller(uint16_t port, int rows, int columns, std::string terminal)
+    : rows_(rows), columns_(columns), terminal_(std::move(terminal)),
+      options_(client_options(rows > 0 || columns > 0, !terminal_.empty())) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in board{};
     board.sin_family = AF_INET;
@@ -62,14 +66,52 @@ LineCaller::LineCaller(uint16_t port, int rows) : rows_(rows) {
     }
     int yes = 1;
     setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    telnet_ =
-        telnet_init(rows > 0 ? sized_client_options : client_options, &LineCaller::event, 0, this);
+    telnet_ = telnet_init(options_.data(), &LineCaller::event, 0, this);
+}
+
+LineCaller::LineCaller(const SshCall& call) : rows_(0), columns_(0) {
+    std::filesystem::path folder = call.key.parent_path();
+    ssh_ = std::make_unique<ProtocolRun>(
+        "/usr/bin/env",
+        // A BBS terminal's name, so the board need not ask how it shows characters.
+        std::vector<std::string>{"TERM=ansi",
+                                 "/usr/bin/ssh",
+                                 "-tt",
+                                 "-e",
+                                 "none",
+                                 "-F",
+                                 "/dev/null",
+                                 "-p",
+                                 std::to_string(call.port),
+                                 "-o",
+                                 "StrictHostKeyChecking=no",
+                                 "-o",
+                                 "UserKnownHostsFile=" + (folder / "known_hosts").string(),
+                                 "-o",
+                                 "BatchMode=yes",
+                                 "-o",
+                                 "IdentitiesOnly=yes",
+                                 "-i",
+                                 call.key.string(),
+                                 call.login + "@127.0.0.1"},
+        folder, Clock::now() + std::chrono::hours(1));
 }
 
 LineCaller::~LineCaller() {
     run_.reset();
-    telnet_free(telnet_);
+    if (telnet_ != nullptr) {
+        telnet_free(telnet_);
+    }
     drop();
+}
+
+void LineCaller::say(std::string_view bytes) {
+    if (ssh_) {
+        ssh_->feed(bytes);
+        ssh_->write_waiting();
+    } else {
+        telnet_send(telnet_, bytes.data(), bytes.size());
+    }
 }
 
 void LineCaller::event(telnet_t*, telnet_event_t* event, void* self) {
@@ -82,8 +124,11 @@ void LineCaller::on_event(const telnet_event_t& e) {
     } else if (e.type == TELNET_EV_SEND) {
         to_socket({e.data.buffer, e.data.size});
     } else if (e.type == TELNET_EV_DO && e.neg.telopt == TELNET_TELOPT_NAWS) {
-        const char size[4] = {0, 80, static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
+        const char size[4] = {static_cast<char>(columns_ >> 8), static_cast<char>(columns_),
+                              static_cast<char>(rows_ >> 8), static_cast<char>(rows_)};
         telnet_subnegotiation(telnet_, TELNET_TELOPT_NAWS, size, sizeof size);
+    } else if (e.type == TELNET_EV_TTYPE && e.ttype.cmd == TELNET_TTYPE_SEND) {
+        telnet_ttype_is(telnet_, terminal_.c_str());
     }
 }
 
@@ -141,7 +186,12 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
     if (closed_) {
         return false;
     }
-    pollfd polled[3] = {{socket_, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
+    pollfd polled[5] = {
+        {socket_, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
+    if (ssh_) {
+        polled[3].fd = ssh_->output_fd();
+        polled[4].fd = ssh_->input_fd();
+    }
     if (run_) {
         if (!for_program_.empty()) {
             run_->feed(for_program_);
@@ -150,7 +200,16 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
         polled[1].fd = run_->output_fd();
         polled[2].fd = run_->input_fd();
     }
-    ::poll(polled, 3, static_cast<int>(limit.count()));
+    ::poll(polled, 5, static_cast<int>(limit.count()));
+    if (ssh_) {
+        ssh_->write_waiting();
+        std::string got = ssh_->read_output();
+        from_board(got);
+        if (got.empty() && ssh_->over()) {
+            closed_ = true;
+            return false;
+        }
+    }
     if ((polled[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         char buffer[65536];
         ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
@@ -165,7 +224,7 @@ bool LineCaller::pump(std::chrono::milliseconds limit) {
         std::string said = run_->read_output();
         if (!said.empty()) {
             protocol_seen_ += said;
-            telnet_send(telnet_, said.data(), said.size());
+            say(said);
         }
     }
     return !closed_;
@@ -210,8 +269,7 @@ std::optional<size_t> LineCaller::wait_for_any(const std::vector<std::string>& t
 }
 
 void LineCaller::type(const std::string& line, const std::string& line_end) {
-    std::string typed = line + line_end;
-    telnet_send(telnet_, typed.data(), typed.size());
+    say(line + line_end);
 }
 
 bool LineCaller::answer(const std::string& prompt, const std::string& line) {
@@ -278,8 +336,7 @@ bool LineCaller::abort_download() {
     if (!wait_for(std::string(download_start))) {
         return false;
     }
-    const std::string cancel = std::string(8, '\x18') + std::string(8, '\b');
-    telnet_send(telnet_, cancel.data(), cancel.size());
+    say(std::string(8, '\x18') + std::string(8, '\b'));
     return true;
 }
 
@@ -303,6 +360,7 @@ void LineCaller::nop() {
 }
 
 void LineCaller::drop() {
+    ssh_.reset();
     if (socket_ >= 0) {
         ::close(socket_);
         socket_ = -1;

@@ -1,31 +1,43 @@
 #pragma once
 // A test's caller on the line, as a real caller's terminal program is: a
-// telnet client over a loopback socket that types and reads, and takes a file
-// by ZMODEM or sends one with the real rz and sz of lrzsz, started when the
-// board's side starts the protocol, as terminal programs start their
-// downloads and uploads by themselves.
+// telnet client over a loopback socket, or the OpenSSH client with the
+// caller's key, that types and reads, and takes a file by ZMODEM or sends one
+// with the real rz and sz of lrzsz, started when the board's side starts the
+// protocol, as terminal programs start their downloads and uploads by
+// themselves.
 
 #include "line/protocol_run.hpp"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <libtelnet.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct telnet_t;
-union telnet_event_t;
-
 namespace board {
+
+// A caller on SSH: the board's SSH port, the login and the caller's private
+// key, whose folder also keeps the board's host key once seen.
+struct SshCall {
+    uint16_t port;
+    std::string login;
+    std::filesystem::path key;
+};
 
 class LineCaller {
   public:
     // Connects to the board on this machine; throws std::runtime_error when
-    // it cannot. A terminal of `rows` tells its size when the board asks
-    // (NAWS); one of 0 does not.
-    explicit LineCaller(uint16_t port, int rows = 0);
+    // it cannot. A terminal of `rows` or `columns` tells its size when the
+    // board asks (NAWS), one of neither does not; one with a `terminal`
+    // name tells it (TTYPE): "ANSI", as BBS terminals do, unless given.
+    explicit LineCaller(uint16_t port, int rows = 0, int columns = 0,
+                        std::string terminal = "ANSI");
+    // Calls by ssh, its standard input and output on pipes: the caller is
+    // logged in by the key, the board's dialogue to come.
+    explicit LineCaller(const SshCall& call);
     ~LineCaller();
     LineCaller(const LineCaller&) = delete;
     LineCaller& operator=(const LineCaller&) = delete;
@@ -79,12 +91,18 @@ class LineCaller {
     // is closed.
     bool pump(std::chrono::milliseconds limit);
     void to_socket(std::string_view bytes);
+    // The caller's bytes for the board: through telnet, or to ssh as they are.
+    void say(std::string_view bytes);
     bool run_protocol(Transfer kind, const std::string& start, const std::filesystem::path& folder,
                       const std::vector<std::string>& arguments);
 
     int socket_ = -1;
     int rows_;
+    int columns_;
+    std::string terminal_;
+    std::vector<telnet_telopt_t> options_; // libtelnet keeps them as given
     telnet_t* telnet_ = nullptr;
+    std::unique_ptr<ProtocolRun> ssh_; // the ssh client, for a caller on SSH
     std::string screen_;
     size_t read_up_to_ = 0;
     bool closed_ = false;

@@ -4,10 +4,14 @@
 #include "line_board.hpp"
 #include "shell_command.hpp"
 
+#include <algorithm>
 #include <files/tag_file.hpp>
+#include <files/tag_status.hpp>
 #include <fstream>
 #include <functional>
 #include <keyword/keyword.h>
+#include <regex>
+#include <sstream>
 
 namespace board {
 namespace {
@@ -20,11 +24,15 @@ class Line : public LineBoard {
     }
 };
 
-TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFiles) {
+// The whole road of a caller: the results home, tags made by the offline
+// reader's own writer, the tag file up, the tagged run, and the tag file home
+// again with what became of every file.
+TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndBringsEveryOutcomeHome) {
     add_line_caller("dora");
     add_caller("twin"); // the same account on the one-machine road
     serve();
     Account before = account_of("dora");
+    constexpr int32_t no_such_file = 999999;
     {
         auto dora = logged_in("dora");
         ASSERT_TRUE(dora->search("modem", true)) << dora->screen();
@@ -34,45 +42,76 @@ TEST_F(Line, ACallerTakesTheResultsHomeSendsTheTagFileBackAndFetchesTheTaggedFil
         EXPECT_EQ(home, ReadWhole(caller_folder("dora") / "KEYWORD.KQR"));
         EXPECT_TRUE(contains(home, "\r\nC:\\KEYWORD\r\n")) << "the tag folder line";
 
-        std::vector<int32_t> tagged = tag_at_home("dora", 2);
-        ASSERT_EQ(tagged.size(), 2u);
+        std::vector<int32_t> tagged = tag_at_home("dora", 2, 0, {no_such_file});
+        ASSERT_EQ(tagged.size(), 3u);
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "f"));
+        ASSERT_TRUE(dora->answer("File number (Enter for the menu): ", std::to_string(tagged[0])));
+        ASSERT_TRUE(dora->wait_for(" is forwarded to the sysop.")) << dora->screen();
         ASSERT_TRUE(dora->answer("[Q]uit: ", "u"));
         ASSERT_TRUE(dora->send_by_zmodem(pc_folder("dora") / "keyword.tag")) << dora->screen();
-        ASSERT_TRUE(dora->wait_for("Your tag file is received: 2 tagged files.")) << dora->screen();
+        ASSERT_TRUE(dora->wait_for("Your tag file is received: 3 tagged files.")) << dora->screen();
+
+        // [R] now carries both files in one batch.
+        std::filesystem::path again = pc_folder("dora") / "again";
+        std::filesystem::create_directories(again);
+        ASSERT_TRUE(dora->answer("[Q]uit: ", "r"));
+        ASSERT_TRUE(dora->receive_by_zmodem(again)) << dora->screen();
+        ASSERT_TRUE(dora->wait_for("Sent KEYWORD.KQR and keyword.tag.")) << dora->screen();
+        EXPECT_EQ(ReadWhole(again / "KEYWORD.KQR"), home);
+        EXPECT_EQ(ReadWhole(again / "keyword.tag"), ReadWhole(tag_file("dora")));
         ASSERT_TRUE(dora->answer("[Q]uit: ", "q"));
         EXPECT_TRUE(dora->closed_by_board()) << dora->screen();
     }
     EXPECT_EQ(account_of("dora"), before) << "nothing charged for the results and the tag file";
     std::vector<offline::TagPair> pairs = tags_of("dora");
-    ASSERT_EQ(pairs.size(), 2u);
+    ASSERT_EQ(pairs.size(), 3u);
 
     auto dora = connect();
     ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
     std::filesystem::path fetched = pc_folder("dora") / "fetched";
     std::filesystem::create_directories(fetched);
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(dora->receive_by_zmodem(fetched)) << dora->screen();
     }
+    ASSERT_TRUE(dora->answer("with what became of each file? (y/n) ", "y")) << dora->screen();
+    ASSERT_TRUE(dora->receive_by_zmodem(pc_folder("dora"))) << dora->screen();
+    ASSERT_TRUE(dora->wait_for("Sent keyword.tag.")) << dora->screen();
     ASSERT_TRUE(dora->wait_for("Your tagged run is over; the board's menu follows."));
     ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
     ASSERT_TRUE(dora->closed_by_board());
-    for (const offline::TagPair& pair : pairs) {
-        FileRow file = *open_site().board().file(pair.id);
-        EXPECT_EQ(ReadWhole(fetched / *dos_base_name(file.name)), library_bytes(pair.id))
+    for (size_t i = 0; i < 2; ++i) {
+        FileRow file = *open_site().board().file(pairs[i].id);
+        EXPECT_EQ(ReadWhole(fetched / *dos_base_name(file.name)), library_bytes(pairs[i].id))
             << file.name;
     }
     EXPECT_EQ(unsettled_downloads("dora"), 0u);
+
+    // At home the offline reader shows why each file went as it did.
+    std::ifstream at_home(pc_folder("dora") / "keyword.tag", std::ios::binary);
+    offline::TagFile outcomes = offline::ReadTagFile(at_home);
+    const std::vector<offline::TagPair> expected = {{pairs[0].id, KW_TAG_DOWNLOADED},
+                                                    {pairs[1].id, KW_TAG_DOWNLOADED},
+                                                    {no_such_file, KW_TAG_NO_SUCH_FILE}};
+    EXPECT_EQ(outcomes.pairs, expected);
+    for (const offline::TagPair& pair : outcomes.pairs) {
+        EXPECT_FALSE(offline::TagStatusText(pair.status).empty()) << pair.id;
+    }
     KwboardEnd served = stop();
-    EXPECT_TRUE(contains(served.output, "stopped serving")) << served.all();
+    EXPECT_TRUE(contains(served.errors, "kwboard: stopped serving")) << served.all();
+    EXPECT_EQ(served.output, "") << "every message goes to standard error";
+    const std::regex stamped("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d kwboard: .*");
+    std::istringstream said(served.errors);
+    for (std::string line; std::getline(said, line);) {
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    }
+    EXPECT_TRUE(contains(served.errors, "dora forwarded file " + std::to_string(pairs[0].id)))
+        << served.all();
 
     save_tags("twin", 0, pairs);
     KwboardEnd alone = call("twin", "", {"--tagged"});
     ASSERT_TRUE(alone.succeeded()) << alone.all();
     EXPECT_EQ(account_of("dora"), account_of("twin")) << "as on one machine";
     EXPECT_NE(account_of("dora"), before);
-    for (const offline::TagPair& pair : tags_of("dora")) {
-        EXPECT_EQ(pair.status, KW_TAG_DOWNLOADED) << pair.id;
-    }
 }
 
 TEST_F(Line, LoginsThatFailAreToldAlikeAndTheThirdEndsTheLine) {
@@ -90,8 +129,10 @@ TEST_F(Line, LoginsThatFailAreToldAlikeAndTheThirdEndsTheLine) {
     EXPECT_TRUE(caller->closed_by_board());
     EXPECT_FALSE(contains(caller->screen(), "wrong-password")) << "a password is never echoed";
 
-    auto again = logged_in("dora");
-    ASSERT_TRUE(again->answer("[Q]uit: ", "q"));
+    // The login as the caller types it, in any case.
+    auto again = connect();
+    ASSERT_TRUE(again->log_in("DoRa", password_of("dora")));
+    ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
     EXPECT_TRUE(again->closed_by_board());
     KwboardEnd served = stop();
     EXPECT_TRUE(contains(served.errors, "a failed login from 127.0.0.1")) << served.all();
@@ -167,6 +208,7 @@ TEST_F(Line, ADownloadAbortedOrOutOfTimeIsNotChargedAndStaysTagged) {
             << dora->screen();
         EXPECT_TRUE(dora->wait_for(c.told)) << dora->screen();
         EXPECT_TRUE(dora->wait_for("nothing was sent or charged")) << dora->screen();
+        ASSERT_TRUE(dora->answer("each file? (y/n) ", "n")) << dora->screen();
         ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
         ASSERT_TRUE(dora->closed_by_board());
         EXPECT_EQ(account_of("dora"), before);
@@ -227,6 +269,7 @@ TEST_F(Line, ALineThatDropsInAnyPhaseEndsOnlyThatCallAndChargesNothing) {
         ASSERT_TRUE(again->log_in("dora", password_of("dora")));
         if (d.tagged) {
             ASSERT_TRUE(again->abort_download()) << again->screen();
+            ASSERT_TRUE(again->answer("each file? (y/n) ", "n")) << again->screen();
         }
         ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
         ASSERT_TRUE(again->closed_by_board());
@@ -284,11 +327,12 @@ TEST_F(Line, LinesEndedByCarriageReturnAndNulAreTakenAsTyped) {
 TEST_F(Line, ATerminalThatToldItsHeightReadsLongListingsAPageAtATime) {
     add_line_caller("dora");
     serve();
-    LineCaller dora(port, 8);
-    // Each prompt, a key pressed at every "-- More --" before it.
+    LineCaller dora(port, 8, 80);
+    const std::string more = "-- More (Enter/Y: on, Q/N: stop) --";
+    // Each prompt, a key pressed at every more-prompt before it.
     size_t pages = 0;
     auto reach = [&](const std::string& prompt) {
-        while (auto seen = dora.wait_for_any({"-- More --", prompt})) {
+        while (auto seen = dora.wait_for_any({more, prompt})) {
             if (*seen == 1) {
                 return true;
             }
@@ -304,13 +348,94 @@ TEST_F(Line, ATerminalThatToldItsHeightReadsLongListingsAPageAtATime) {
                                                           {"or A for all: ", "a"},
                                                           {"too? (y/n) ", "n"},
                                                           {"by ZMODEM now? (y/n) ", "n"},
-                                                          {"[Q]uit: ", "q"}}) {
+                                                          {"[Q]uit: ", "s"},
+                                                          {"Search for: ", "e"},
+                                                          {"or A for all: ", "a"},
+                                                          {"too? (y/n) ", "n"}}) {
         ASSERT_TRUE(reach(prompt)) << dora.screen();
         dora.type(typed);
     }
-    EXPECT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
     EXPECT_GT(pages, 3u) << dora.screen();
-    EXPECT_TRUE(contains(dora.screen(), "-- More --\r          \r")) << "the prompt rubbed out";
+    EXPECT_TRUE(contains(dora.screen(), more + "\r" + std::string(more.size(), ' ') + "\r"))
+        << "the prompt rubbed out";
+
+    // A key that is none of the more-prompt's is told its keys; Q stops the
+    // listing, the count still shows, and what was typed after Q is the
+    // answer to the next question.
+    ASSERT_TRUE(dora.wait_for(more)) << dora.screen();
+    dora.type("x", "");
+    ASSERT_TRUE(dora.wait_for("Please press Enter, Space or Y for more, Q or N to stop."));
+    ASSERT_TRUE(dora.wait_for(more)) << dora.screen();
+    dora.type("qn");
+    ASSERT_TRUE(dora.wait_for(" found. Results file: KEYWORD.KQR")) << dora.screen();
+    ASSERT_TRUE(dora.wait_for("[Q]uit: ")) << dora.screen();
+    dora.type("q");
+    EXPECT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+}
+
+// The menu is laid out to the width the terminal told, listing lines are cut
+// to it, and 80 columns is the width of a terminal that tells none.
+TEST_F(Line, TheScreenFitsTheCallersTerminal) {
+    add_line_caller("dora");
+    serve();
+    for (int columns : {40, 60, 0}) {
+        SCOPED_TRACE(columns);
+        LineCaller dora(port, 0, columns);
+        ASSERT_TRUE(dora.log_in("dora", password_of("dora")));
+        ASSERT_TRUE(dora.search("e", false)) << dora.screen();
+        ASSERT_TRUE(dora.answer("[Q]uit: ", "q")) << dora.screen();
+        ASSERT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+        const size_t width = columns == 0 ? 80 : static_cast<size_t>(columns);
+        const std::string& screen = dora.screen();
+        // The menu's rows, and the listing's: conferences, libraries, files.
+        size_t longest = 0;
+        for (size_t start = 0, end; (end = screen.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            std::string line = screen.substr(start, end - start);
+            if (line.starts_with("[") || line.starts_with("  ") || line == "Main Board") {
+                longest = std::max(longest, line.size());
+            }
+        }
+        EXPECT_LT(longest, width) << screen;
+        EXPECT_GE(longest, std::min<size_t>(width - 10, 60)) << "the width is used";
+        EXPECT_TRUE(contains(screen, "[U]pload tag file")) << screen;
+    }
+}
+
+// The board's texts reach each terminal in the characters it shows: a BBS
+// terminal the DOS bytes, one of today's desktops UTF-8, and one that does
+// not tell is asked once. What a UTF-8 terminal types is read in the board's
+// code page.
+TEST_F(Line, TheBoardsTextsReachEachTerminalInItsOwnCharacters) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library) + " AND Price = 0");
+    sql("UPDATE File SET Title = 'Zebra caf' || CAST(x'82' AS TEXT) || ' menu' WHERE ID = " +
+        std::to_string(f.id));
+    serve();
+    const std::string dos = "Zebra caf\x82 menu";
+    const std::string utf8 = "Zebra caf\xC3\xA9 menu";
+    struct Case {
+        std::string terminal;
+        std::string answer; // to the board's question, when it asks
+        std::string typed;  // the search
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{{"ANSI", "", "zebra", dos},
+                                           {"xterm-256color", "", "caf\xC3\xA9 m", utf8},
+                                           {"", "2", "zebra", utf8},
+                                           {"", "", "zebra", utf8}}) {
+        SCOPED_TRACE(c.terminal + " " + c.answer);
+        LineCaller dora(port, 0, 0, c.terminal);
+        ASSERT_TRUE(dora.log_in("dora", password_of("dora")));
+        if (!c.answer.empty()) {
+            ASSERT_TRUE(dora.answer("Type 1 or 2: ", c.answer)) << dora.screen();
+        }
+        ASSERT_TRUE(dora.search(c.typed, false)) << dora.screen();
+        ASSERT_TRUE(dora.answer("[Q]uit: ", "q")) << dora.screen();
+        ASSERT_TRUE(dora.wait_for("Goodbye.")) << dora.screen();
+        EXPECT_TRUE(contains(dora.screen(), "  " + c.shown + "\r\n")) << dora.screen();
+        EXPECT_EQ(contains(dora.screen(), "Type 1 or 2: "), !c.answer.empty()) << "asked once";
+    }
 }
 
 // A person's telnet client, driven by expect: it negotiates the options the
@@ -325,7 +450,8 @@ TEST_F(Line, TheTelnetClientSearchesUnderExpect) {
 expect_after timeout { puts "\nTIMED OUT"; exit 1 } eof { puts "\nLINE CLOSED"; exit 1 }
 expect -ex {Login: }; send "dora\r"
 expect -ex {Password: }; send "$password\r"
-expect -ex {[Q]uit: }; send "s\r"
+expect -ex {Type 1 or 2: } { send "1\r"; exp_continue } -ex {[Q]uit: }
+send "s\r"
 expect -ex {Search for: }; send "modem\r"
 expect -ex {or A for all: }; send "a\r"
 expect -ex {too? (y/n) }; send "n\r"

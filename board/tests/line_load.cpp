@@ -1,5 +1,6 @@
 #include "line_load.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,12 +15,23 @@ std::string file_text(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool one_call(uint16_t port, const LineCall& call) {
+std::unique_ptr<LineCaller> logged_in_caller(const ServedBoard& board, const LineCall& call) {
+    if (!call.ssh_key.empty()) {
+        return std::make_unique<LineCaller>(SshCall{board.ssh_port(), call.login, call.ssh_key});
+    }
+    auto caller = std::make_unique<LineCaller>(board.port());
+    return caller->log_in(call.login, call.password) ? std::move(caller) : nullptr;
+}
+
+bool one_call(const ServedBoard& board, const LineCall& call) {
     try {
-        LineCaller caller(port);
-        return caller.log_in(call.login, call.password) && caller.search(call.text, true) &&
-               caller.receive_by_zmodem(call.pc_folder) && caller.answer("[Q]uit: ", "q") &&
-               caller.closed_by_board();
+        std::unique_ptr<LineCaller> on_line = logged_in_caller(board, call);
+        if (!on_line) {
+            return false;
+        }
+        LineCaller& caller = *on_line;
+        return caller.search(call.text, true) && caller.receive_by_zmodem(call.pc_folder) &&
+               caller.answer("[Q]uit: ", "q") && caller.closed_by_board();
     } catch (const std::runtime_error&) {
         return false;
     }
@@ -36,7 +48,7 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
     child_.emplace(kwboard.string(), words, output_, errors_);
     const std::string mark = " on 127.0.0.1:";
     for (int i = 0; i < 3000 && port_ == 0 && child_->running(); ++i) {
-        std::string said = file_text(output_);
+        std::string said = file_text(errors_);
         size_t at = said.find(mark);
         if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
             port_ = static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));
@@ -44,7 +56,18 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    if (port_ == 0) {
+    bool ssh = std::find(arguments.begin(), arguments.end(), "--ssh") != arguments.end();
+    const std::string ssh_mark = " over SSH on 127.0.0.1:";
+    for (int i = 0; ssh && i < 3000 && ssh_port_ == 0 && child_->running(); ++i) {
+        std::string said = file_text(errors_);
+        size_t at = said.find(ssh_mark);
+        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
+            ssh_port_ = static_cast<uint16_t>(std::stoi(said.substr(at + ssh_mark.size())));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (port_ == 0 || (ssh && ssh_port_ == 0)) {
         throw std::runtime_error("kwboard serve did not listen: " + file_text(errors_));
     }
 }
@@ -73,13 +96,13 @@ ServedBoard::End ServedBoard::stop() {
     return {end, file_text(output_), file_text(errors_)};
 }
 
-std::vector<bool> run_line_calls(uint16_t port, const std::vector<LineCall>& calls,
+std::vector<bool> run_line_calls(const ServedBoard& board, const std::vector<LineCall>& calls,
                                  size_t together) {
     std::vector<char> through(calls.size(), 0);
     for (size_t first = 0; first < calls.size(); first += together) {
         std::vector<std::thread> lines;
         for (size_t i = first; i < std::min(calls.size(), first + together); ++i) {
-            lines.emplace_back([&, i] { through[i] = one_call(port, calls[i]) ? 1 : 0; });
+            lines.emplace_back([&, i] { through[i] = one_call(board, calls[i]) ? 1 : 0; });
         }
         for (std::thread& line : lines) {
             line.join();
@@ -88,13 +111,12 @@ std::vector<bool> run_line_calls(uint16_t port, const std::vector<LineCall>& cal
     return std::vector<bool>(through.begin(), through.end());
 }
 
-std::vector<std::unique_ptr<LineCaller>> logged_in_callers(uint16_t port,
+std::vector<std::unique_ptr<LineCaller>> logged_in_callers(const ServedBoard& board,
                                                            const std::vector<LineCall>& calls) {
     std::vector<std::unique_ptr<LineCaller>> on_line;
     for (const LineCall& call : calls) {
-        on_line.push_back(std::make_unique<LineCaller>(port));
-        if (!on_line.back()->log_in(call.login, call.password) ||
-            !on_line.back()->wait_for("[Q]uit: ")) {
+        on_line.push_back(logged_in_caller(board, call));
+        if (!on_line.back() || !on_line.back()->wait_for("[Q]uit: ")) {
             return {};
         }
     }

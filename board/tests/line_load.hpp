@@ -1,7 +1,7 @@
 #pragma once
-// Many callers on the line at once, for the load test and the benchmark:
+// Many callers on the line at once, for the load test and the benchmarks:
 // kwboard serve as a process of its own on a free port of this machine, and
-// callers who each log in, search, take the results file home by ZMODEM and
+// callers on telnet or SSH who each log in, search, take the results file home by ZMODEM and
 // hang up, each on a thread of its own as each would be on a PC of their own.
 
 #include "child_process.hpp"
@@ -26,6 +26,8 @@ class ServedBoard {
                 const std::filesystem::path& log_folder);
 
     uint16_t port() const { return port_; }
+    // The SSH port, when the arguments asked for SSH.
+    uint16_t ssh_port() const { return ssh_port_; }
     // The board's memory in use now (its resident set), in KiB.
     size_t resident_kib() const;
     std::string errors_so_far() const;
@@ -42,19 +44,22 @@ class ServedBoard {
     std::optional<ChildProcess> child_;
     int pid_ = 0;
     uint16_t port_ = 0;
+    uint16_t ssh_port_ = 0;
 };
 
 struct LineCall {
     std::string login, password, text;
     std::filesystem::path pc_folder; // where the results file goes
+    std::filesystem::path ssh_key;   // a caller on SSH logs in with it; none: on telnet
 };
 
-// Runs the calls, `together` at a time; true for each that went through.
-std::vector<bool> run_line_calls(uint16_t port, const std::vector<LineCall>& calls,
+// Runs the calls, `together` at a time, each on telnet or SSH as it says;
+// true for each that went through.
+std::vector<bool> run_line_calls(const ServedBoard& board, const std::vector<LineCall>& calls,
                                  size_t together);
 
 // The callers on line at once, at the menu; empty when one could not log in.
-std::vector<std::unique_ptr<LineCaller>> logged_in_callers(uint16_t port,
+std::vector<std::unique_ptr<LineCaller>> logged_in_callers(const ServedBoard& board,
                                                            const std::vector<LineCall>& calls);
 
 } // namespace board

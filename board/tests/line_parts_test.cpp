@@ -2,6 +2,7 @@
 // the paged screen, the check of an uploaded tag file, password hashes and
 // the wait after failed logins.
 
+#include "caller/dialogue.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_screen.hpp"
 #include "line/password_hash.hpp"
@@ -61,14 +62,17 @@ TEST(TypedLines, EchoesWhatIsTypedButNothingOfAPassword) {
     EXPECT_EQ(typed.next_line()->size(), TypedLines::max_line);
 }
 
+const std::string more = more_prompt();
+const std::string more_erased = "\r" + std::string(more.size(), ' ') + "\r";
+
 TEST(LineScreen, ShowsAPageAtATimeOnceTheTerminalToldItsHeight) {
     LineScreen screen;
     screen.set_rows(3);
     screen.stream() << "one\ntwo\nthree\nfour\n";
-    EXPECT_EQ(screen.take_shown(), "one\r\ntwo\r\n-- More --");
+    EXPECT_EQ(screen.take_shown(), "one\r\ntwo\r\n" + more);
     EXPECT_TRUE(screen.holding());
-    screen.show_more();
-    EXPECT_EQ(screen.take_shown(), "\r          \rthree\r\nfour\r\n");
+    EXPECT_EQ(screen.answer_more(" "), 1u);
+    EXPECT_EQ(screen.take_shown(), more_erased + "three\r\nfour\r\n");
     EXPECT_FALSE(screen.holding());
     screen.caller_typed();
     screen.stream() << "bell\x07 and escape\x1b[2J\n";
@@ -79,12 +83,55 @@ TEST(LineScreen, ShowsAPageAtATimeOnceTheTerminalToldItsHeight) {
     EXPECT_FALSE(unpaged.holding());
 }
 
+// The keys of the more-prompt: what they take, and what they leave to be
+// typed; a stopped listing hides only up to what the caller must see.
+TEST(LineScreen, TheMorePromptTakesItsKeysAndLeavesTheRestTyped) {
+    struct Case {
+        std::string typed;
+        size_t taken;
+        bool summary_held; // the summary came while the page was held
+        std::string shown; // after the prompt
+    };
+    const std::vector<Case> cases = {
+        {"\r\ns", 2, false, more_erased + "three\r\nfour\r\n"},
+        {std::string("\r\0s", 3), 2, false, more_erased + "three\r\nfour\r\n"},
+        {"ys", 1, false, more_erased + "three\r\nfour\r\n"},
+        {"qs", 1, false, more_erased},
+        {"Ns", 1, true, more_erased + "4 found\r\n"},
+        {"x", 1, false, more_erased + more_keys() + "\r\n" + more},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LineScreen screen;
+        screen.set_rows(3);
+        screen.stream() << "one\ntwo\nthree\nfour\n";
+        if (c.summary_held) {
+            screen.must_show();
+            screen.stream() << "4 found\n";
+        }
+        screen.take_shown();
+        EXPECT_EQ(screen.answer_more(c.typed), c.taken);
+        EXPECT_EQ(screen.take_shown(), c.shown);
+        if (screen.holding()) {
+            continue;
+        }
+        // After "q" the listing stays hidden until the caller must see more.
+        screen.caller_typed();
+        screen.stream() << "five\n";
+        screen.must_show();
+        screen.stream() << "next\n";
+        std::string after = screen.take_shown();
+        EXPECT_EQ(after.find("five") == std::string::npos, c.typed == "qs") << after;
+        EXPECT_NE(after.find("next"), std::string::npos) << after;
+    }
+}
+
 TEST(LineScreen, ShowsEverythingHeldBeforeATransfer) {
     LineScreen screen;
     screen.set_rows(2);
     screen.stream() << "a\nb\nc\n";
     screen.show_all();
-    EXPECT_EQ(screen.take_shown(), "a\r\n-- More --\r          \rb\r\nc\r\n");
+    EXPECT_EQ(screen.take_shown(), "a\r\n" + more + more_erased + "b\r\nc\r\n");
     EXPECT_FALSE(screen.holding());
 }
 

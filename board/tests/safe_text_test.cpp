@@ -1,3 +1,4 @@
+#include "text/code_page.hpp"
 #include "text/safe_text.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,42 @@ TEST(SafeText, ControlCharactersAreShownAsQuestionMarksAndLeftOutOfFiles) {
     EXPECT_EQ(shown(text), "A?[2J??b????\xe9z");
     EXPECT_EQ(shown_lines(text), "A?[2J??b?\n??\xe9z");
     EXPECT_EQ(stripped(text), "A[2Jb\xe9z");
+}
+
+} // namespace
+} // namespace board
+
+namespace board {
+namespace {
+
+TEST(CodePage, TurnsTheBoardsBytesIntoUtf8AndTypedUtf8Back) {
+    struct Case {
+        CodePage page;
+        std::string bytes;
+        std::string utf8;
+    };
+    const Case both_ways[] = {
+        {CodePage::Dos437, "Caf\x82 \xC9\xCD\xBB",
+         "Caf\xC3\xA9 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},
+        {CodePage::Windows1252, "\x80 caf\xE9", "\xE2\x82\xAC caf\xC3\xA9"},
+    };
+    for (const Case& c : both_ways) {
+        EXPECT_EQ(utf8_of(c.bytes, c.page), c.utf8);
+        EXPECT_EQ(code_page_of_utf8(c.utf8, c.page), c.bytes);
+    }
+    // A byte 1252 leaves free would be a C1 control on the caller's screen.
+    EXPECT_EQ(utf8_of("a\x81z", CodePage::Windows1252), "a?z");
+    const Case typed_only[] = {
+        {CodePage::Dos437, "?", "\xE2\x82\xAC"}, // the euro sign: not in 437
+        {CodePage::Dos437, "?a",
+         "\xC3"
+         "a"},                                            // cut short
+        {CodePage::Dos437, "??", "\xFF\xFE"},             // no UTF-8 at all
+        {CodePage::Windows1252, "?", "\xF0\x9F\x98\x80"}, // beyond 16 bits
+    };
+    for (const Case& c : typed_only) {
+        EXPECT_EQ(code_page_of_utf8(c.utf8, c.page), c.bytes) << c.utf8;
+    }
 }
 
 } // namespace

@@ -83,6 +83,31 @@ TEST_F(EndToEnd, EachCallerSearchesWhatIsOpenToThem) {
     }
 }
 
+// A conference that does not exist or is closed to the caller is refused,
+// and a search that did not run leaves the results file as it was.
+TEST_F(EndToEnd, AChoiceOfAConferenceNotOfferedIsRefusedAndTheResultsStay) {
+    call("guest", "search modem\nquit\n");
+    const std::string results = results_of("guest");
+    ASSERT_FALSE(files_in(results).empty());
+    for (const char* script : {"choose 4\nsearch zip\nquit\n", "choose 1 99\nsearch zip\nquit\n"}) {
+        std::string screen = call("guest", script);
+        EXPECT_NE(screen.find("is not one you may search; nothing was searched."),
+                  std::string::npos)
+            << screen;
+        EXPECT_EQ(results_of("guest"), results) << script;
+    }
+
+    // At the terminal the offered list shows again, and a choice among it
+    // is searched.
+    std::string screen = call_at_terminal("guest", "s\nzip\n4\n99 1\n1\nn\nq\n");
+    for (const char* seen : {"Conference 4 is not one you may search.\n\nConferences you may "
+                             "search:\n  1  Main Board\n",
+                             "Conference 99 is not one you may search.", "files found."}) {
+        EXPECT_NE(screen.find(seen), std::string::npos) << seen << "\n" << screen;
+    }
+    EXPECT_NE(results_of("guest"), results);
+}
+
 TEST_F(EndToEnd, NewFilesSearchFindsTheUploadsOfTheLastDays) {
     call("alice", "new 100\nquit\n");
     int32_t since = to_date_time({{1996, 4, 7}, 0, 0}) - 99 * minutes_per_day;
@@ -165,10 +190,10 @@ TEST_F(EndToEnd, TheTerminalTakesLastCallLetsTheFileNumberGoAndPagesListings) {
         << screen;
     EXPECT_NE(screen.find("Goodbye."), std::string::npos) << screen;
 
-    // Twenty-seven files on a terminal of ten rows: one page, then "no"
+    // Twenty-seven files on a terminal of ten rows: one page, then Q
     // hides the rest, and the count still shows.
-    std::string paged = call_at_terminal("alice", "s\nmodem\n\nn\nn\nq\n", 10);
-    size_t more = paged.find("-- more? (Y/n) ");
+    std::string paged = call_at_terminal("alice", "s\nmodem\n\nn\nq\nq\n", 10);
+    size_t more = paged.find("-- more? (Y, or Q to stop) ");
     ASSERT_NE(more, std::string::npos) << paged;
     EXPECT_EQ(paged.find("-- more?", more + 1), std::string::npos) << paged;
     EXPECT_NE(paged.find("27 files found.", more), std::string::npos) << paged;

@@ -27,11 +27,14 @@ TEST_F(EndToEnd, TenCallersSideBySideGetWhatEachGetsAlone) {
         {"c03", {"SYSOP", "MEMBER"}, roomy, "cdrom on\nsearch zip\nquit\n"},
         {"c04", {"REGISTERED"}, tight, "choose 1 2\nsearch disk\nquit\n"},
         // banned by the board's default flag: every conference is closed
-        // banned by the board's default flag: every conference is closed
         {"c05", {"BANNED"}, roomy, "search a\nquit\n"},
         {"c06", {"MEMBER", "REGISTERED"}, roomy, "new 200\nquit\n"},
         {"c07", {}, tight, "choose 3\ncdrom on\nsearch game\nquit\n"},
-        {"c08", {"GUEST", "SYSOP"}, roomy, "choose 4 6\ncdrom on\nsearch .\nquit\n"},
+        // conference 4 is closed to a guest: that choice is refused, the next searched
+        {"c08",
+         {"GUEST", "SYSOP"},
+         roomy,
+         "choose 4 6\ncdrom on\nsearch .\nchoose 6\nsearch .\nquit\n"},
         {"c09", {"SYSOP"}, tight, "search tools\nshow 1101\nquit\n"},
         {"c10", {"MEMBER"}, roomy, "choose 6\nnew 400\ncdrom on\nsearch modem\nquit\n"},
     };

@@ -60,7 +60,8 @@ TEST_F(SilentFailure, AnActivityLogThatCannotBeWrittenIsNamedAtTheStart) {
 }
 
 // The plug-in ends the listing of a board without conferences as it ends any
-// other, so the caller is not left waiting and the call ends as usual.
+// other, so the caller is not left waiting, is told why nothing is searched,
+// and the call ends as usual.
 TEST_F(SilentFailure, ABoardWithoutConferencesEndsTheCallAsAnyOther) {
     BoardPaths empty(folder.path() / "empty");
     create_board(empty, BoardPlan{});
@@ -75,8 +76,11 @@ TEST_F(SilentFailure, ABoardWithoutConferencesEndsTheCallAsAnyOther) {
     KwboardEnd run = kwboard(with_option(call_arguments("dora", "search modem\nquit\n"), "--board",
                                          empty.root.string()));
     EXPECT_TRUE(run.succeeded()) << run.all();
-    EXPECT_TRUE(contains(run.output, "The search was stopped.")) << run.all();
+    EXPECT_TRUE(contains(run.output, "The board has no conferences yet")) << run.all();
     EXPECT_FALSE(contains(run.errors, "went quiet")) << run.all();
+    KwboardEnd check = kwboard({"check", "--board", empty.root.string()});
+    EXPECT_FALSE(check.succeeded()) << check.all();
+    EXPECT_TRUE(contains(check.output, "the board: it has no conferences")) << check.all();
 }
 
 TEST_F(SilentFailure, ACopyWithoutSpaceLeavesTheFileTaggedAndUncharged) {

@@ -127,7 +127,9 @@ Plan plan_of(int i, const Stems& stems) {
     }
     const std::vector<std::string> term_sets[] = {
         {"MEMBER"}, {"GUEST"}, {"MEMBER", "REGISTERED"}, {"SYSOP", "MEMBER"}, {"BANNED"}};
-    p.terms = term_sets[i % 5];
+    // A banned caller has no conference to search: the searches of case 4
+    // go to callers who have.
+    p.terms = term_sets[i % 10 == 4 ? (i / 10) % 4 : i % 5];
     return p;
 }
 

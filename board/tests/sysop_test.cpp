@@ -14,7 +14,14 @@
 #include "sysop/file_texts.hpp"
 #include "temp_folder.hpp"
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -101,6 +108,46 @@ TEST(VelmoraIni, TheBoardChangesOnlyItsTwoKeys) {
     EXPECT_THROW(write_plugin_settings(paths, {"D\nE", ""}), BoardError);
 }
 
+// A settings file a careless sysop let grow is refused by name, not read into
+// memory whole, and a FIFO in its place is not waited on; neither is written.
+TEST(VelmoraIni, AFileBeyondTheBoundOrNoRegularFileIsRefused) {
+    TempFolder folder;
+    BoardPaths paths(folder.path());
+    const std::string section = "[File Keyword Quarrix]\nCD Drives=DE\n";
+    const std::string fits =
+        std::string(settings_file_limit - section.size() - 1, ';') + "\n" + section;
+    WriteWhole(paths.settings, fits);
+    EXPECT_EQ(read_plugin_settings(paths).cd_drives, "DE");
+
+    const std::string too_large = ";" + fits;
+    WriteWhole(paths.settings, too_large);
+    for (const std::function<void()>& use :
+         {std::function<void()>([&] { read_plugin_settings(paths); }), std::function<void()>([&] {
+              write_plugin_settings(paths, {"E", ""});
+          })}) {
+        try {
+            use();
+            ADD_FAILURE() << "read";
+        } catch (const BoardError& e) {
+            EXPECT_NE(std::string(e.what()).find(paths.settings.string() + ": it is larger than"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ReadWhole(paths.settings), too_large);
+
+    std::filesystem::remove(paths.settings);
+    ASSERT_EQ(::mkfifo(paths.settings.c_str(), 0600), 0);
+    // A writer, so that a reader that waits for one goes on; a reader that
+    // looks and leaves before it writes must not end the test by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] { std::ofstream(paths.settings) << section; });
+    EXPECT_THROW(read_plugin_settings(paths), BoardError);
+    int reader = ::open(paths.settings.c_str(), O_RDONLY | O_NONBLOCK); // lets the writer through
+    writer.join();
+    ::close(reader);
+}
+
 TEST(CdDriveLetters, AreUpperCasedOnceEach) {
     EXPECT_EQ(cd_drive_letters("de"), "DE");
     EXPECT_EQ(cd_drive_letters("DDE"), "DE");
@@ -116,6 +163,11 @@ TEST(FileTexts, TheFirstLineIsTheTitleCutAtABlank) {
     EXPECT_EQ(long_one.title, "A terminal program with a dialling directory, scripts and");
     EXPECT_EQ(long_one.description, "every transfer protocol");
     EXPECT_EQ(texts_of({std::string(70, 'X')}).title, std::string(60, 'X'));
+    // A DIZ of box art in code page 437: the art is no title.
+    FileTexts art = texts_of({"\xC9\xCD\xCD\xCD\xCD\xBB", "\xBA  -=*=-  \xBA",
+                              "\xBA Caf\x82 Menu 2.0 \xBA", "\xC8\xCD\xCD\xCD\xCD\xBC"});
+    EXPECT_EQ(art.title, "\xBA Caf\x82 Menu 2.0 \xBA");
+    EXPECT_EQ(art.description, "\xC8\xCD\xCD\xCD\xCD\xBC");
 }
 
 class SampleBoard : public ::testing::Test {
@@ -146,6 +198,12 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
         "UPDATE Caller SET FilesRatio = 40000, Credit = -5 WHERE Login = 'bob'");
     site.database().execute(
         "UPDATE Caller SET BytesRatio = 100, BytesUploaded = 25000000 WHERE Login = 'carol'");
+    std::filesystem::permissions(paths.database, std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    WriteWhole(paths.settings, std::string(settings_file_limit + 1, ';'));
+    // Made before logins matched without regard to case.
+    site.database().execute("INSERT INTO Caller (Login, FirstName, SecondName, LastCall, Folder) "
+                            "VALUES ('BOB', 'BOB', 'OTHER', 0, 'callers/BOB')");
 
     std::vector<std::string> seen;
     for (const Finding& f : check_board(site)) {
@@ -156,7 +214,8 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
             return s.find(part) != std::string::npos;
         });
     };
-    EXPECT_EQ(seen.size(), 8u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen.size(), 11u) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(has("callers BOB and bob: their logins differ only in case"));
     EXPECT_TRUE(has("file " + std::to_string(missing.id) + " " + missing.name + ": missing"));
     EXPECT_TRUE(has("file " + std::to_string(changed.id) + " " + changed.name + ": is 7 bytes"));
     EXPECT_TRUE(has("conference 2 Programmers' Corner: its expression"));
@@ -165,6 +224,8 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     EXPECT_TRUE(has("caller bob: files-ratio is 40000"));
     EXPECT_TRUE(has("caller bob: credit is -5"));
     EXPECT_TRUE(has("caller carol: bytes-ratio 100 times bytes-uploaded 25000000 does not fit"));
+    EXPECT_TRUE(has("board.db: other local users may read it (mode 0604)"));
+    EXPECT_TRUE(has("the settings file: " + paths.settings.string() + ": it is larger than"));
 }
 
 TEST_F(SampleBoard, AnOlderBoardKeepsItsLibrariesLettersInItsOwnDrivesFolder) {

@@ -7,9 +7,11 @@
 #include "files/tag_status.hpp"
 #include "help_window.hpp"
 #include "outline_delegate.hpp"
+#include "path_text.hpp"
 #include "status_panel.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -147,6 +149,28 @@ void TMainForm::CreateMenus() {
     ExpandResults1 = action(Settings1, "ExpandResults1", QStringLiteral("&Expand Results"));
     ExpandResults1->setCheckable(true);
     ExpandResults1->setChecked(true);
+    QMenu* boardTexts = Settings1->addMenu(QStringLiteral("Board &Texts"));
+    boardTexts->setObjectName(QStringLiteral("BoardTexts1"));
+    BoardTextsDos1 = action(boardTexts, "BoardTextsDos1", QStringLiteral("&DOS (437)"));
+    BoardTextsWindows1 =
+        action(boardTexts, "BoardTextsWindows1", QStringLiteral("&Windows (1252)"));
+    auto* pages = new QActionGroup(boardTexts);
+    for (QAction* page : {BoardTextsDos1, BoardTextsWindows1}) {
+        page->setCheckable(true);
+        pages->addAction(page);
+    }
+    const offline::CodePage remembered = RememberedBoardTexts();
+    model_.SetCodePage(remembered);
+    (remembered == offline::CodePage::Dos437 ? BoardTextsDos1 : BoardTextsWindows1)
+        ->setChecked(true);
+    const auto choose = [this](offline::CodePage page) {
+        RememberBoardTexts(page);
+        model_.SetCodePage(page);
+    };
+    connect(BoardTextsDos1, &QAction::triggered, this,
+            [choose] { choose(offline::CodePage::Dos437); });
+    connect(BoardTextsWindows1, &QAction::triggered, this,
+            [choose] { choose(offline::CodePage::Windows1252); });
 
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -272,7 +296,7 @@ bool TMainForm::OpenResultsFile(const QString& fileName) {
         return false;
     }
     OpenDialog->RememberFolderOf(fileName);
-    const auto outcome = document_.LoadResults(QFile::encodeName(fileName).toStdString());
+    const auto outcome = document_.LoadResults(PathOf(fileName));
     ShowOpenedItems(outcome);
     loadedWhole_ = !outcome.error;
     ShowNewResults(loadedWhole_);
@@ -387,7 +411,7 @@ bool TMainForm::SaveTags() {
     const QString prompt =
         QStringLiteral(
             "Do you want to be prompted for download of the files when you log back onto ") +
-        FromCodePage(document_.SystemName()) + QStringLiteral(" ?");
+        FromCodePage(document_.SystemName(), model_.CodePage()) + QStringLiteral(" ?");
     const auto promptAnswer = MessageBox::Confirm(this, prompt);
     if (promptAnswer == QMessageBox::Cancel) {
         return false;

@@ -80,6 +80,9 @@ class TMainForm : public QMainWindow {
     QAction* Exit1 = nullptr;
     QMenu* Settings1 = nullptr;
     QAction* ExpandResults1 = nullptr;
+    // How the board's texts are read, remembered between runs.
+    QAction* BoardTextsDos1 = nullptr;
+    QAction* BoardTextsWindows1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Contens1 = nullptr;
     FileOpenDialog* OpenDialog = nullptr;

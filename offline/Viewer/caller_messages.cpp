@@ -2,13 +2,14 @@
 
 #include "code_page.hpp"
 #include "files/io_error.hpp"
+#include "path_text.hpp"
 
 namespace lorimax {
 
 namespace {
 
 std::string Quoted(const std::filesystem::path& file) {
-    return "\"" + file.string() + "\"";
+    return "\"" + PathText(file) + "\"";
 }
 
 std::string Named(FileRole role, const std::filesystem::path& file) {
@@ -100,7 +101,7 @@ std::string SaveFailedText(const std::filesystem::path& tagFile, std::string_vie
 }
 
 std::string SavedText(const std::filesystem::path& tagFile, bool besideResults) {
-    return (besideResults ? "Tags saved beside the results: " : "Tags saved: ") + tagFile.string();
+    return (besideResults ? "Tags saved beside the results: " : "Tags saved: ") + PathText(tagFile);
 }
 
 } // namespace lorimax

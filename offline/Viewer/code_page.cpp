@@ -1,27 +1,35 @@
 #include "code_page.hpp"
 
-#include <array>
+#include <QSettings>
 
 namespace lorimax {
 
 namespace {
 
-// Bytes 0x80 to 0x9F; the five that Windows-1252 leaves free keep their own value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const QString kBoardTextsKey = QStringLiteral("BoardTexts");
+
+QSettings Kept() {
+    return QSettings(QStringLiteral("Velmora Media"), QStringLiteral("lorimax"));
+}
 
 } // namespace
 
-QString FromCodePage(std::string_view text) {
+QString FromCodePage(std::string_view text, offline::CodePage page) {
     QString shown(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
     QChar* out = shown.data();
     for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        *out++ = code >= 0x80 && code < 0xA0 ? QChar(kHighControls[code - 0x80]) : QChar(code);
+        *out++ = QChar(offline::CharacterOf(static_cast<unsigned char>(byte), page));
     }
     return shown;
+}
+
+offline::CodePage RememberedBoardTexts() {
+    return offline::CodePageNumbered(Kept().value(kBoardTextsKey, 1252).toInt())
+        .value_or(offline::CodePage::Windows1252);
+}
+
+void RememberBoardTexts(offline::CodePage page) {
+    Kept().setValue(kBoardTextsKey, page == offline::CodePage::Dos437 ? 437 : 1252);
 }
 
 } // namespace lorimax

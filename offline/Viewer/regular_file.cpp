@@ -1,14 +1,13 @@
 #include "regular_file.hpp"
 
 #include "files/large_block.hpp"
+#include "files/native_file.hpp"
 #include "side_by_side.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 #include <vector>
 
 namespace lorimax {
@@ -20,7 +19,7 @@ class Descriptor {
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) {
-            ::close(fd_);
+            offline::native::Close(fd_);
         }
     }
     Descriptor(const Descriptor&) = delete;
@@ -31,14 +30,18 @@ class Descriptor {
     int fd_;
 };
 
-FileFault OpenFault(int errorNumber) {
+FileFault OpenFault(int errorNumber, const std::filesystem::path& path) {
     switch (errorNumber) {
     case ENOENT:
     case ENOTDIR:
         return FileFault::Missing;
     case EACCES:
-    case EPERM:
-        return FileFault::AccessDenied;
+    case EPERM: {
+        // Windows opens no folder as a file: it refuses it as it refuses a file of another's.
+        std::error_code unknown;
+        return std::filesystem::is_directory(path, unknown) ? FileFault::Folder
+                                                            : FileFault::AccessDenied;
+    }
     case ENXIO:
         return FileFault::NotRegular;
     default:
@@ -60,9 +63,9 @@ struct PartRead {
 PartRead ReadPart(int fd, char* into, std::size_t offset, std::size_t length) {
     PartRead part;
     while (part.got < length) {
-        const ssize_t got =
-            ::pread(fd, into + part.got, std::min(offline::kReadSize * 16, length - part.got),
-                    static_cast<off_t>(offset + part.got));
+        const std::ptrdiff_t got = offline::native::ReadAt(
+            fd, into + part.got, std::min(offline::kReadSize * 16, length - part.got),
+            offset + part.got);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -100,31 +103,31 @@ void ReadWhole(int fd, offline::FileBytes& bytes, std::size_t size) {
 
 FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
     FileRead read;
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(offline::native::OpenForReading(path));
     if (file.Get() < 0) {
         read.errorNumber = errno;
-        read.fault = OpenFault(read.errorNumber);
+        read.fault = OpenFault(read.errorNumber, path);
         return read;
     }
-    struct stat facts {};
-    if (::fstat(file.Get(), &facts) != 0) {
+    const auto facts = offline::native::FactsOf(file.Get());
+    if (!facts) {
         read.errorNumber = errno;
         read.fault = FileFault::ReadFailed;
         return read;
     }
-    if (S_ISDIR(facts.st_mode)) {
+    if (facts->folder) {
         read.fault = FileFault::Folder;
         return read;
     }
-    if (!S_ISREG(facts.st_mode)) {
+    if (!facts->regular) {
         read.fault = FileFault::NotRegular;
         return read;
     }
-    const auto size = static_cast<std::size_t>(facts.st_size);
-    if (size > limit) {
+    if (facts->size > limit) {
         read.fault = FileFault::TooLarge;
         return read;
     }
+    const auto size = static_cast<std::size_t>(facts->size);
     // The file as it was when opened: bytes added while it is read are not taken.
     try {
         read.bytes.data = offline::ByteBlock(

@@ -9,6 +9,15 @@ ResultsModel::ResultsModel(ResultsTree& tree, QObject* parent)
     tree_.SetObserver(this);
 }
 
+void ResultsModel::SetCodePage(offline::CodePage page) {
+    if (page == page_) {
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    page_ = page;
+    emit layoutChanged();
+}
+
 ResultsModel::~ResultsModel() {
     tree_.SetObserver(nullptr);
 }
@@ -73,7 +82,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole: {
-        return FromCodePage(tree_.Text(*item));
+        return FromCodePage(tree_.Text(*item), page_);
     }
     case LevelRole:
         return static_cast<int>(item->level);

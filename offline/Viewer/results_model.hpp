@@ -1,5 +1,6 @@
 #pragma once
 
+#include "code_page.hpp"
 #include "results_tree.hpp"
 
 #include <QAbstractItemModel>
@@ -9,7 +10,7 @@
 namespace lorimax {
 
 // The results tree as a Qt item model, one column, without widgets. Texts are 8-bit and shown
-// as the caller's PC showed them (FromCodePage).
+// in the code page the caller chose (FromCodePage).
 class ResultsModel : public QAbstractItemModel, private TreeObserver {
     Q_OBJECT
 
@@ -48,6 +49,10 @@ class ResultsModel : public QAbstractItemModel, private TreeObserver {
     std::size_t NumberOf(const QModelIndex& index) const;
     QModelIndex IndexOfNumber(std::size_t number) const;
 
+    // How the board's texts are read; the views show them again.
+    offline::CodePage CodePage() const { return page_; }
+    void SetCodePage(offline::CodePage page);
+
   private:
     // An index carries its level and the index within that level; a status line's row is the
     // index's own row under its file. The pair is multiplied by an odd constant: Qt hashes an
@@ -85,6 +90,7 @@ class ResultsModel : public QAbstractItemModel, private TreeObserver {
     void FileRowChanged();
 
     ResultsTree& tree_;
+    offline::CodePage page_ = offline::CodePage::Windows1252;
     std::uint32_t changingFile_ = 0;
 };
 

@@ -2,12 +2,11 @@
 
 #include "files/integer_text.hpp"
 #include "files/io_error.hpp"
+#include "files/native_file.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace offline {
 
@@ -27,15 +26,8 @@ std::string CreateErrorText(int errorNumber) {
     return errorNumber == ENOENT ? std::string("Path not found") : IoErrorText(errorNumber);
 }
 
-// Makes a rename in the folder durable; a folder that cannot be synced is left
-// as the system keeps it.
 void SyncFolderOf(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    native::SyncFolder(path.has_parent_path() ? path.parent_path() : ".");
 }
 
 } // namespace
@@ -108,7 +100,7 @@ std::optional<std::string> SaveTagFile(const std::filesystem::path& path, std::i
     // A tag file the caller made read-only is refused, as creating it anew would be.
     std::error_code ignored;
     const bool replacing = std::filesystem::exists(path, ignored);
-    if (replacing && ::access(path.c_str(), W_OK) != 0) {
+    if (replacing && !native::MayWrite(path)) {
         return IoErrorText(errno);
     }
     std::ostringstream content;
@@ -117,7 +109,7 @@ std::optional<std::string> SaveTagFile(const std::filesystem::path& path, std::i
 
     std::filesystem::path newFile = path;
     newFile += kNewFileSuffix;
-    const int fd = ::open(newFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = native::OpenNew(newFile);
     if (fd < 0) {
         return CreateErrorText(errno);
     }
@@ -126,17 +118,17 @@ std::optional<std::string> SaveTagFile(const std::filesystem::path& path, std::i
     std::size_t written = 0;
     int errorNumber = 0;
     while (written < bytes.size() && errorNumber == 0) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const std::ptrdiff_t n = native::Write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             errorNumber = errno == EINTR ? 0 : errno;
         } else {
             written += static_cast<std::size_t>(n);
         }
     }
-    if (errorNumber == 0 && ::fsync(fd) != 0) {
+    if (errorNumber == 0 && native::Sync(fd) != 0) {
         errorNumber = errno;
     }
-    if (::close(fd) != 0 && errorNumber == 0) {
+    if (native::Close(fd) != 0 && errorNumber == 0) {
         errorNumber = errno;
     }
     if (errorNumber == 0 && replacing) {

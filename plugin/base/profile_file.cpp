@@ -3,9 +3,11 @@
 #include "text/short_string.hpp"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -35,16 +37,31 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     return Trim(t.substr(1, t.size() - 2));
 }
 
-// The file's bytes, or nothing when it cannot be read to its end.
+// The file's bytes, or nothing when it cannot be read to its end within
+// ProfileFile::kMaxBytes, or is no regular file (a FIFO would hold the
+// instance until someone wrote to it).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr,
+                                               &std::fclose);
     if (!file) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return std::nullopt;
     }
     std::string content;
     char buffer[4096];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (content.size() + got > ProfileFile::kMaxBytes) {
+            return std::nullopt;
+        }
         content.append(buffer, got);
     }
     if (std::ferror(file.get())) {

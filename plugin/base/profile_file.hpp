@@ -3,6 +3,7 @@
 // board operators expect of one: section and key names compare without regard
 // to letter case, and every line the plug-in does not write stays as it was.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,8 +14,13 @@ namespace keyword {
 
 class ProfileFile {
   public:
+    // A profile file holds a few lines: one larger than this is not read into
+    // memory (where each of its lines would cost a good deal more).
+    static constexpr size_t kMaxBytes = 256 * 1024;
+
     // Loads the file; a missing file reads as empty. A file that is there but
-    // cannot be read reads as empty too, and is never written over.
+    // cannot be read, or is larger than kMaxBytes, reads as empty too, and is
+    // never written over.
     explicit ProfileFile(std::filesystem::path path);
 
     // The value of a key, at most 255 characters, or nothing when the

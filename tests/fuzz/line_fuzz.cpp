@@ -14,6 +14,7 @@
 #include "line/line_server.hpp"
 #include "line/node.hpp"
 #include "line/password_hash.hpp"
+#include "line/telnet_link.hpp"
 #include "site/board_builder.hpp"
 #include "site/generated_board.hpp"
 
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SteadyTime now = SteadyTime::clock::now();
     {
-        board::Node node(ends[0], "fuzz", l.services, now);
+        board::Node node(std::make_unique<board::TelnetLink>(ends[0]), "fuzz", l.services, now);
         // The input in pieces, a round of the board's loop after each, then
         // rounds until the board waits for the caller again.
         size_t at = 0;

@@ -1,7 +1,15 @@
 // The POSIX settings file, the plug-in's own profile file: it keeps every
 // byte it does not write and writes through a link.
 #include "base/plugin_settings.hpp"
+#include "base/profile_file.hpp"
 #include "settings_folder.hpp"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +55,35 @@ TEST_F(PluginSettingsFile, ALinkedFileIsWrittenThroughTheLinkWithItsPermissions)
     EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write |
                                                                std::filesystem::perms::group_read);
+}
+
+// A settings file a careless sysop let grow, or a FIFO in its place, is not
+// read into memory or waited on: it reads as empty and stays as it was. Up to
+// the bound a file reads as it always did.
+TEST_F(PluginSettingsFile, AFileBeyondTheBoundOrNoFileAtAllReadsAsEmptyAndStaysAsItWas) {
+    const std::string section = "[File Keyword Quarrix]\nCD Drives=DE\n";
+    const std::string fits =
+        std::string(keyword::ProfileFile::kMaxBytes - section.size() - 1, ';') + "\n" + section;
+    WriteWhole(Ini(), fits);
+    EXPECT_EQ(keyword::ReadPluginSettings().cdDrives, "DE");
+    EXPECT_EQ(ReadWhole(Ini()), fits + "Log File=\n");
+
+    const std::string too_large = ";" + fits;
+    WriteWhole(Ini(), too_large);
+    EXPECT_EQ(keyword::ReadPluginSettings().cdDrives, "");
+    EXPECT_EQ(ReadWhole(Ini()), too_large);
+
+    std::filesystem::remove(Ini());
+    ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0);
+    // A writer, so that a reader that waits for one goes on; a reader that
+    // looks and leaves before it writes must not end the test by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([this, &section] { std::ofstream(Ini()) << section; });
+    EXPECT_EQ(keyword::ReadPluginSettings().cdDrives, "");
+    int reader = ::open(Ini().c_str(), O_RDONLY | O_NONBLOCK); // lets the writer through
+    writer.join();
+    ::close(reader);
+    EXPECT_FALSE(std::filesystem::is_regular_file(Ini())) << "never written over";
 }
 
 } // namespace

@@ -15,7 +15,25 @@ std::string count_of(size_t n, const std::string& thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
+// "KEYWORD.KQR", "KEYWORD.KQR and keyword.tag"
+std::string names_of(const std::vector<std::string>& file_names) {
+    std::string names;
+    for (size_t i = 0; i < file_names.size(); ++i) {
+        names += i == 0 ? "" : i + 1 == file_names.size() ? " and " : ", ";
+        names += file_names[i];
+    }
+    return names;
+}
+
 } // namespace
+
+std::string more_prompt() {
+    return "-- More (Enter/Y: on, Q/N: stop) --";
+}
+
+std::string more_keys() {
+    return "Please press Enter, Space or Y for more, Q or N to stop.";
+}
 
 std::optional<bool> Dialogue::wants_tagged_files() {
     return confirm("Do you want to download your tagged files now?");
@@ -23,6 +41,10 @@ std::optional<bool> Dialogue::wants_tagged_files() {
 
 std::optional<bool> Dialogue::wants_results_file() {
     return confirm("Take your results file home by ZMODEM now?");
+}
+
+std::optional<bool> Dialogue::wants_tag_file() {
+    return confirm("Take your tag file home by ZMODEM now, with what became of each file?");
 }
 
 void Dialogue::connected(const std::string& first_name, const std::string& second_name,
@@ -65,15 +87,16 @@ void Dialogue::searching() {
 }
 
 void Dialogue::conference_heading(const std::string& name) {
-    screen() << shown(name) << "\n";
+    screen() << fitted(shown(name), columns()) << "\n";
 }
 
 void Dialogue::library_heading(const std::string& description) {
-    screen() << "  " << shown(description) << "\n";
+    screen() << fitted("  " + shown(description), columns()) << "\n";
 }
 
 void Dialogue::file_found(int32_t file_id, std::string_view title_line) {
-    screen() << "    " << file_id << "  " << shown(title_line) << "\n";
+    screen() << fitted("    " + std::to_string(file_id) + "  " + shown(title_line), columns())
+             << "\n";
 }
 
 void Dialogue::halting(size_t found) {
@@ -96,6 +119,16 @@ void Dialogue::results_not_saved(size_t found, const std::string& error) {
 void Dialogue::search_stopped() {
     listing_ended();
     screen() << "The search was stopped.\n";
+}
+
+void Dialogue::nothing_to_search(bool board_has_none) {
+    screen() << (board_has_none ? "The board has no conferences yet: there is nothing to search.\n"
+                                : "No conference is open to you.\n");
+}
+
+void Dialogue::conference_not_offered(int32_t conference_id) {
+    screen() << "Conference " << conference_id
+             << " is not one you may search; nothing was searched.\n";
 }
 
 void Dialogue::not_offered(int32_t file_id) {
@@ -195,10 +228,12 @@ void Dialogue::tag_file_deleted() {
 }
 
 void Dialogue::not_downloaded(const std::string& text) {
+    listing_ended();
     screen() << shown_lines(text) << "\n";
 }
 
 void Dialogue::sending(const std::string& file_name) {
+    listing_ended();
     screen() << "Sending " << shown(file_name) << " by ZMODEM: start your ZMODEM download now.\n"
              << std::flush;
 }
@@ -210,6 +245,18 @@ void Dialogue::sent(const std::string& file_name) {
 void Dialogue::transfer_failed(const std::string& file_name, const std::string& why) {
     screen() << "The transfer of " << shown(file_name) << " did not complete: " << shown(why)
              << ".\n";
+}
+
+void Dialogue::sending(const std::vector<std::string>& file_names) {
+    sending(names_of(file_names));
+}
+
+void Dialogue::sent(const std::vector<std::string>& file_names) {
+    sent(names_of(file_names));
+}
+
+void Dialogue::transfer_failed(const std::vector<std::string>& file_names, const std::string& why) {
+    transfer_failed(names_of(file_names), why);
 }
 
 void Dialogue::no_results_file() {

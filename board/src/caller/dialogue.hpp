@@ -17,6 +17,10 @@
 
 namespace board {
 
+// The prompt at the foot of a full page on a line, and the keys it takes.
+std::string more_prompt();
+std::string more_keys();
+
 class Dialogue {
   public:
     virtual ~Dialogue() = default;
@@ -35,6 +39,8 @@ class Dialogue {
     std::optional<bool> wants_tagged_files();
     // Whether to take the results file home now, after a search on a line.
     std::optional<bool> wants_results_file();
+    // Whether to take the tag file home now, after a tagged run on a line.
+    std::optional<bool> wants_tag_file();
     // True while the board must wait for the caller: an answer being typed,
     // or a page of text not read yet.
     virtual bool waiting_for_caller() const { return false; }
@@ -63,6 +69,11 @@ class Dialogue {
     void results_saved(size_t found, const std::filesystem::path& results_file);
     void results_not_saved(size_t found, const std::string& error);
     void search_stopped();
+    // No conference is offered: the board has none, or none is open to the
+    // caller.
+    void nothing_to_search(bool board_has_none);
+    // A conference chosen that was not offered.
+    void conference_not_offered(int32_t conference_id);
 
     // Single files.
     // A file the caller was not offered in this call: none found by a search.
@@ -89,13 +100,20 @@ class Dialogue {
     void sending(const std::string& file_name);
     void sent(const std::string& file_name);
     void transfer_failed(const std::string& file_name, const std::string& why);
+    // The same for files that go in one batch.
+    void sending(const std::vector<std::string>& file_names);
+    void sent(const std::vector<std::string>& file_names);
+    void transfer_failed(const std::vector<std::string>& file_names, const std::string& why);
     void no_results_file();
     void receiving_tag_file();
     void tag_file_received(size_t pairs);
     void upload_refused(const std::string& why);
 
   protected:
-    // A listing is over and its summary follows, which a caller must see.
+    // The width listing lines are cut to; 0 cuts nothing.
+    virtual size_t columns() const { return 0; }
+    // A listing is over and what follows is for the caller to see: its
+    // summary, a transfer's start.
     virtual void listing_ended() {}
     // A yes-or-no question of the board.
     virtual std::optional<bool> confirm(const std::string& question) = 0;

@@ -3,6 +3,7 @@
 #include "caller/typed_text.hpp"
 #include "text/safe_text.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace board {
@@ -13,31 +14,79 @@ char first_letter(const std::string& text) {
                         : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
 }
 
+struct MenuItem {
+    char letter;
+    const char* words;
+};
+
+constexpr MenuItem menu_items[] = {
+    {'S', "[S]earch"},  {'N', "[N]ew files"},    {'D', "[D]etails"},         {'G', "[G]et a file"},
+    {'F', "[F]orward"}, {'R', "[R]esults file"}, {'U', "[U]pload tag file"}, {'Q', "[Q]uit"},
+};
+
+bool on_menu(char letter, bool transfers) {
+    return transfers || (letter != 'R' && letter != 'U');
+}
+
 } // namespace
 
 MenuConversation::MenuConversation(std::ostream& screen, bool transfers)
     : screen_(screen), transfers_(transfers) {}
+
+void MenuConversation::set_columns(size_t columns) {
+    columns_ = std::max(columns, min_columns);
+}
 
 void MenuConversation::ask_action() {
     step_ = Step::menu;
     prompt();
 }
 
-bool MenuConversation::ask_choice(const SearchChoice& wished,
+void MenuConversation::ask_choice(const SearchChoice& wished,
                                   const std::vector<ConferenceOffer>& offered) {
     choice_ = wished;
-    if (offered.empty()) {
-        screen_ << "No conference is open to you.\n";
-        answer(choice_);
-        return true;
-    }
-    screen_ << "\nConferences you may search:\n";
-    for (const ConferenceOffer& c : offered) {
-        screen_ << "  " << c.id << "  " << shown(c.name) << "\n";
-    }
+    offered_ = offered;
+    show_offered();
     step_ = Step::conferences;
     prompt();
-    return false;
+}
+
+void MenuConversation::show_offered() {
+    screen_ << "\nConferences you may search:\n";
+    for (const ConferenceOffer& c : offered_) {
+        screen_ << fitted("  " + std::to_string(c.id) + "  " + shown(c.name), columns_) << "\n";
+    }
+}
+
+// The menu's choices, as many to a row as the terminal takes; the prompt
+// ends the last row. A row stays one character short of the width, where
+// many terminals wrap by themselves.
+void MenuConversation::show_menu() {
+    const std::string gap = "  ";
+    const std::string end = ": ";
+    std::string row = "\n";
+    size_t used = 0;
+    std::vector<const MenuItem*> items;
+    for (const MenuItem& item : menu_items) {
+        if (on_menu(item.letter, transfers_)) {
+            items.push_back(&item);
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string words = items[i]->words;
+        size_t needs = words.size() + (i + 1 == items.size() ? end.size() : 0);
+        if (used > 0 && used + gap.size() + needs >= columns_) {
+            row += "\n";
+            used = 0;
+        }
+        if (used > 0) {
+            row += gap;
+            used += gap.size();
+        }
+        row += words;
+        used += words.size();
+    }
+    screen_ << row << end;
 }
 
 void MenuConversation::ask_yes_no(const std::string& question) {
@@ -51,10 +100,7 @@ void MenuConversation::prompt() {
     case Step::answered:
         break;
     case Step::menu:
-        screen_ << (transfers_ ? "\n[S]earch  [N]ew files  [D]etails  [G]et a file  [F]orward  "
-                                 "[R]esults file  [U]pload tag file  [Q]uit: "
-                               : "\n[S]earch  [N]ew files  [D]etails  [G]et a file  [F]orward  "
-                                 "[Q]uit: ");
+        show_menu();
         break;
     case Step::search_text:
         screen_ << "Search for: ";
@@ -66,7 +112,7 @@ void MenuConversation::prompt() {
         screen_ << "File number (Enter for the menu): ";
         break;
     case Step::conferences:
-        screen_ << "Conference numbers separated by blanks, or A for all: ";
+        screen_ << "Conference numbers, or A for all: ";
         break;
     case Step::cdrom:
         screen_ << "Search the CD-ROM libraries too? (y/n) ";
@@ -138,6 +184,8 @@ bool MenuConversation::take(const std::string& typed) {
             } else {
                 answer(letter == 'Y');
             }
+        } else {
+            screen_ << "Please type Y for yes or N for no.\n";
         }
         break;
     }
@@ -178,7 +226,14 @@ void MenuConversation::take_menu_letter(char letter) {
     default:
         break;
     }
-    screen_ << "Please choose one of the letters in brackets.\n";
+    std::string letters;
+    for (const MenuItem& item : menu_items) {
+        if (on_menu(item.letter, transfers_)) {
+            letters += letters.empty() ? "" : ", ";
+            letters += item.letter;
+        }
+    }
+    screen_ << "Please choose one of the letters in brackets: " << letters << ".\n";
 }
 
 void MenuConversation::take_conferences(const std::string& line) {
@@ -190,6 +245,13 @@ void MenuConversation::take_conferences(const std::string& line) {
             auto id = number_of(word);
             if (!id) {
                 screen_ << "Please type conference numbers or A.\n";
+                return;
+            }
+            bool listed = std::any_of(offered_.begin(), offered_.end(),
+                                      [&](const ConferenceOffer& c) { return c.id == *id; });
+            if (!listed) {
+                screen_ << "Conference " << *id << " is not one you may search.\n";
+                show_offered();
                 return;
             }
             ids.push_back(*id);

@@ -5,6 +5,7 @@
 
 #include "caller/caller_action.hpp"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -12,16 +13,25 @@
 
 namespace board {
 
+// A terminal's width when it has not told it, and the narrowest laid out.
+constexpr size_t default_columns = 80;
+constexpr size_t min_columns = 40;
+
 class MenuConversation {
   public:
     // `transfers`: the caller can take files home and send the tag file back
     // (a caller on a line), so the menu offers that.
     MenuConversation(std::ostream& screen, bool transfers);
 
-    // Each question shows its first prompt; true when it needs no answer
-    // (no conference is open to the caller).
+    // The caller's terminal is this wide: the menu is laid out and listings
+    // are cut to it (never below min_columns).
+    void set_columns(size_t columns);
+    size_t columns() const { return columns_; }
+
+    // Each question shows its first prompt. The choice is among the
+    // conferences offered, of which there is at least one.
     void ask_action();
-    bool ask_choice(const SearchChoice& wished, const std::vector<ConferenceOffer>& offered);
+    void ask_choice(const SearchChoice& wished, const std::vector<ConferenceOffer>& offered);
     void ask_yes_no(const std::string& question);
 
     bool asking() const { return step_ != Step::answered; }
@@ -49,12 +59,16 @@ class MenuConversation {
     };
 
     void prompt();
+    void show_menu();
+    void show_offered();
     void take_menu_letter(char letter);
     void take_conferences(const std::string& line);
     void answer(std::variant<CallerAction, SearchChoice, bool> given);
 
     std::ostream& screen_;
     bool transfers_;
+    size_t columns_ = default_columns;
+    std::vector<ConferenceOffer> offered_; // conferences, cdrom
     Step step_ = Step::answered;
     std::string question_;           // yes_no
     CallerAction::Kind file_wish_{}; // file_number: what the number is for

@@ -50,7 +50,7 @@ int PagedScreen::sync() {
 }
 
 void PagedScreen::ask_for_more() {
-    screen_ << "-- more? (Y/n) " << std::flush;
+    screen_ << "-- more? (Y, or Q to stop) " << std::flush;
     std::string line;
     if (!std::getline(keyboard_, line)) {
         screen_ << "\n";
@@ -58,7 +58,10 @@ void PagedScreen::ask_for_more() {
         return;
     }
     std::string answer = trimmed(line);
-    hiding_ = !answer.empty() && std::toupper(static_cast<unsigned char>(answer[0])) == 'N';
+    char key = answer.empty()
+                   ? 'Y'
+                   : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    hiding_ = key == 'N' || key == 'Q';
     lines_ = 0;
 }
 

@@ -86,9 +86,9 @@ std::string plugin_path(const std::string& given) {
                      "); name it with --plugin FILE or in the environment as KWBOARD_PLUGIN");
 }
 
-void report_make(const BoardSite& site) {
+void report_make(const BoardSite& site, std::ostream& out) {
     if (site.make_note()) {
-        std::cerr << "kwboard: " << *site.make_note() << "\n";
+        out << "kwboard: " << *site.make_note() << "\n";
     }
 }
 
@@ -99,6 +99,16 @@ plugin_loader::PluginLibrary load_plugin(const std::string& file) {
     } catch (const plugin_loader::LoadError& e) {
         throw BoardError(e.what());
     }
+}
+
+CallerRow existing_caller(BoardSite& site, const std::string& login) {
+    auto caller = site.callers().find(login);
+    if (!caller) {
+        throw BoardError("no caller \"" + login +
+                         "\" on this board (kwboard caller list shows "
+                         "them)");
+    }
+    return *caller;
 }
 
 } // namespace board

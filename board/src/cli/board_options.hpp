@@ -6,6 +6,7 @@
 #include "site/board_site.hpp"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
@@ -18,6 +19,9 @@ class SysopBoard : public BoardSite {
   public:
     explicit SysopBoard(const std::string& folder, Access access = Access::write);
 };
+
+// The caller a command names by login; throws BoardError when there is none.
+CallerRow existing_caller(BoardSite& site, const std::string& login);
 
 // The row a command names by its ID; throws BoardError naming the kind of row
 // and the command that lists them when there is none.
@@ -55,8 +59,8 @@ std::string plugin_path(const std::string& given);
 // Loads it; a library that does not load is a BoardError.
 plugin_loader::PluginLibrary load_plugin(const std::string& file);
 
-// Tells the sysop on standard error what opening the board found of its
-// make: an older board, brought up to date or to be.
-void report_make(const BoardSite& site);
+// Tells the sysop (on standard error unless told where) what opening the
+// board found of its make: an older board, brought up to date or to be.
+void report_make(const BoardSite& site, std::ostream& out = std::cerr);
 
 } // namespace board

@@ -50,16 +50,6 @@ void apply(const AccountValues& values, Account& account) {
     }
 }
 
-CallerRow existing_caller(BoardSite& site, const std::string& login) {
-    auto caller = site.callers().find(login);
-    if (!caller) {
-        throw BoardError("no caller \"" + login +
-                         "\" on this board (kwboard caller list shows "
-                         "them)");
-    }
-    return *caller;
-}
-
 void show_downloads(BoardSite& site, const CallerRow& caller) {
     std::vector<DownloadLine> lines = CallerAccounts(site.database()).downloads(caller.id);
     std::cout << "  downloads " << lines.size() << "\n";
@@ -101,8 +91,9 @@ void list_callers(const std::string& folder) {
     SysopBoard site(folder, BoardSite::Access::read);
     for (const CallerSummary& c : CallerAccounts(site.database()).list()) {
         std::cout << c.login << "  " << shown(c.first_name) << " " << shown(c.second_name)
-                  << "  last call " << iso_date_text(c.last_call) << ", " << c.downloads
-                  << " downloads\n";
+                  << (c.never_called ? "  never called"
+                                     : "  last call " + iso_date_text(c.last_call))
+                  << ", " << c.downloads << " downloads\n";
     }
 }
 
@@ -125,7 +116,10 @@ void add(const CallerOptions& o) {
     apply(o.account, caller.account);
     std::for_each(caller.terms.begin(), caller.terms.end(), check_term);
     caller.last_call = o.last_call.empty() ? site.clock().now() : clock_of(o.last_call).now();
-    add_caller(site.paths(), site.callers(), caller);
+    int64_t id = add_caller(site.paths(), site.callers(), caller);
+    if (o.last_call.empty()) {
+        site.callers().set_never_called(id);
+    }
     std::cout << "Caller " << caller.login << " added.\n";
 }
 
@@ -226,6 +220,8 @@ void add_caller_commands(CLI::App& app) {
     add_board_option(*show, shown->first);
     show->add_option("--login", shown->second, "Login of the caller")->required();
     show->callback([shown]() { show_caller(shown->first, shown->second); });
+
+    add_caller_key_commands(*callers);
 }
 
 } // namespace board

@@ -1,5 +1,6 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/terminal_text.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -40,8 +41,9 @@ void add(const ConferenceOptions& o) {
 void list(const std::string& folder) {
     SysopBoard site(folder, BoardSite::Access::read);
     CatalogueStore catalogue(site.database());
+    TerminalText text(site);
     for (const ConferenceRow& c : catalogue.conferences()) {
-        std::cout << c.id << "  " << shown(c.name) << "  (" << catalogue.library_count(c.id)
+        std::cout << c.id << "  " << text(c.name) << "  (" << catalogue.library_count(c.id)
                   << " libraries"
                   << (c.access_flag.empty() ? ", the board's default access"
                                             : ", access " + shown(c.access_flag))

@@ -2,6 +2,7 @@
 #include "calendar/money.hpp"
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/terminal_text.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -31,9 +32,10 @@ std::string date_text(int32_t when) {
 void show(const FileOptions& o) {
     SysopBoard site(o.folder, BoardSite::Access::read);
     FileRow f = named_row(site.board().file(o.id), "file", o.id, "kwboard file list --library ID");
-    std::cout << "File " << f.id << ": " << shown(f.name) << "\n"
-              << "  title        " << shown(f.title) << "\n"
-              << "  description  " << shown(f.description) << "\n"
+    TerminalText text(site);
+    std::cout << "File " << f.id << ": " << text(f.name) << "\n"
+              << "  title        " << text(f.title) << "\n"
+              << "  description  " << text(f.description) << "\n"
               << "  library      " << f.lib_id << "\n"
               << "  size         " << f.size << " bytes\n"
               << "  file date    " << date_text(f.file_date) << "\n"
@@ -57,9 +59,10 @@ void list(const FileOptions& o) {
     if (!site.board().library(*o.library)) {
         throw BoardError("no library " + std::to_string(*o.library) + " on this board");
     }
-    site.board().visit_library_files(*o.library, [](const FileView& f) {
-        std::cout << f.id << "  " << shown(f.name) << "  " << f.size << "  "
-                  << iso_date_text(f.ul_date) << "  " << shown(f.title) << "\n";
+    TerminalText text(site);
+    site.board().visit_library_files(*o.library, [&text](const FileView& f) {
+        std::cout << f.id << "  " << text(f.name) << "  " << f.size << "  "
+                  << iso_date_text(f.ul_date) << "  " << text(f.title) << "\n";
     });
 }
 
@@ -71,7 +74,7 @@ void set(const FileOptions& o) {
     f.price = o.price.value_or(f.price);
     f.free = o.free || (f.free && !o.charged);
     check_field("a file's title", f.title, file_title_width);
-    check_field("a file's description", f.description, std::string::npos);
+    check_field("a file's description", f.description, file_description_width);
     site.board().update_file(f);
     std::cout << "File " << f.id << " changed.\n";
 }

@@ -1,9 +1,11 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/terminal_text.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/expression_check.hpp"
+#include "sysop/file_id_diz.hpp"
 #include "sysop/library_import.hpp"
 #include "sysop/record_limits.hpp"
 #include "text/safe_text.hpp"
@@ -73,8 +75,9 @@ void add(const LibraryOptions& o) {
 void list(const LibraryOptions& o) {
     SysopBoard site(o.folder, BoardSite::Access::read);
     CatalogueStore catalogue(site.database());
+    TerminalText text(site);
     for (const LibraryRow& l : catalogue.libraries(o.conference)) {
-        std::cout << l.id << "  " << shown(l.description) << "  (conference " << l.conf_id << ", "
+        std::cout << l.id << "  " << text(l.description) << "  (conference " << l.conf_id << ", "
                   << shown(l.path) << ", " << catalogue.file_count(l.id) << " files"
                   << (l.dl_flag.empty() ? "" : ", download flag " + shown(l.dl_flag)) << ")\n";
     }
@@ -132,6 +135,13 @@ void import(const LibraryOptions& o) {
     print_names("Not 8.3 names, skipped (rename them to import them):", r.long_names);
     print_names("Over 2 GiB, too large for a file record, skipped:", r.too_large);
     print_names("Listed in FILES.BBS but not in the folder:", r.listed_absent);
+    print_names("Descriptions over " + std::to_string(file_description_width) +
+                    " characters, cut to fit:",
+                r.cut_descriptions);
+    print_names("Archives not looked into past " +
+                    std::to_string(archive_bytes_looked_through >> 20) +
+                    " MiB unpacked, recorded without their FILE_ID.DIZ:",
+                r.unread_archives);
     if (!r.gone.empty()) {
         std::cout << (r.pruned ? "Gone from the folder, records removed:"
                                : "Gone from the folder (give --prune to remove their records):")

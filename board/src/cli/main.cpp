@@ -4,6 +4,7 @@
 #include "errors/board_error.hpp"
 
 #include <iostream>
+#include <sys/stat.h>
 
 int main(int argc, char** argv) {
     CLI::App app{
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
         "\"library add\" lay out the board, \"library import\" records a library's "
         "folder. \"check\" reports what needs you and \"backup\" copies the "
         "database; docs/sysop.md has the whole way."};
+    // Whatever the board's process makes (the plug-in's activity log, the files
+    // rz receives, SQLite's) is the board user's alone, like what the board
+    // makes itself.
+    ::umask(077);
     app.require_subcommand(1);
     board::add_create_command(app);
     board::add_caller_commands(app);
@@ -29,6 +34,7 @@ int main(int argc, char** argv) {
     board::add_conference_commands(app);
     board::add_library_commands(app);
     board::add_file_commands(app);
+    board::add_forward_commands(app);
     board::add_settings_commands(app);
     board::add_upkeep_commands(app);
     try {

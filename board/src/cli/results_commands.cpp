@@ -1,5 +1,6 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/terminal_text.hpp"
 #include "disk/caller_file.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
@@ -19,9 +20,7 @@ namespace board {
 namespace {
 
 // The caller's folder; made again when it is missing only to be written.
-Folder caller_home(const std::string& folder, const std::string& login, BoardSite::Access access) {
-    BoardSite site(folder, Clock(), access);
-    report_make(site);
+Folder caller_home(BoardSite& site, const std::string& login, BoardSite::Access access) {
     auto caller = site.callers().find(login);
     if (!caller) {
         throw BoardError("no caller \"" + login + "\" on this board");
@@ -63,22 +62,35 @@ offline::TagFile read_tags(const Folder& home) {
     }
 }
 
+// Where the results file says the tag file is kept: a folder of the
+// caller's PC as DOS names it, or for a call on one machine the caller's
+// folder on the board, in this system's separators.
+std::string tag_file_named(const offline::ResultsFile& results) {
+    bool dos = results.tagFolder.find_first_of("\\:") != std::string::npos;
+    return dos || results.tagFolder.empty()
+               ? results.tagFileName
+               : (std::filesystem::path(results.tagFolder) / offline::kTagFileLeaf).string();
+}
+
 void show_tree(const std::string& folder, const std::string& login) {
-    Folder home = caller_home(folder, login, BoardSite::Access::read);
+    BoardSite site(folder, Clock(), BoardSite::Access::read);
+    report_make(site);
+    Folder home = caller_home(site, login, BoardSite::Access::read);
     offline::ResultsFile results = read_results(home, login);
     offline::TagFile tags = read_tags(home);
-    std::cout << "Results from " << shown(results.systemName) << "  (tag file "
-              << shown(results.tagFileName) << ")\n";
+    TerminalText text(site);
+    std::cout << "Results from " << text(results.systemName) << "  (tag file "
+              << shown(tag_file_named(results)) << ")\n";
     for (const offline::ResultsItem& item : results.items) {
         switch (item.kind) {
         case offline::ItemKind::Conference:
-            std::cout << "+ " << shown(item.text) << "\n";
+            std::cout << "+ " << text(item.text) << "\n";
             break;
         case offline::ItemKind::Library:
-            std::cout << "  + " << shown(item.text) << "\n";
+            std::cout << "  + " << text(item.text) << "\n";
             break;
         case offline::ItemKind::File: {
-            std::cout << "    " << item.fileId << "  " << shown(item.text) << "\n";
+            std::cout << "    " << item.fileId << "  " << text(item.text) << "\n";
             for (const offline::TagPair& pair : tags.pairs) {
                 if (pair.id == item.fileId) {
                     std::cout << "          [" << offline::TagStatusText(pair.status) << "]\n";
@@ -95,7 +107,9 @@ void show_tree(const std::string& folder, const std::string& login) {
 // answers of saving as the flags.
 void tag_files(const std::string& folder, const std::string& login, const std::vector<int32_t>& ids,
                bool prompt, bool delete_when_done) {
-    Folder home = caller_home(folder, login, BoardSite::Access::write);
+    BoardSite site(folder, Clock(), BoardSite::Access::write);
+    report_make(site);
+    Folder home = caller_home(site, login, BoardSite::Access::write);
     offline::ResultsFile results = read_results(home, login);
     offline::TagFile tags = read_tags(home);
     for (int32_t id : ids) {

@@ -1,5 +1,6 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "cli/stamped_log.hpp"
 #include "line/line_server.hpp"
 #include "session/sysop_report.hpp"
 #include "site/board_site.hpp"
@@ -21,15 +22,21 @@ void add_serve_command(CLI::App& app) {
     };
     auto o = std::make_shared<ServeOptions>();
     CLI::App* serve = app.add_subcommand(
-        "serve", "Serve callers on the line: a telnet server whose callers log in with their "
-                 "password (\"caller passwd\"), search, take the results file home by ZMODEM, "
+        "serve", "Serve callers on the line: a telnet server, an SSH server or both, whose "
+                 "callers log in with their password (\"caller passwd\") or on SSH with a key "
+                 "(\"caller key\"), search, take the results file home by ZMODEM, "
                  "send their tag file back the same way and fetch their tagged files at their "
                  "next call. Runs until SIGTERM or SIGINT.");
     add_board_option(*serve, o->folder);
     add_plugin_option(*serve, o->plugin);
-    serve->add_option("--listen", o->settings.listen,
-                      "Address and port to listen on (default 127.0.0.1:2323, this machine "
-                      "only; 0.0.0.0:2323 for every network, port 0 for any free port)");
+    CLI::Option* listen = serve->add_option(
+        "--listen", o->settings.listen,
+        "Address and port to listen on for telnet (default 127.0.0.1:2323, this machine "
+        "only, unless only --ssh is given; 0.0.0.0:2323 for every network, port 0 for any free "
+        "port)");
+    serve->add_option("--ssh", o->settings.ssh_listen,
+                      "Address and port to listen on for SSH (none unless given; port 0 for any "
+                      "free port). The board's host key is made in its folder the first time.");
     serve->add_option("--nodes", o->settings.nodes, "Callers on line at once (default 16)")
         ->check(CLI::Range(size_t(1), size_t(1000)));
     serve
@@ -58,20 +65,30 @@ void add_serve_command(CLI::App& app) {
     serve->add_option("--rz", o->settings.transfers.receive_program,
                       "The ZMODEM receive program (default /usr/bin/rz of lrzsz)");
     add_now_option(*serve, o->now);
-    serve->callback([o]() {
+    serve->callback([o, listen]() {
+        if (!o->settings.ssh_listen.empty() && listen->count() == 0) {
+            o->settings.listen.clear();
+        }
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
         o->settings.login_limit = std::chrono::seconds(o->login_seconds);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
+        StampedLog log;
         BoardSite site(o->folder, clock_of(o->now));
-        report_make(site);
-        prepare_for_calls(site, std::cerr);
+        report_make(site, log);
+        prepare_for_calls(site, log);
         plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o->plugin));
-        LineServer server(site, plugin, o->settings, std::cerr);
-        std::cout << "kwboard: serving " << o->folder << " on " << server.listening_on()
-                  << std::endl;
+        LineServer server(site, plugin, o->settings, log);
+        if (!server.listening_on().empty()) {
+            log << "kwboard: serving " << o->folder << " on " << server.listening_on() << std::endl;
+        }
+        if (!server.ssh_listening_on().empty()) {
+            log << "kwboard: serving " << o->folder << " over SSH on " << server.ssh_listening_on()
+                << std::endl;
+            log << "kwboard: the board's SSH host key is " << server.ssh_fingerprint() << std::endl;
+        }
         server.serve();
-        std::cout << "kwboard: stopped serving" << std::endl;
+        log << "kwboard: stopped serving" << std::endl;
     });
 }
 

@@ -1,10 +1,13 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
+#include "line/ssh_host_key.hpp"
 #include "site/board_site.hpp"
 #include "site/settings_file.hpp"
 #include "sysop/expression_check.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/code_page.hpp"
 #include "text/safe_text.hpp"
 
 #include <iostream>
@@ -18,6 +21,7 @@ struct SettingsOptions {
     std::optional<std::string> dl_flag;
     std::optional<std::string> cd_drives;
     std::optional<std::string> log_file;
+    std::optional<long> code_page;
 };
 
 void show(const std::string& folder) {
@@ -32,11 +36,20 @@ void show(const std::string& folder) {
               << "Log File          "
               << (plugin.log_file.empty() ? "(empty: nothing is logged)" : shown(plugin.log_file))
               << "\n"
+              << "Code page         " << CodePageSetting(site.database()).number() << "\n"
               << "Database          " << site.paths().database.string() << "\n"
-              << "Settings file     " << site.paths().settings.string() << "\n";
+              << "Settings file     " << site.paths().settings.string() << "\n"
+              << "SSH host key      "
+              << host_key_fingerprint(site.paths())
+                     .value_or("(none yet: made at the first \"serve --ssh\")")
+              << "\n";
 }
 
 void set(const SettingsOptions& o) {
+    if (o.code_page && !offline::CodePageNumbered(*o.code_page)) {
+        throw BoardError("--code-page takes 437 (DOS) or 1252 (Windows), not " +
+                         std::to_string(*o.code_page));
+    }
     SysopBoard site(o.folder);
     BoardSettings board = site.board().settings();
     board.system_name = o.system_name.value_or(board.system_name);
@@ -55,6 +68,9 @@ void set(const SettingsOptions& o) {
     }
     if (o.system_name || o.dl_flag) {
         site.board().put_settings(board);
+    }
+    if (o.code_page) {
+        CodePageSetting(site.database()).set(*o.code_page);
     }
     std::cout << "Settings changed.\n";
 }
@@ -83,6 +99,10 @@ void add_settings_commands(CLI::App& app) {
                             "Drive letters of the CD-ROM drives, as DE (\"CD Drives\")");
     set_command->add_option("--log-file", s->log_file,
                             "The plug-in's activity log (\"Log File\"; empty: nothing is logged)");
+    set_command->add_option("--code-page", s->code_page,
+                            "The code page of the board's texts, 437 (DOS, the default) or 1252 "
+                            "(Windows): their bytes stay as they are, the sysop's commands show "
+                            "them in UTF-8 at a UTF-8 terminal");
     set_command->callback([s]() { set(*s); });
 }
 

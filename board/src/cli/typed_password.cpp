@@ -2,12 +2,17 @@
 
 #include "errors/board_error.hpp"
 
+#include <cstddef>
 #include <iostream>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 
 namespace board {
 namespace {
+
+// Callers' passwords cross the line as typed: short ones are guessed.
+constexpr size_t min_password_length = 8;
 
 // Typing at a terminal shows nothing while the password is typed.
 class HiddenTyping {
@@ -56,8 +61,9 @@ std::string typed_password() {
     if (hidden.at_terminal() && typed_line("Again: ", true) != password) {
         throw BoardError("the two passwords differ; nothing was changed");
     }
-    if (password.empty()) {
-        throw BoardError("a password cannot be empty; nothing was changed");
+    if (password.size() < min_password_length) {
+        throw BoardError("a password has at least " + std::to_string(min_password_length) +
+                         " characters; nothing was changed");
     }
     return password;
 }

@@ -80,7 +80,12 @@ std::optional<CallerRow> CallerStore::find(const std::string& login) {
     Statement s =
         db_.prepare((std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
                                  "Folder, ") +
-                     offline_folder_ + ", " + account_columns + " FROM Caller WHERE Login = ?1")
+                     offline_folder_ + ", " + account_columns +
+                     // As callers type them; on a board that has a pair
+                     // of logins differing only in case, the one exactly
+                     // as typed, else the first added.
+                     " FROM Caller WHERE Login = ?1 COLLATE NOCASE ORDER BY Login = ?1 DESC, ID "
+                     "LIMIT 1")
                         .c_str());
     s.bind(1, login);
     if (!s.step()) {
@@ -138,8 +143,15 @@ bool CallerStore::meets(int64_t caller_id, const std::string& term) {
     return found;
 }
 
+void CallerStore::set_never_called(int64_t caller_id) {
+    db_.prepare("INSERT OR IGNORE INTO NeverCalled (CallerID) VALUES (?1)")
+        .bind(1, caller_id)
+        .run();
+}
+
 void CallerStore::set_last_call(int64_t caller_id, int32_t when) {
     Transaction transaction(db_);
+    db_.prepare("DELETE FROM NeverCalled WHERE CallerID = ?1").bind(1, caller_id).run();
     db_.prepare("UPDATE Caller SET LastCall = ?2 WHERE ID = ?1")
         .bind(1, caller_id)
         .bind(2, when)

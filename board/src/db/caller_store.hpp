@@ -17,6 +17,7 @@ class CallerStore {
 
     // Adds a caller with the terms; the login must be new. Returns the id.
     int64_t add(const CallerRow& caller);
+    // Logins match without regard to case (they are ASCII).
     std::optional<CallerRow> find(const std::string& login);
     // Stores the names, the account and the terms of an existing caller in
     // one transaction; its login, folder and last call stay.
@@ -29,7 +30,10 @@ class CallerStore {
     // Whether the caller meets a term; letter case does not matter.
     bool meets(int64_t caller_id, const std::string& term);
 
+    // A call of the caller ended at `when`.
     void set_last_call(int64_t caller_id, int32_t when);
+    // A caller added who has not called yet.
+    void set_never_called(int64_t caller_id);
     int64_t download_count(int64_t caller_id);
 
   private:

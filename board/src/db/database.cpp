@@ -2,8 +2,11 @@
 
 #include "db/search_index.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -29,6 +32,50 @@ std::string immutable_uri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+// A database in WAL mode is read beside its shared-memory file, which SQLite
+// makes on opening: a folder that cannot be written refuses it (READONLY), a
+// read-only mount refuses to make it at all (CANTOPEN).
+bool cannot_share_reading(int rc) {
+    return (rc & 0xFF) == SQLITE_READONLY || (rc & 0xFF) == SQLITE_CANTOPEN;
+}
+
+// Whether the database and the folder its log files go in may be written
+// (a read-only mount may not).
+bool writable(const std::filesystem::path& file) {
+    std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Read as immutable, the database is read without its write-ahead log: a log
+// left with changes in it (by a board that stopped without closing) would go
+// unseen, so such a board is not read at all.
+void refuse_unread_log(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path log = file.string() + "-wal";
+    uintmax_t size = std::filesystem::file_size(log, error);
+    if (!error && size > 0) {
+        throw BoardError(file.string() + " cannot be read here: its write-ahead log " +
+                         log.string() +
+                         " holds changes that only a board that can be written takes in; open "
+                         "the board once where it can be written");
+    }
+}
+
+// SQLite makes a new database file with the umask's permissions, and its
+// write-ahead log and shared-memory file with the database file's: made
+// first, empty and the board user's alone, all three are.
+void make_private(const std::filesystem::path& file) {
+    if (file == ":memory:") {
+        return;
+    }
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw BoardError("cannot make " + file.string() + ": " +
+                         std::error_code(errno, std::generic_category()).message());
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode) {
@@ -48,16 +95,24 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
     if (mode != Mode::create && !std::filesystem::exists(file)) {
         throw BoardError("no board database at " + file.string());
     }
+    if (mode == Mode::create) {
+        make_private(file);
+    }
     open(file.string(), flags);
     // A file that is no database is found out here, by reading its header
     // only, and the destructor of a half-made connection never runs.
     int rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_READONLY && mode == Mode::read_only) {
+    if (mode == Mode::read_only && cannot_share_reading(rc)) {
         sqlite3_close(db_);
+        db_ = nullptr;
+        refuse_unread_log(file);
         open(immutable_uri(file), flags | SQLITE_OPEN_URI);
         rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     try {
+        if ((rc & 0xFF) == SQLITE_CANTOPEN && mode == Mode::open_existing && !writable(file)) {
+            rc = SQLITE_READONLY;
+        }
         if (rc != SQLITE_OK) {
             fail(rc, "reading " + file.string());
         }

@@ -110,11 +110,42 @@ CREATE TABLE IF NOT EXISTS CallerLine (
   OfflineFolder TEXT NOT NULL DEFAULT '');
 )sql";
 
+// Version 6: callers' SSH public keys, each an OpenSSH key's type and
+// base64 text, any of which logs its caller in over SSH.
+constexpr const char* changes_of_version_6 = R"sql(
+CREATE TABLE IF NOT EXISTS CallerKey (
+  CallerID INTEGER NOT NULL REFERENCES Caller(ID),
+  KeyType TEXT NOT NULL,
+  KeyText TEXT NOT NULL,
+  Comment TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY (CallerID, KeyType, KeyText)) WITHOUT ROWID;
+)sql";
+
+// Version 7: the files callers forwarded to the sysop, with who and when;
+// the callers added who have not called yet (those of older boards count as
+// having called); the code page of the board's texts when it is not 437;
+// what callers on the line answered of their terminal's characters.
+constexpr const char* changes_of_version_7 = R"sql(
+CREATE TABLE IF NOT EXISTS CallerTerminal (
+  CallerID INTEGER PRIMARY KEY REFERENCES Caller(ID),
+  Utf8 INTEGER NOT NULL CHECK (Utf8 IN (0, 1)));
+CREATE TABLE IF NOT EXISTS CodePage (
+  ID INTEGER PRIMARY KEY CHECK (ID = 1),
+  Number INTEGER NOT NULL CHECK (Number IN (437, 1252)));
+CREATE TABLE IF NOT EXISTS Forward (
+  ID INTEGER PRIMARY KEY,
+  CallerID INTEGER NOT NULL REFERENCES Caller(ID),
+  FileID INTEGER NOT NULL,
+  At INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS NeverCalled (
+  CallerID INTEGER PRIMARY KEY REFERENCES Caller(ID));
+)sql";
+
 // Each version's SQL, from the one before it; version 1 from nothing.
 // Version 4: the search index of the files' texts and upload dates.
 const std::array<std::string, board_schema_version> versions = {
-    tables_of_version_1, changes_of_version_2, changes_of_version_3, search_index_tables,
-    changes_of_version_5};
+    tables_of_version_1,  changes_of_version_2, changes_of_version_3, search_index_tables,
+    changes_of_version_5, changes_of_version_6, changes_of_version_7};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =

@@ -58,7 +58,7 @@ OpenFile Folder::open_to_read(const std::string& name) const {
 
 Folder Folder::inside(const std::string& name, bool make) const {
     std::filesystem::path path = path_ / name;
-    if (make && ::mkdirat(fd(), name.c_str(), 0755) != 0 && errno != EEXIST) {
+    if (make && ::mkdirat(fd(), name.c_str(), private_folder_mode) != 0 && errno != EEXIST) {
         throw_disk_error("cannot make the folder " + path.string(), errno);
     }
     int fd = ::openat(this->fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -86,6 +86,24 @@ std::optional<struct stat> Folder::entry(const std::string& name) const {
 void Folder::remove(const std::string& name) const {
     if (::unlinkat(fd(), name.c_str(), 0) != 0 && errno != ENOENT) {
         throw_disk_error("cannot remove " + (path_ / name).string(), errno);
+    }
+}
+
+void make_folders(const std::filesystem::path& path) {
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : std::filesystem::absolute(path)) {
+        made /= part;
+        if (::mkdir(made.c_str(), private_folder_mode) != 0 && errno != EEXIST) {
+            throw_disk_error("cannot make the folder " + made.string(), errno);
+        }
+    }
+    struct stat st {};
+    if (::stat(made.c_str(), &st) != 0) {
+        throw_disk_error("cannot make the folder " + made.string(), errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        throw DiskError("cannot make the folder " + made.string() + ": it is " +
+                        (S_ISREG(st.st_mode) ? "a file" : kind_of(st)));
     }
 }
 

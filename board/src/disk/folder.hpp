@@ -13,6 +13,11 @@
 
 namespace board {
 
+// What the board makes is the board user's alone, whatever the umask: its
+// database holds the callers' password hashes, their folders their files.
+inline constexpr mode_t private_file_mode = 0600;
+inline constexpr mode_t private_folder_mode = 0700;
+
 // A regular file opened to be read, and the bytes it holds.
 struct OpenFile {
     FileDescriptor fd;
@@ -51,6 +56,10 @@ class Folder {
     FileDescriptor fd_;
     std::filesystem::path path_;
 };
+
+// Makes a folder and the folders above it that are missing, each with
+// private_folder_mode; those that are there keep theirs. Throws DiskError.
+void make_folders(const std::filesystem::path& path);
 
 // What an entry that is no regular file is, for a message: "a link",
 // "a folder", "a FIFO", "a device", "a socket"; "" for a regular file.

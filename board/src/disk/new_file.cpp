@@ -36,7 +36,7 @@ NewFile::NewFile(const Folder& folder, std::string target, std::string step)
     for (int attempt = 0; attempt < 16 && !fd_.valid(); ++attempt) {
         part_ = unique_part_name(target_);
         int fd = ::openat(folder_.fd(), part_.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_file_mode);
         if (fd < 0 && errno != EEXIST) {
             throw_disk_error("cannot make a new file in " + folder_.path().string(), errno);
         }
@@ -52,7 +52,7 @@ NewFile::NewFile(const Folder& folder, std::string target, std::string part, std
     check_target(folder_, target_);
     folder_.remove(part_);
     int fd = ::openat(folder_.fd(), part_.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, private_file_mode);
     if (fd < 0) {
         throw_disk_error("cannot make " + (folder_.path() / part_).string(), errno);
     }

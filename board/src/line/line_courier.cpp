@@ -11,6 +11,7 @@
 #include "site/caller_files.hpp"
 
 #include <cstdlib>
+#include <files/results_file.hpp>
 #include <system_error>
 #include <utility>
 
@@ -29,8 +30,8 @@ std::filesystem::path transfers_folder(const BoardPaths& paths) {
 }
 
 LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
-                         LineScreen& screen, TelnetChannel& channel)
-    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), channel_(channel),
+                         LineScreen& screen, LineLink& link)
+    : site_(site), settings_(settings), dialogue_(dialogue), screen_(screen), link_(link),
       desk_(site) {}
 
 LineCourier::~LineCourier() {
@@ -57,32 +58,50 @@ void LineCourier::remove_folder(const std::filesystem::path& folder) {
 }
 
 void LineCourier::send_results(const Folder& home) {
-    // A copy of the results as they are now: the caller's folder is the
-    // caller's, the transfer's folder the board's.
-    std::filesystem::path folder;
-    try {
-        std::optional<std::string> bytes =
-            read_caller_file(home, results_file_leaf, results_file_limit);
-        if (!bytes) {
-            dialogue_.no_results_file();
-            return;
-        }
-        folder = new_transfer_folder();
-        write_whole_file(Folder::open(folder), results_file_leaf, *bytes);
-    } catch (const BoardError& e) {
-        remove_folder(folder);
-        dialogue_.transfer_failed(results_file_leaf, e.what());
+    if (!home.entry(results_file_leaf)) {
+        dialogue_.no_results_file();
         return;
     }
-    jobs_.push_back({Job::Kind::results, folder, 0, 0, false, {}});
+    send_copies(home, {results_file_leaf, std::string(offline::kTagFileLeaf)});
+}
+
+void LineCourier::send_tag_file(const Folder& home) {
+    send_copies(home, {std::string(offline::kTagFileLeaf)});
+}
+
+void LineCourier::send_copies(const Folder& home, const std::vector<std::string>& leaves) {
+    // Copies of the files as they are now: the caller's folder is the
+    // caller's, the transfer's folder the board's.
+    std::filesystem::path folder;
+    std::vector<std::string> copied;
+    try {
+        folder = new_transfer_folder();
+        Folder outbox = Folder::open(folder);
+        for (const std::string& leaf : leaves) {
+            size_t limit = leaf == results_file_leaf ? results_file_limit : tag_file_limit;
+            if (std::optional<std::string> bytes = read_caller_file(home, leaf, limit)) {
+                write_whole_file(outbox, leaf, *bytes);
+                copied.push_back(leaf);
+            }
+        }
+    } catch (const BoardError& e) {
+        remove_folder(folder);
+        dialogue_.transfer_failed(leaves, e.what());
+        return;
+    }
+    if (copied.empty()) {
+        remove_folder(folder);
+        return;
+    }
+    jobs_.push_back({Job::Kind::results, folder, std::move(copied), 0, 0, false, {}});
 }
 
 void LineCourier::send_download(int64_t caller_id, int32_t file_id, bool tagged) {
-    jobs_.push_back({Job::Kind::download, {}, caller_id, file_id, tagged, {}});
+    jobs_.push_back({Job::Kind::download, {}, {}, caller_id, file_id, tagged, {}});
 }
 
 void LineCourier::receive_tag_file(const CallerRow& caller) {
-    jobs_.push_back({Job::Kind::upload, {}, caller.id, 0, false, caller.folder});
+    jobs_.push_back({Job::Kind::upload, {}, {}, caller.id, 0, false, caller.folder});
 }
 
 std::vector<DownloadOutcome> LineCourier::delivered() {
@@ -130,7 +149,7 @@ void LineCourier::pump(SteadyTime now, bool room) {
     if (room) {
         std::string output = run_->read_output();
         if (!output.empty()) {
-            channel_.send(output);
+            link_.send(output);
         }
     }
     if (run_->over()) {
@@ -146,10 +165,13 @@ void LineCourier::start(Job job, SteadyTime now) {
     folder_ = job_->folder;
     try {
         switch (job_->kind) {
-        case Job::Kind::results:
-            dialogue_.sending(results_file_leaf);
-            run_program(settings_.send_program, {"-b", "-q", "--", results_file_leaf}, now);
+        case Job::Kind::results: {
+            dialogue_.sending(job_->leaves);
+            std::vector<std::string> arguments = {"-b", "-q", "--"};
+            arguments.insert(arguments.end(), job_->leaves.begin(), job_->leaves.end());
+            run_program(settings_.send_program, arguments, now);
             break;
+        }
         case Job::Kind::download:
             start_download(now);
             break;
@@ -191,15 +213,15 @@ void LineCourier::run_program(const std::filesystem::path& program,
                               const std::vector<std::string>& arguments, SteadyTime now) {
     // What was said reaches the caller before the transfer starts.
     screen_.show_all();
-    channel_.send(screen_.take_shown());
+    link_.send(screen_.take_shown());
     run_ = std::make_unique<ProtocolRun>(program, arguments, folder_, now + settings_.time_limit);
-    channel_.binary(true);
+    link_.binary(true);
 }
 
 void LineCourier::settle(const std::string& why) {
     if (run_) {
         run_.reset();
-        channel_.binary(false);
+        link_.binary(false);
         ended_ = true;
     }
     if (!job_) {
@@ -208,9 +230,9 @@ void LineCourier::settle(const std::string& why) {
     switch (job_->kind) {
     case Job::Kind::results:
         if (why.empty()) {
-            dialogue_.sent(results_file_leaf);
+            dialogue_.sent(job_->leaves);
         } else {
-            dialogue_.transfer_failed(results_file_leaf, why);
+            dialogue_.transfer_failed(job_->leaves, why);
         }
         break;
     case Job::Kind::download:

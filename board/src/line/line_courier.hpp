@@ -2,7 +2,7 @@
 // Transfers by ZMODEM for one caller on a line: the board runs lrzsz's sz to
 // send the results file and downloads, and rz to receive the tag file, one
 // transfer at a time, its bytes relayed by the board's loop through the
-// connection's telnet layer in binary. Each transfer runs in a folder of its
+// caller's link in binary. Each transfer runs in a folder of its
 // own under the board's "transfers/": a file goes out as a copy the board
 // made there under the name it chose, an upload lands there in quarantine.
 // A download is a journal entry, pending while sz runs, charged only once sz
@@ -10,8 +10,8 @@
 // tag file only once it is read whole.
 
 #include "db/download_journal.hpp"
+#include "line/line_link.hpp"
 #include "line/protocol_run.hpp"
-#include "line/telnet_channel.hpp"
 #include "line/transfer_settings.hpp"
 #include "session/courier.hpp"
 #include "session/download_desk.hpp"
@@ -34,12 +34,13 @@ std::filesystem::path transfers_folder(const BoardPaths& paths);
 class LineCourier : public Courier {
   public:
     LineCourier(BoardSite& site, const TransferSettings& settings, Dialogue& dialogue,
-                LineScreen& screen, TelnetChannel& channel);
+                LineScreen& screen, LineLink& link);
     ~LineCourier() override;
     LineCourier(const LineCourier&) = delete;
     LineCourier& operator=(const LineCourier&) = delete;
 
     void send_results(const Folder& home) override;
+    void send_tag_file(const Folder& home) override;
     void send_download(int64_t caller_id, int32_t file_id, bool tagged) override;
     void receive_tag_file(const CallerRow& caller) override;
     bool busy() const override { return run_ || !jobs_.empty(); }
@@ -61,13 +62,17 @@ class LineCourier : public Courier {
   private:
     struct Job {
         enum class Kind { results, download, upload } kind;
-        std::filesystem::path folder; // results: the copy's folder
-        int64_t caller_id = 0;        // download
-        int32_t file_id = 0;          // download
-        bool tagged = false;          // download
-        std::string caller_folder;    // upload: the caller's folder as stored
+        std::filesystem::path folder;    // results: the copies' folder
+        std::vector<std::string> leaves; // results: the files in it, one batch
+        int64_t caller_id = 0;           // download
+        int32_t file_id = 0;             // download
+        bool tagged = false;             // download
+        std::string caller_folder;       // upload: the caller's folder as stored
     };
 
+    // Copies of those of the caller's files that are there now, sent in one
+    // batch.
+    void send_copies(const Folder& home, const std::vector<std::string>& leaves);
     void start(Job job, SteadyTime now);
     void start_download(SteadyTime now);
     void start_upload(SteadyTime now);
@@ -86,7 +91,7 @@ class LineCourier : public Courier {
     const TransferSettings& settings_;
     Dialogue& dialogue_;
     LineScreen& screen_;
-    TelnetChannel& channel_;
+    LineLink& link_;
     DownloadDesk desk_;
     std::deque<Job> jobs_;
     std::optional<Job> job_;       // the one running

@@ -8,6 +8,7 @@ LineDialogue::LineDialogue(LineScreen& screen)
 template <class Ask> bool LineDialogue::answered(Ask ask) {
     if (!asked_) {
         asked_ = true;
+        screen_.must_show();
         ask();
     }
     if (conversation_.asking()) {
@@ -73,10 +74,19 @@ void LineDialogue::ask_password() {
 }
 
 void LineDialogue::login_failed(bool last_try) {
-    screen() << "Wrong login or password.\n";
+    screen() << wrong_login_words << "\n";
     if (last_try) {
-        screen() << "Three wrong tries: the call ends.\n";
+        screen() << last_try_words << "\n";
     }
+}
+
+// The same box in the two ways the board can send it: as DOS bytes and in
+// UTF-8. The caller names the line that shows it.
+void LineDialogue::ask_characters() {
+    screen() << "\nWhich line shows a box drawn with double lines?\n"
+             << "  1  \xC9\xCD\xCD\xCD\xCD\xBB  (a BBS terminal)\n"
+             << "  2  \u2554\u2550\u2550\u2550\u2550\u2557  (UTF-8)\n"
+             << "Type 1 or 2: " << std::flush;
 }
 
 void LineDialogue::idle_too_long() {

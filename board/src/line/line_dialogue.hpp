@@ -10,8 +10,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace board {
+
+// Said after a failed login, whatever was wrong, on every line.
+inline constexpr std::string_view wrong_login_words = "Wrong login or password.";
+inline constexpr std::string_view last_try_words = "Three wrong tries: the call ends.";
 
 class LineDialogue : public Dialogue {
   public:
@@ -23,6 +28,8 @@ class LineDialogue : public Dialogue {
     bool waiting_for_caller() const override;
 
     void goodbye() override;
+    // The caller's terminal told its width.
+    void set_columns(size_t columns) { conversation_.set_columns(columns); }
     // The call in progress is followed by the menu on the same line.
     void menu_follows(bool follows) { menu_follows_ = follows; }
 
@@ -35,11 +42,15 @@ class LineDialogue : public Dialogue {
     void ask_login();
     void ask_password();
     void login_failed(bool last_try);
+    // How the caller's terminal shows the board's texts, asked once.
+    void ask_characters();
     void idle_too_long();
 
   private:
     std::optional<bool> confirm(const std::string& question) override;
     std::ostream& screen() override { return screen_.stream(); }
+    size_t columns() const override { return conversation_.columns(); }
+    void listing_ended() override { screen_.must_show(); }
     // Starts the question the first time; true once it is answered.
     template <class Ask> bool answered(Ask ask);
 

@@ -1,13 +1,16 @@
 #include "line/line_screen.hpp"
 
+#include "caller/dialogue.hpp"
+
 #include <utility>
 
 namespace board {
 namespace {
 
-constexpr std::string_view more_prompt = "-- More --";
 // Back over the prompt, so that the next page starts where it stood.
-constexpr std::string_view more_erased = "\r          \r";
+std::string more_erased() {
+    return "\r" + std::string(more_prompt().size(), ' ') + "\r";
+}
 
 } // namespace
 
@@ -23,16 +26,83 @@ void LineScreen::caller_typed() {
     }
 }
 
+size_t LineScreen::answer_more(std::string_view bytes) {
+    size_t used = 0;
+    while (used < bytes.size()) {
+        char c = bytes[used];
+        if (std::exchange(after_return_, false) && (c == '\n' || c == '\0')) {
+            ++used;
+            continue;
+        }
+        if (!holding()) {
+            break;
+        }
+        ++used;
+        switch (c) {
+        case '\r':
+        case '\n':
+        case ' ':
+        case 'y':
+        case 'Y':
+            after_return_ = c == '\r';
+            show_more();
+            break;
+        case 'q':
+        case 'Q':
+        case 'n':
+        case 'N':
+            stop_listing();
+            break;
+        default:
+            shown_ += more_erased();
+            shown_ += more_keys();
+            shown_ += "\r\n";
+            shown_ += more_prompt();
+            break;
+        }
+    }
+    return used;
+}
+
+void LineScreen::must_show() {
+    if (hiding_) {
+        hiding_ = false;
+        lines_on_page_ = 0;
+    } else if (holding() && !keep_from_) {
+        keep_from_ = held_.size();
+    }
+}
+
 void LineScreen::show_more() {
     if (!holding()) {
         return;
     }
-    shown_ += more_erased;
-    lines_on_page_ = 0;
+    shown_ += more_erased();
+    replay(std::exchange(held_, {}));
+}
+
+void LineScreen::stop_listing() {
+    shown_ += more_erased();
     std::string waiting = std::exchange(held_, {});
+    if (keep_from_) {
+        waiting.erase(0, *keep_from_);
+        keep_from_.reset();
+        replay(std::move(waiting));
+    } else {
+        hiding_ = true;
+    }
+}
+
+void LineScreen::replay(std::string waiting) {
+    lines_on_page_ = 0;
+    std::optional<size_t> keep = std::exchange(keep_from_, std::nullopt);
     for (size_t i = 0; i < waiting.size(); ++i) {
         if (holding()) {
+            size_t held_from = i - held_.size();
             held_.append(waiting, i, std::string::npos);
+            if (keep && *keep >= held_from) {
+                keep_from_ = *keep - held_from;
+            }
             return;
         }
         put(waiting[i]);
@@ -61,12 +131,15 @@ std::streamsize LineScreen::xsputn(const char* text, std::streamsize size) {
 }
 
 void LineScreen::put(char c) {
+    if (hiding_) {
+        return;
+    }
     if (holding()) {
         held_ += c;
         return;
     }
     if (rows_ != 0 && lines_on_page_ + 1 >= rows_) {
-        shown_ += more_prompt;
+        shown_ += more_prompt();
         held_ += c;
         return;
     }
@@ -76,6 +149,8 @@ void LineScreen::put(char c) {
         ++lines_on_page_;
     } else if (byte < 32 || byte == 127) {
         shown_ += '?';
+    } else if (byte >= 0x80 && utf8_) {
+        shown_ += utf8_of(std::string_view(&c, 1), *utf8_);
     } else {
         shown_ += c;
     }

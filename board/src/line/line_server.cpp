@@ -2,6 +2,7 @@
 
 #include "disk/folder.hpp"
 #include "errors/board_error.hpp"
+#include "line/telnet_link.hpp"
 
 #include <algorithm>
 #include <csignal>
@@ -119,8 +120,16 @@ LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plug
       serving_(ready_to_serve(site.paths(), settings_.nodes)), run_(site, plugin),
       passwords_(site.database()),
       failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
-                                                       settings_, failed_logins_, log_},
-      listener_(settings_.listen) {
+                                                       settings_, failed_logins_, log_} {
+    if (settings_.listen.empty() && settings_.ssh_listen.empty()) {
+        throw BoardError("the board has no address to listen on: give --listen or --ssh");
+    }
+    if (!settings_.listen.empty()) {
+        listener_.emplace(settings_.listen);
+    }
+    if (!settings_.ssh_listen.empty()) {
+        ssh_ = std::make_unique<SshDoor>(settings_.ssh_listen, services_);
+    }
     // Transfers a stopped server left behind; their books are settled at the
     // caller's next call. transfers/ is never a link: what one points at is
     // not the board's to clear.
@@ -143,8 +152,9 @@ void LineServer::serve() {
     while (stop_asked == 0) {
         polled.clear();
         socket_at.clear();
-        auto before = SteadyTime::clock::now();
-        polled.push_back({accepting(before) ? listener_.fd() : -1, POLLIN, 0});
+        bool taking = accepting(SteadyTime::clock::now());
+        polled.push_back({taking && listener_ ? listener_->fd() : -1, POLLIN, 0});
+        polled.push_back({taking && ssh_ ? ssh_->fd() : -1, POLLIN, 0});
         for (const auto& node : nodes_) {
             short events = POLLIN | (node->wants_to_write() ? POLLOUT : 0);
             socket_at.push_back(polled.size());
@@ -167,6 +177,9 @@ void LineServer::serve() {
         auto now = SteadyTime::clock::now();
         if ((polled[0].revents & POLLIN) != 0) {
             accept_callers(now);
+        }
+        if ((polled[1].revents & POLLIN) != 0) {
+            accept_ssh_callers(now);
         }
         for (size_t i = 0; i < socket_at.size(); ++i) {
             Node& node = *nodes_[i];
@@ -218,31 +231,58 @@ bool LineServer::accepting(SteadyTime now) const {
 void LineServer::accept_callers(SteadyTime now) {
     std::string address;
     while (accepting(now)) {
-        int fd = listener_.accept(address);
+        int fd = listener_->accept(address);
         if (fd < 0) {
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                log_ << "kwboard: out of file descriptors; new callers wait\n";
-                accept_again_at_ = now + accept_pause;
-            }
+            out_of_descriptors(now);
             return;
         }
-        auto from_address = std::count_if(nodes_.begin(), nodes_.end(),
-                                          [&](const auto& n) { return n->address() == address; });
-        std::string_view refusal;
-        if (nodes_.size() >= settings_.nodes) {
-            refusal = all_lines_busy;
-            log_ << "kwboard: all lines busy for a caller from " << address << "\n";
-        } else if (static_cast<size_t>(from_address) >= settings_.per_address) {
-            refusal = address_busy;
-            log_ << "kwboard: too many lines at once from " << address << "\n";
-        }
+        std::string_view refusal = refusal_for(address);
         if (!refusal.empty()) {
             ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL);
             ::close(fd);
             continue;
         }
-        nodes_.push_back(std::make_unique<Node>(fd, address, services_, SteadyTime::clock::now()));
+        nodes_.push_back(std::make_unique<Node>(std::make_unique<TelnetLink>(fd), address,
+                                                services_, SteadyTime::clock::now()));
     }
+}
+
+// A caller on SSH who is refused a line finds the connection closed: SSH
+// has no words for a caller before the keys are exchanged.
+void LineServer::accept_ssh_callers(SteadyTime now) {
+    std::string address;
+    while (accepting(now)) {
+        errno = 0;
+        std::unique_ptr<SshLink> link = ssh_->accept(address, now);
+        if (!link) {
+            out_of_descriptors(now);
+            return;
+        }
+        if (refusal_for(address).empty()) {
+            nodes_.push_back(std::make_unique<Node>(std::move(link), address, services_, now));
+        }
+    }
+}
+
+void LineServer::out_of_descriptors(SteadyTime now) {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        log_ << "kwboard: out of file descriptors; new callers wait\n";
+        accept_again_at_ = now + accept_pause;
+    }
+}
+
+std::string_view LineServer::refusal_for(const std::string& address) {
+    if (nodes_.size() >= settings_.nodes) {
+        log_ << "kwboard: all lines busy for a caller from " << address << "\n";
+        return all_lines_busy;
+    }
+    auto from_address = std::count_if(nodes_.begin(), nodes_.end(),
+                                      [&](const auto& n) { return n->address() == address; });
+    if (static_cast<size_t>(from_address) >= settings_.per_address) {
+        log_ << "kwboard: too many lines at once from " << address << "\n";
+        return address_busy;
+    }
+    return {};
 }
 
 // Milliseconds the loop may wait for the sockets: none while a line has its

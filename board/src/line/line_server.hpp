@@ -1,22 +1,25 @@
 #pragma once
-// The board on the line: a telnet server in one process and one thread. Its
-// loop waits on every caller's socket and on the pipes of the transfers that
-// run, and gives every line in a call its turn in the board's run: the
-// line's plug-in instance is called while it has work, up to a slice of
-// time, so that a search runs as fast as on one machine and the other lines
-// wait no longer than a slice for each.
+// The board on the line: a telnet server, an SSH server or both, in one
+// process and one thread. Its loop waits on every caller's socket and on the
+// pipes of the transfers that run, and gives every line in a call its turn in
+// the board's run: the line's plug-in instance is called while it has work,
+// up to a slice of time, so that a search runs as fast as on one machine and
+// the other lines wait no longer than a slice for each.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
 #include "line/listen_socket.hpp"
 #include "line/node.hpp"
 #include "line/serve_settings.hpp"
+#include "line/ssh_door.hpp"
 #include "session/board_run.hpp"
 #include "site/session_lock.hpp"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <plugin_loader/plugin_library.hpp>
+#include <string_view>
 #include <vector>
 
 namespace board {
@@ -32,7 +35,10 @@ class LineServer {
     LineServer(const LineServer&) = delete;
     LineServer& operator=(const LineServer&) = delete;
 
-    const std::string& listening_on() const { return listener_.name(); }
+    // Where it listens for telnet and for SSH; empty for a protocol not served.
+    std::string listening_on() const { return listener_ ? listener_->name() : ""; }
+    std::string ssh_listening_on() const { return ssh_ ? ssh_->name() : ""; }
+    std::string ssh_fingerprint() const { return ssh_ ? ssh_->fingerprint() : ""; }
     // Serves callers until SIGTERM or SIGINT; every call still on line then
     // ends as if its line had dropped.
     void serve();
@@ -43,6 +49,12 @@ class LineServer {
     // logged in take at most half the nodes, the rest waiting to be taken.
     bool accepting(SteadyTime now) const;
     void accept_callers(SteadyTime now);
+    void accept_ssh_callers(SteadyTime now);
+    // After a failed accept: out of descriptors, the loop pauses its accepts.
+    void out_of_descriptors(SteadyTime now);
+    // The words for a caller refused a line (all busy, too many from the
+    // address), logged; empty when the caller gets one.
+    std::string_view refusal_for(const std::string& address);
     size_t logging_in() const;
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
@@ -56,7 +68,8 @@ class LineServer {
     CallerPasswords passwords_;
     FailedLogins failed_logins_;
     NodeServices services_;
-    ListenSocket listener_;
+    std::optional<ListenSocket> listener_;
+    std::unique_ptr<SshDoor> ssh_;
     std::vector<std::unique_ptr<Node>> nodes_;
     SteadyTime accept_again_at_{}; // out of descriptors: the loop waits before it accepts again
 };

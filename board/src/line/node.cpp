@@ -1,40 +1,38 @@
 #include "line/node.hpp"
 
+#include "caller/typed_text.hpp"
+#include "db/caller_terminals.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
-#include "line/password_hash.hpp"
+#include "line/password_login.hpp"
+#include "line/terminal_characters.hpp"
 #include "session/sysop_report.hpp"
 #include "session/tag_relay.hpp"
 #include "site/caller_files.hpp"
 #include "text/safe_text.hpp"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace board {
 namespace {
 
 // More than this waiting for a slow caller, and the board holds back and
-// echoes nothing; past the line's limit the line is dropped, so that a caller
-// who sends and never reads cannot make the board's memory grow.
+// echoes nothing; past the link's limit the line is dropped.
 constexpr size_t backlog_limit = 256 * 1024;
-constexpr size_t output_limit = 1024 * 1024;
 constexpr int tries = 3;
 // A connection being closed gets this long to take the last words.
 constexpr auto closing_time = std::chrono::seconds(5);
 
 } // namespace
 
-Node::Node(int socket, std::string address, NodeServices& services, SteadyTime now)
-    : services_(services), socket_(socket), address_(std::move(address)), channel_(*this),
-      dialogue_(screen_),
-      courier_(services.site, services.settings.transfers, dialogue_, screen_, channel_),
-      connected_at_(now), now_(now), last_heard_(now) {
-    channel_.open();
-    dialogue_.welcome(services_.site.board().settings().system_name);
-    dialogue_.ask_login();
-    flush_screen();
+Node::Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& services,
+           SteadyTime now)
+    : services_(services), link_(std::move(link)), address_(std::move(address)), dialogue_(screen_),
+      courier_(services.site, services.settings.transfers, dialogue_, screen_, *link_),
+      connected_at_(now), now_(now), last_heard_(now),
+      code_page_(offline::CodePageNumbered(CodePageSetting(services.site.database()).number())
+                     .value_or(default_code_page)) {
+    link_->open(*this);
 }
 
 Node::~Node() {
@@ -42,18 +40,9 @@ Node::~Node() {
 }
 
 void Node::readable(SteadyTime now) {
-    char buffer[65536];
-    ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-        drop();
-        return;
-    }
-    if (n < 0) {
-        return;
-    }
     now_ = now;
-    channel_.received({buffer, static_cast<size_t>(n)});
-    if (channel_.broken()) {
+    link_->readable(now);
+    if (link_->closed()) {
         drop();
         return;
     }
@@ -61,19 +50,20 @@ void Node::readable(SteadyTime now) {
 }
 
 void Node::writable() {
-    while (!outgoing_.empty() && socket_ >= 0) {
-        ssize_t n = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
-        if (n > 0) {
-            outgoing_.erase(0, static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n < 0 && errno != EAGAIN) {
-                drop();
-            }
-            return;
-        }
+    link_->writable();
+}
+
+void Node::link_opened(const std::optional<std::string>& login) {
+    dialogue_.welcome(services_.site.board().settings().system_name);
+    if (!login) {
+        state_ = State::login;
+        dialogue_.ask_login();
+    } else if (auto caller = services_.site.callers().find(*login)) {
+        logged_in(*caller);
+    } else {
+        close_after_saying();
     }
+    flush_screen();
 }
 
 void Node::caller_sent(std::string_view bytes) {
@@ -93,10 +83,7 @@ void Node::caller_sent(std::string_view bytes) {
     if (courier_.take_ended() && bytes.starts_with("OO")) {
         bytes.remove_prefix(2);
     }
-    if (screen_.holding()) {
-        screen_.show_more();
-        return;
-    }
+    bytes.remove_prefix(screen_.answer_more(bytes));
     // A line at a time, so that what follows a login is typed at the
     // password prompt, unseen, and what follows a password waits with it.
     while (!bytes.empty() && (state_ == State::login || state_ == State::password)) {
@@ -106,7 +93,7 @@ void Node::caller_sent(std::string_view bytes) {
         bytes.remove_prefix(line);
         take_lines(now_);
     }
-    if (state_ == State::in_call && !bytes.empty()) {
+    if ((state_ == State::in_call || state_ == State::characters) && !bytes.empty()) {
         type(bytes);
     }
 }
@@ -115,21 +102,18 @@ void Node::caller_sent(std::string_view bytes) {
 void Node::type(std::string_view bytes) {
     std::string echo = typed_.type(bytes);
     flush_screen();
-    if (outgoing_.size() < backlog_limit) {
-        channel_.send(echo);
+    if (link_->backlog() < backlog_limit) {
+        link_->send(echo);
     }
 }
 
-void Node::to_socket(std::string_view bytes) {
-    if (outgoing_.size() + bytes.size() > output_limit) {
-        overflowed_ = true;
-        return;
-    }
-    outgoing_.append(bytes);
+void Node::terminal_type(std::string_view name) {
+    terminal_type_ = name.substr(0, 64);
 }
 
-void Node::window_size(int, int rows) {
+void Node::window_size(int columns, int rows) {
     screen_.set_rows(rows);
+    dialogue_.set_columns(columns > 0 ? static_cast<size_t>(columns) : default_columns);
 }
 
 void Node::take_lines(SteadyTime now) {
@@ -157,11 +141,19 @@ void Node::take_lines(SteadyTime now) {
             }
             take_password(*line, now);
             break;
+        case State::characters:
+            line = typed_.next_line();
+            if (!line) {
+                return;
+            }
+            take_characters(*line);
+            break;
         case State::in_call:
             while (dialogue_.asking() && (line = typed_.next_line())) {
-                dialogue_.typed(*line);
+                dialogue_.typed(utf8_ ? code_page_of_utf8(*line, code_page_) : *line);
             }
             return;
+        case State::connecting:
         case State::waiting_to_check:
         case State::waiting_to_retry:
         case State::closing:
@@ -187,18 +179,8 @@ void Node::take_password(std::string& password, SteadyTime now) {
 }
 
 void Node::check_password(const std::string& password, SteadyTime now) {
-    auto caller = services_.site.callers().find(login_);
-    std::optional<std::string> hash;
-    if (caller) {
-        hash = services_.passwords.hash_of(caller->id);
-    }
-    bool good = false;
-    if (hash) {
-        good = password_matches(password, *hash);
-    } else {
-        check_against_nothing(password);
-    }
-    if (!good) {
+    auto caller = caller_by_password(services_.site, services_.passwords, login_, password);
+    if (!caller) {
         ++failures_;
         auto delay = services_.failed_logins.failed(address_, now);
         // Neither the login nor the password is logged: either may be the
@@ -214,10 +196,44 @@ void Node::check_password(const std::string& password, SteadyTime now) {
         }
         return;
     }
+    logged_in(*caller);
+}
+
+void Node::logged_in(const CallerRow& caller) {
     services_.failed_logins.succeeded(address_);
-    login_on_line_ = caller->login;
-    services_.log << "kwboard: " << caller->login << " on line from " << address_ << "\n";
-    start_call(*caller, has_tagged_files_waiting(*caller));
+    login_on_line_ = caller.login;
+    services_.log << "kwboard: " << caller.login << " on line from " << address_ << "\n";
+    settle_characters(caller);
+}
+
+void Node::settle_characters(const CallerRow& caller) {
+    std::optional<bool> utf8 = utf8_terminal_named(terminal_type_);
+    if (!utf8) {
+        utf8 = CallerTerminals(services_.site.database()).takes_utf8(caller.id);
+    }
+    if (utf8) {
+        start_first_call(caller, *utf8);
+        return;
+    }
+    state_ = State::characters;
+    dialogue_.ask_characters();
+}
+
+void Node::take_characters(const std::string& answer) {
+    std::string typed = trimmed(answer);
+    auto caller = services_.site.callers().find(login_on_line_);
+    if ((typed != "1" && typed != "2") || !caller) {
+        dialogue_.ask_characters();
+        return;
+    }
+    CallerTerminals(services_.site.database()).set(caller->id, typed == "2");
+    start_first_call(*caller, typed == "2");
+}
+
+void Node::start_first_call(const CallerRow& caller, bool utf8) {
+    utf8_ = utf8;
+    screen_.set_utf8(utf8 ? std::optional(code_page_) : std::nullopt);
+    start_call(caller, has_tagged_files_waiting(caller));
 }
 
 bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
@@ -260,14 +276,16 @@ void Node::after_call() {
 }
 
 bool Node::logging_in() const {
-    return state_ == State::login || state_ == State::password ||
+    return state_ == State::connecting || state_ == State::login || state_ == State::password ||
            state_ == State::waiting_to_check || state_ == State::waiting_to_retry;
 }
 
 bool Node::waits_for_caller() const {
     switch (state_) {
+    case State::connecting:
     case State::login:
     case State::password:
+    case State::characters:
         return true;
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());
@@ -284,7 +302,12 @@ void Node::pump(SteadyTime now) {
         return;
     }
     now_ = now;
-    courier_.pump(now, outgoing_.size() < backlog_limit);
+    link_->pump(now);
+    if (link_->closed()) {
+        drop();
+        return;
+    }
+    courier_.pump(now, link_->backlog() < backlog_limit);
     if (state_ == State::waiting_to_check && now >= services_.failed_logins.next_check(address_)) {
         check_password(password_, now);
         explicit_bzero(password_.data(), password_.size());
@@ -308,22 +331,26 @@ void Node::pump(SteadyTime now) {
     // in runs from the connection.
     if (logging_in() && now - connected_at_ >= services_.settings.login_limit) {
         services_.log << "kwboard: the line from " << address_ << " did not log in in time\n";
+        if (state_ == State::connecting) {
+            drop();
+            return;
+        }
         dialogue_.login_time_over();
         close_after_saying();
     }
     take_lines(now);
     flush_screen();
-    if (overflowed_) {
+    if (link_->overflowed()) {
         services_.log << "kwboard: the line from " << address_
                       << " read too little of what the board sent; it is dropped\n";
         drop();
         return;
     }
-    screen_.set_behind(outgoing_.size() > backlog_limit);
+    screen_.set_behind(link_->backlog() > backlog_limit);
     writable();
     // Gone in the same turn once the last words went out: the line is free
     // for the next caller at once.
-    if (state_ == State::closing && (outgoing_.empty() || now >= closing_until_)) {
+    if (state_ == State::closing && (link_->backlog() == 0 || now >= closing_until_)) {
         drop();
     }
 }
@@ -343,7 +370,7 @@ SteadyTime Node::next_timer() const {
     if (state_ == State::waiting_to_retry) {
         next = std::min(next, retry_at_);
     }
-    return next;
+    return std::min(next, link_->next_timer().value_or(next));
 }
 
 void Node::hang_up() {
@@ -376,16 +403,13 @@ void Node::close_after_saying() {
 void Node::drop() {
     explicit_bzero(password_.data(), password_.size());
     hang_up();
-    if (socket_ >= 0) {
-        ::close(socket_);
-        socket_ = -1;
-    }
+    link_->close();
 }
 
 void Node::flush_screen() {
     std::string shown = screen_.take_shown();
     if (!shown.empty()) {
-        channel_.send(shown);
+        link_->send(shown);
     }
 }
 

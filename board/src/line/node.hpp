@@ -1,20 +1,22 @@
 #pragma once
-// One caller's connection, from the greeting to the hang-up: the telnet
-// layer, what the caller types and reads, the login, the caller's call on
-// the board and its transfers. The server's loop hands it the socket's
-// events; the call itself is driven by the board's run, a turn at a time
-// like every other line.
+// One caller's connection, from the greeting to the hang-up: what the caller
+// types and reads, the login, the caller's call on the board and its
+// transfers, over a link of either protocol (telnet, SSH). The server's loop
+// hands it the socket's events; the call itself is driven by the board's
+// run, a turn at a time like every other line.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_courier.hpp"
 #include "line/line_dialogue.hpp"
+#include "line/line_link.hpp"
 #include "line/line_screen.hpp"
 #include "line/serve_settings.hpp"
-#include "line/telnet_channel.hpp"
 #include "line/typed_lines.hpp"
 #include "session/board_run.hpp"
+#include "text/code_page.hpp"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -30,21 +32,21 @@ struct NodeServices {
     std::ostream& log;
 };
 
-class Node : private TelnetListener {
+class Node : private LinkListener {
   public:
-    // Takes the connected socket.
-    Node(int socket, std::string address, NodeServices& services, SteadyTime now);
+    Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& services,
+         SteadyTime now);
     ~Node() override;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    int socket() const { return socket_; }
+    int socket() const { return link_->fd(); }
     const std::string& address() const { return address_; }
-    bool wants_to_write() const { return !outgoing_.empty(); }
+    bool wants_to_write() const { return link_->wants_to_write(); }
     // True until the caller has logged in (or the connection is closing).
     bool logging_in() const;
     // True once the connection is closed and the node can go.
-    bool gone() const { return socket_ < 0; }
+    bool gone() const { return link_->closed(); }
 
     void readable(SteadyTime now);
     void writable();
@@ -62,17 +64,33 @@ class Node : private TelnetListener {
     void fail(const std::string& why);
 
   private:
-    enum class State { login, password, waiting_to_check, waiting_to_retry, in_call, closing };
+    enum class State {
+        connecting,
+        login,
+        password,
+        waiting_to_check,
+        waiting_to_retry,
+        characters,
+        in_call,
+        closing
+    };
 
+    void link_opened(const std::optional<std::string>& login) override;
     void caller_sent(std::string_view bytes) override;
-    void to_socket(std::string_view bytes) override;
     void window_size(int columns, int rows) override;
+    void terminal_type(std::string_view name) override;
 
     // The caller's keys into lines, and their echo.
     void type(std::string_view bytes);
     void take_lines(SteadyTime now);
     void take_password(std::string& password, SteadyTime now);
     void check_password(const std::string& password, SteadyTime now);
+    void logged_in(const CallerRow& caller);
+    // How the caller's terminal takes the board's texts: as its type tells,
+    // as the caller answered once, else asked now; then the call.
+    void settle_characters(const CallerRow& caller);
+    void take_characters(const std::string& answer);
+    void start_first_call(const CallerRow& caller, bool utf8);
     void start_call(const CallerRow& caller, bool tagged);
     void after_call();
     bool has_tagged_files_waiting(const CallerRow& caller) const;
@@ -82,17 +100,14 @@ class Node : private TelnetListener {
     void flush_screen();
 
     NodeServices& services_;
-    int socket_;
+    std::unique_ptr<LineLink> link_;
     std::string address_;
-    TelnetChannel channel_;
     LineScreen screen_;
     LineDialogue dialogue_;
     LineCourier courier_;
     TypedLines typed_;
-    std::string outgoing_;
-    bool overflowed_ = false; // the caller's side took too little of outgoing_
 
-    State state_ = State::login;
+    State state_ = State::connecting;
     std::string login_;
     std::string password_; // waiting_to_check: the address's wait comes first
     int failures_ = 0;
@@ -104,6 +119,9 @@ class Node : private TelnetListener {
     CallerSession* session_ = nullptr;
     bool tagged_call_ = false;
     std::string login_on_line_; // the caller whose call this line carries
+    std::string terminal_type_; // as the terminal named itself
+    CodePage code_page_;        // of the board's texts
+    bool utf8_ = false;         // the caller's terminal takes UTF-8
 };
 
 } // namespace board

@@ -11,7 +11,10 @@ namespace board {
 
 struct ServeSettings {
     // Any other address than the machine's own only when the sysop says so.
+    // Empty: no telnet.
     std::string listen = "127.0.0.1:2323";
+    // Where callers on SSH come in; empty (no SSH) unless the sysop says so.
+    std::string ssh_listen;
     // Callers on line at once; one more is told that all lines are busy.
     size_t nodes = 16;
     // A caller who types nothing for this long while the board waits is

@@ -10,11 +10,9 @@ namespace {
 // What the board will do and lets the caller's side do. Echo is the
 // board's, so that a password is never shown.
 const telnet_telopt_t options[] = {
-    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
-    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
-    {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},
-    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
-    {-1, 0, 0},
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT}, {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},   {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO}, {-1, 0, 0},
 };
 
 } // namespace
@@ -35,6 +33,7 @@ void TelnetChannel::open() {
     telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
     telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_SGA);
     telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NAWS);
+    telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_TTYPE);
 }
 
 void TelnetChannel::received(std::string_view bytes) {
@@ -66,6 +65,16 @@ void TelnetChannel::on_event(const telnet_event_t& e) {
         if (e.sub.telopt == TELNET_TELOPT_NAWS && e.sub.size == 4) {
             auto byte = [&e](size_t i) { return static_cast<unsigned char>(e.sub.buffer[i]); };
             listener_.window_size(byte(0) << 8 | byte(1), byte(2) << 8 | byte(3));
+        }
+        break;
+    case TELNET_EV_WILL:
+        if (e.neg.telopt == TELNET_TELOPT_TTYPE) {
+            telnet_ttype_send(telnet_);
+        }
+        break;
+    case TELNET_EV_TTYPE:
+        if (e.ttype.cmd == TELNET_TTYPE_IS && e.ttype.name != nullptr) {
+            listener_.terminal_type(e.ttype.name);
         }
         break;
     case TELNET_EV_ERROR:

@@ -2,7 +2,8 @@
 // The telnet side of a caller's connection (libtelnet): the options the board
 // asks for (it echoes and suppresses go-ahead for the dialogue, learns the
 // window size, switches to binary for transfers), the caller's bytes without
-// the protocol's commands, and the board's bytes with byte 255 doubled.
+// the protocol's commands, and the board's bytes with byte 255 doubled. It
+// asks the terminal's type too, which tells how it shows 8-bit characters.
 
 #include <cstddef>
 #include <memory>
@@ -22,6 +23,8 @@ class TelnetListener {
     virtual void to_socket(std::string_view bytes) = 0;
     // The caller's window, in characters (NAWS).
     virtual void window_size(int columns, int rows) = 0;
+    // The name the caller's terminal gives itself (TTYPE), as sent.
+    virtual void terminal_type(std::string_view name) = 0;
 };
 
 class TelnetChannel {

@@ -60,8 +60,15 @@ enum class Phase {
     // answer whether to take it home now, and sends it. Then: choosing.
     offering_results,
     // rqEnd was filed: the rest of that call's work is done, then the call
-    // ends. Then: ended.
+    // ends. Then: ended, or offering_tag_file on a line after a tagged run
+    // that kept the tag file.
     ending,
+    // The instance is destroyed and the tag file written: waits for the
+    // caller's answer whether to take it home now, and sends it. Then:
+    // sending_tag_file, or ended.
+    offering_tag_file,
+    // Waits until the tag file has travelled. Then: ended.
+    sending_tag_file,
     // The instance is destroyed and, for a call that ended as it should,
     // the caller's last call recorded; the line's turns do nothing. A failure
     // of the board on the line leads here from any phase.

@@ -8,6 +8,7 @@
 #include "session/search_wording.hpp"
 #include "site/caller_files.hpp"
 
+#include <algorithm>
 #include <keyword/keyword.h>
 
 namespace board {
@@ -162,10 +163,27 @@ void CallerSession::on_request(const RequestRecord& r) {
 }
 
 // The conference list is complete: the caller chooses, and the search starts.
+// Only a choice among the conferences offered is searched: anything else
+// runs no search and leaves the caller's results file as it is.
 bool CallerSession::start_search() {
+    if (offers_.empty()) {
+        dialogue_.nothing_to_search(site_.board().conference_count() == 0);
+        enter(Phase::choosing);
+        return false;
+    }
     std::optional<SearchChoice> choice = dialogue_.choose(wished_search_, offers_);
     if (!choice) {
         return false;
+    }
+    if (!choice->all_conferences) {
+        for (int32_t id : choice->conferences) {
+            if (std::none_of(offers_.begin(), offers_.end(),
+                             [id](const ConferenceOffer& c) { return c.id == id; })) {
+                dialogue_.conference_not_offered(id);
+                enter(Phase::choosing);
+                return false;
+            }
+        }
     }
     halt_after_ = choice->halt_after;
     results_.start(search_wording(*choice, line_.caller.last_call));
@@ -237,11 +255,7 @@ void CallerSession::offer_results() {
 }
 
 void CallerSession::send_results() {
-    if (home_->entry(results_file_leaf)) {
-        courier_->send_results(*home_);
-    } else {
-        dialogue_.no_results_file();
-    }
+    courier_->send_results(*home_);
 }
 
 } // namespace board

@@ -3,6 +3,7 @@
 
 #include "session/caller_session.hpp"
 
+#include "db/forward_log.hpp"
 #include "plugin/plugin_package.hpp"
 #include "session/books.hpp"
 #include "site/caller_files.hpp"
@@ -39,7 +40,9 @@ std::vector<std::string> CallerSession::faults() const {
 }
 
 void CallerSession::enter(Phase next) {
-    if (phase_ == Phase::ended || (phase_ == Phase::ending && next != Phase::ended)) {
+    bool last_steps =
+        next == Phase::ended || next == Phase::offering_tag_file || next == Phase::sending_tag_file;
+    if (phase_ == Phase::ended || ((phase_ == Phase::ending || after_instance()) && !last_steps)) {
         return;
     }
     phase_ = next;
@@ -91,6 +94,12 @@ void CallerSession::turn() {
     case Phase::offering_results:
         offer_results();
         return;
+    case Phase::offering_tag_file:
+        offer_tag_file();
+        return;
+    case Phase::sending_tag_file:
+        close_call();
+        return;
     default:
         break;
     }
@@ -107,10 +116,10 @@ void CallerSession::hang_up() {
         }
         // The statuses of tagged files that did not arrive stay as they were.
         held_.reset();
-        if (phase_ == Phase::connecting) {
+        if (phase_ == Phase::connecting || after_instance()) {
             enter(Phase::ended);
         } else {
-            end_call();
+            end_call(false);
         }
     } catch (const BoardError& e) {
         fail(e.what());
@@ -256,6 +265,13 @@ void CallerSession::finish_call_work() {
         dialogue_.handed_over(outcome);
     }
     for (int32_t id : work.forwarded) {
+        if (!offered(id)) {
+            fault("service 294 for file " + std::to_string(id) +
+                  ", which was not offered to the caller");
+            continue;
+        }
+        ForwardLog(site_.database()).record(line_.caller.id, id, site_.clock().now());
+        forwards_.push_back(id);
         dialogue_.forwarded(id);
     }
     if (phase_ == Phase::ending) {
@@ -307,15 +323,37 @@ void CallerSession::went_quiet() {
     }
 }
 
-void CallerSession::end_call() {
+void CallerSession::end_call(bool line_open) {
     if (instance_alive()) {
         plugin_.destroy(line_.handle.h1, line_.handle.h2);
     }
-    enter(Phase::ended);
+    // A caller on the line has the statuses only once the tag file is home.
+    bool offer = courier_ && line_open && tagged_.running();
+    enter(offer ? Phase::offering_tag_file : Phase::ended);
     line_.filed.clear();
     held_.reset();
-    tagged_.end(*home_);
+    bool tags_kept = tagged_.end(*home_);
     site_.callers().set_last_call(line_.caller.id, site_.clock().now());
+    if (!offer || !tags_kept) {
+        close_call();
+    }
+}
+
+void CallerSession::offer_tag_file() {
+    std::optional<bool> yes = dialogue_.wants_tag_file();
+    if (!yes) {
+        return;
+    }
+    if (!*yes) {
+        close_call();
+        return;
+    }
+    courier_->send_tag_file(*home_);
+    enter(Phase::sending_tag_file);
+}
+
+void CallerSession::close_call() {
+    enter(Phase::ended);
     dialogue_.goodbye();
 }
 

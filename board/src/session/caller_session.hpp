@@ -69,6 +69,8 @@ class CallerSession {
     std::vector<std::string> faults() const;
     // What the sysop should put right that the call came upon.
     const std::vector<std::string>& notes() const { return notes_; }
+    // The files the caller forwarded to the sysop in this call.
+    const std::vector<int32_t>& forwards() const { return forwards_; }
     const CallerLine& line() const { return line_; }
 
   private:
@@ -93,9 +95,17 @@ class CallerSession {
     void finish_call_work();
     std::vector<DownloadOutcome> hand_over_taken();
     void went_quiet();
-    void end_call();
+    // `line_open`: the caller is still there to be offered the tag file.
+    void end_call(bool line_open = true);
+    // The call is over: the caller is told so.
+    void close_call();
     void fail(const std::string& why);
-    bool instance_alive() const { return phase_ != Phase::connecting && phase_ != Phase::ended; }
+    bool instance_alive() const {
+        return phase_ != Phase::connecting && phase_ != Phase::ended && !after_instance();
+    }
+    bool after_instance() const {
+        return phase_ == Phase::offering_tag_file || phase_ == Phase::sending_tag_file;
+    }
 
     // caller_requests.cpp: what the board does with a request.
     void on_request(const RequestRecord& r);
@@ -107,6 +117,7 @@ class CallerSession {
     bool save_results();
     void offer_results();
     void send_results();
+    void offer_tag_file();
 
     // caller_turn.cpp: the caller's next wish as commands. Only a file
     // offered in this call (found, or relayed from the tag file) is shown or
@@ -162,6 +173,7 @@ class CallerSession {
     std::optional<std::string> failure_;
     std::vector<std::string> faults_;
     std::vector<std::string> notes_;
+    std::vector<int32_t> forwards_;
 };
 
 } // namespace board

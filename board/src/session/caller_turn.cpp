@@ -41,6 +41,12 @@ bool CallerSession::take_turn() {
         break;
     }
     case CallerAction::Kind::forward:
+        // The sysop is told only of files the caller was offered.
+        if (!offered(action.file_id) || !site_.board().file(action.file_id)) {
+            dialogue_.not_offered(action.file_id);
+            enter(Phase::choosing);
+            break;
+        }
         send(RequestRecord::command(KW_CMD_FORWARD_FILE).set_id(action.file_id));
         enter(Phase::forwarding);
         break;

@@ -18,8 +18,12 @@ class Courier {
   public:
     virtual ~Courier() = default;
 
-    // The caller's results file, free of charge.
+    // The caller's results file, free of charge, and with it in one batch
+    // the caller's tag file when there is one.
     virtual void send_results(const Folder& home) = 0;
+    // The caller's tag file as the board last wrote it, with every file's
+    // status, free of charge.
+    virtual void send_tag_file(const Folder& home) = 0;
     // A file the plug-in took for download (service 291), charged only once
     // it has arrived whole; `tagged` in a tagged run.
     virtual void send_download(int64_t caller_id, int32_t file_id, bool tagged) = 0;

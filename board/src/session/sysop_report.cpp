@@ -27,6 +27,10 @@ void report_call(std::ostream& out, const std::string& login, const CallerSessio
             << (q.fields ? "\"" + shown(*q.fields) + "\"" : "none") << ", filter "
             << (q.filter ? "\"" + shown(*q.filter) + "\"" : "none") << "\n";
     }
+    for (int32_t file_id : session.forwards()) {
+        out << "kwboard: " << login << " forwarded file " << file_id
+            << " to the sysop (kwboard forward list)\n";
+    }
     for (const std::string& note : session.notes()) {
         out << "kwboard: on " << login << "'s line, " << shown(note) << "\n";
     }

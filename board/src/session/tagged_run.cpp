@@ -59,9 +59,9 @@ bool TaggedRun::answered(int32_t file_id, int16_t status,
     return true;
 }
 
-void TaggedRun::end(const Folder& home) {
+bool TaggedRun::end(const Folder& home) {
     if (!relay_) {
-        return;
+        return false;
     }
     site_.journal().keep_statuses(caller_id_, relay_->take_answers());
     fault_point("tag-write-back");
@@ -70,10 +70,13 @@ void TaggedRun::end(const Folder& home) {
         if (written && due_for_deletion(*written)) {
             home.remove(std::string(offline::kTagFileLeaf));
             dialogue_.tag_file_deleted();
+            return false;
         }
+        return written.has_value();
     } catch (const DiskError& e) {
         // The statuses stay in the journal and go into the tag file later.
         dialogue_.tag_file_not_updated(e.what());
+        return false;
     }
 }
 

@@ -44,8 +44,9 @@ class TaggedRun {
                   const std::unordered_map<int32_t, int16_t>& not_sent);
 
     // The end of the call: the statuses go into the tag file in one rewrite,
-    // which is deleted when it is due.
-    void end(const Folder& home);
+    // which is deleted when it is due. True when a run wrote the tag file
+    // and kept it.
+    bool end(const Folder& home);
 
   private:
     BoardSite& site_;

@@ -1,34 +1,17 @@
 #include "site/activity_log_check.hpp"
 
 #include "disk/folder.hpp"
+#include "errors/board_error.hpp"
 #include "site/fault_point.hpp"
+#include "site/settings_file.hpp"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace board {
 namespace {
-
-// "Log File" of the plug-in's section of its settings file.
-std::optional<std::string> log_file_named(const BoardPaths& paths) {
-    std::ifstream settings(paths.settings, std::ios::binary);
-    std::string line;
-    bool in_section = false;
-    while (std::getline(settings, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty() && line.front() == '[') {
-            in_section = line == "[File Keyword Quarrix]";
-        } else if (in_section && line.starts_with("Log File=")) {
-            return line.substr(9);
-        }
-    }
-    return std::nullopt;
-}
 
 std::string system_text(int error) {
     return std::strerror(error);
@@ -37,11 +20,16 @@ std::string system_text(int error) {
 } // namespace
 
 std::optional<std::string> activity_log_problem(const BoardPaths& paths) {
-    std::optional<std::string> named = log_file_named(paths);
-    if (!named || named->empty()) {
+    std::string named;
+    try {
+        named = read_plugin_settings(paths).log_file;
+    } catch (const BoardError& e) {
+        return std::string("its settings file: ") + e.what();
+    }
+    if (named.empty()) {
         return std::nullopt;
     }
-    std::filesystem::path log(*named);
+    std::filesystem::path log(named);
     struct stat st {};
     std::filesystem::path folder = log.parent_path().empty() ? "." : log.parent_path();
     if (::stat(log.c_str(), &st) == 0) {

@@ -22,12 +22,7 @@ void create_board(const BoardPaths& paths, const BoardPlan& plan) {
     std::string cd_drives = cd_drive_letters(plan.cd_drives);
     for (const std::filesystem::path& folder :
          {paths.root, paths.drives, paths.callers, paths.sessions}) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            throw BoardError("cannot make the board's folder " + folder.string() + ": " +
-                             error.message());
-        }
+        make_folders(folder);
     }
     Database db(paths.database, Database::Mode::create);
     db.use_wal();
@@ -65,8 +60,10 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
         throw BoardError("a login has 1 to 20 letters, digits, \"-\" or \"_\": \"" + caller.login +
                          "\"");
     }
-    if (callers.find(caller.login)) {
-        throw BoardError("the board has a caller \"" + caller.login + "\" already");
+    if (auto existing = callers.find(caller.login)) {
+        throw BoardError(
+            "the board has a caller \"" + existing->login + "\" already" +
+            (existing->login == caller.login ? "" : "; logins are the same whatever their case"));
     }
     // Kept relative to the board's folder, so that the board can be moved;
     // a folder the sysop gives elsewhere is kept absolute.
@@ -74,12 +71,7 @@ int64_t add_caller(const BoardPaths& paths, CallerStore& callers, CallerRow call
                                           : std::filesystem::absolute(caller.folder).string();
     std::filesystem::path home = paths.resolve(caller.folder);
     refuse_shared_folder(paths, callers, home);
-    std::error_code error;
-    std::filesystem::create_directories(home, error);
-    if (error) {
-        throw BoardError("cannot make the caller's folder " + home.string() + ": " +
-                         error.message());
-    }
+    make_folders(home);
     return callers.add(caller);
 }
 

@@ -2,6 +2,7 @@
 
 #include "disk/caller_file.hpp"
 #include "disk/disk_error.hpp"
+#include "disk/folder.hpp"
 #include "disk/new_file.hpp"
 
 #include <files/io_error.hpp>
@@ -13,8 +14,7 @@ namespace board {
 Folder open_caller_folder(const BoardPaths& paths, const std::string& stored_folder) {
     std::filesystem::path home = paths.resolve(stored_folder);
     if (!std::filesystem::path(stored_folder).is_absolute()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(home, ignored);
+        make_folders(home);
     }
     // The folder above is the sysop's, but may be the caller's own (a home
     // folder): the caller's folder itself is never taken through a link, which

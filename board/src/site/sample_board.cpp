@@ -3,11 +3,11 @@
 #include "calendar/calendar.hpp"
 #include "db/database.hpp"
 #include "db/drive_store.hpp"
-#include "errors/board_error.hpp"
+#include "disk/folder.hpp"
+#include "disk/new_file.hpp"
 #include "site/file_catalogue.hpp"
 
 #include <array>
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -94,17 +94,14 @@ std::vector<SampleCaller> sample_callers() {
 }
 
 // Every file is on disk with its exact size, so a download copies it whole.
-void write_file_body(const std::filesystem::path& path, const FileRow& f) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+void write_file_body(const std::filesystem::path& folder, const FileRow& f) {
     std::string line = f.name + " " + f.title + "\r\n";
-    for (int32_t written = 0; written < f.size;) {
-        auto n = std::min<int32_t>(f.size - written, static_cast<int32_t>(line.size()));
-        out.write(line.data(), n);
-        written += n;
+    std::string body;
+    while (body.size() < static_cast<size_t>(f.size)) {
+        body += line;
     }
-    if (!out.flush()) {
-        throw BoardError("cannot write " + path.string());
-    }
+    body.resize(static_cast<size_t>(f.size));
+    write_whole_file(Folder::open(folder), f.name, body);
 }
 
 } // namespace
@@ -129,7 +126,7 @@ void fill_sample_board(const BoardPaths& paths) {
         for (const SampleLibrary& lib : libraries) {
             store.add_library(lib.row);
             auto folder = paths.on_disk(lib.row.path);
-            std::filesystem::create_directories(*folder);
+            make_folders(*folder);
             std::set<std::string> names;
             for (int i = 0; i < lib.files; ++i) {
                 FileRow f;
@@ -140,7 +137,7 @@ void fill_sample_board(const BoardPaths& paths) {
                 f.lib_id = lib.row.id;
                 f.free = f.id % 11 == 0;
                 f.price = f.id % 7 == 0 ? random.between(1, 8) * 25 : 0;
-                write_file_body(*folder / f.name, f);
+                write_file_body(*folder, f);
                 // A few names carry their directory, as older boards stored them.
                 if (f.id % 13 == 0) {
                     f.name = lib.row.path + "\\" + f.name;
@@ -162,7 +159,7 @@ void fill_sample_board(const BoardPaths& paths) {
                         "files in all of them: search by name, title or description, tag what you "
                         "want off line with the Keyword Vantrel, and the board sends it at your "
                         "next call."};
-        write_file_body(*paths.on_disk("C:\\FILES\\UTIL") / welcome.name, welcome);
+        write_file_body(*paths.on_disk("C:\\FILES\\UTIL"), welcome);
         store.add_file(welcome);
         for (char letter : {'C', 'D'}) {
             DriveStore(db).set({letter, "drives/" + std::string(1, letter)});

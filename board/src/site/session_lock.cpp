@@ -19,7 +19,8 @@ std::optional<SessionLock> SessionLock::take_serving(const BoardPaths& paths) {
 }
 
 std::optional<SessionLock> SessionLock::take_in(const Folder& folder, const std::string& name) {
-    int fd = ::openat(folder.fd(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ::openat(folder.fd(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                      private_file_mode);
     if (fd < 0) {
         throw_disk_error("cannot open the lock " + (folder.path() / name).string(), errno);
     }

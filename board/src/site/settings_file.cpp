@@ -1,12 +1,12 @@
 #include "site/settings_file.hpp"
 
+#include "disk/caller_file.hpp"
 #include "disk/folder.hpp"
 #include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -50,8 +50,9 @@ std::optional<std::string> key_of(const std::string& line) {
 }
 
 std::vector<std::string> lines_of(const BoardPaths& paths) {
+    std::optional<std::string> bytes = read_sysop_file(paths.settings, settings_file_limit);
     std::vector<std::string> lines;
-    std::ifstream in(paths.settings, std::ios::binary);
+    std::istringstream in(bytes.value_or(""));
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }

@@ -6,9 +6,14 @@
 
 #include "site/board_paths.hpp"
 
+#include <cstddef>
 #include <string>
 
 namespace board {
+
+// A settings file holds a few lines; one beyond this is refused, not read
+// into memory whole.
+inline constexpr size_t settings_file_limit = 256 * 1024;
 
 struct PluginSettings {
     std::string cd_drives; // drive letters of the CD-ROM drives
@@ -17,6 +22,7 @@ struct PluginSettings {
 
 // The two values as the plug-in would read them: a key that is missing or
 // holds "New Entry" reads as empty. A missing file reads as both empty.
+// Throws BoardError for a file over settings_file_limit or no regular file.
 PluginSettings read_plugin_settings(const BoardPaths& paths);
 
 // Sets the two keys, adding the section or a key where it is missing.

@@ -6,6 +6,10 @@
 #include "sysop/catalogue_store.hpp"
 #include "sysop/expression_check.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
 #include <sys/stat.h>
 
 namespace board {
@@ -72,8 +76,27 @@ std::optional<std::string> bytes_ratio_overflow(const Account& a) {
            "--bytes-ratio none)";
 }
 
+// Logins match without regard to case: of a pair made before they did, a
+// login typed in another case reaches only the first.
+void check_login_pairs(const std::vector<CallerSummary>& callers, std::vector<Finding>& findings) {
+    std::map<std::string, std::string> first_of;
+    for (const CallerSummary& summary : callers) {
+        std::string folded = summary.login;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        auto [first, added] = first_of.emplace(folded, summary.login);
+        if (!added) {
+            findings.push_back({"callers " + first->second + " and " + summary.login,
+                                "their logins differ only in case, and logins match without "
+                                "regard to case: only one of them can log in on the line"});
+        }
+    }
+}
+
 void check_callers(BoardSite& site, std::vector<Finding>& findings) {
-    for (const CallerSummary& summary : CallerAccounts(site.database()).list()) {
+    std::vector<CallerSummary> callers = CallerAccounts(site.database()).list();
+    check_login_pairs(callers, findings);
+    for (const CallerSummary& summary : callers) {
         auto caller = site.callers().find(summary.login);
         if (auto overflow = bytes_ratio_overflow(caller->account)) {
             findings.push_back({"caller " + summary.login, *overflow});
@@ -93,6 +116,23 @@ void check_callers(BoardSite& site, std::vector<Finding>& findings) {
     }
 }
 
+// A board made by an older kwboard, or copied without care, may leave its
+// database to every local user: the callers' password hashes with it.
+void check_private(const BoardPaths& paths, std::vector<Finding>& findings) {
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path file = paths.database.string() + suffix;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+            findings.push_back({file.filename().string(),
+                                std::string("other local users may read it (mode ") + mode +
+                                    "), and with it the callers' password hashes (chmod 600 " +
+                                    file.string() + ")"});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Finding> check_board(BoardSite& site) {
@@ -102,9 +142,19 @@ std::vector<Finding> check_board(BoardSite& site) {
         check_expression_of(findings, "conference " + std::to_string(c.id) + " " + c.name,
                             c.access_flag);
     }
+    if (site.board().conference_count() == 0) {
+        findings.push_back({"the board", "it has no conferences, so a search finds nothing "
+                                         "(kwboard conference add)"});
+    }
     check_libraries(site, findings);
     check_callers(site, findings);
-    std::string log = read_plugin_settings(site.paths()).log_file;
+    check_private(site.paths(), findings);
+    std::string log;
+    try {
+        log = read_plugin_settings(site.paths()).log_file;
+    } catch (const BoardError& e) {
+        findings.push_back({"the settings file", e.what()});
+    }
     std::error_code error;
     if (!log.empty() &&
         !std::filesystem::is_directory(std::filesystem::path(log).parent_path(), error)) {

@@ -4,12 +4,19 @@ namespace board {
 
 std::vector<CallerSummary> CallerAccounts::list() {
     std::vector<CallerSummary> callers;
+    // An older board, read as it is, knows of no caller who never called.
+    bool kept = db_.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                            "'NeverCalled'")
+                    .step();
     Statement s = db_.prepare(
-        "SELECT Login, FirstName, SecondName, LastCall, "
-        "(SELECT COUNT(*) FROM Download WHERE CallerID = Caller.ID) FROM Caller ORDER BY Login");
+        (std::string("SELECT Login, FirstName, SecondName, LastCall, "
+                     "(SELECT COUNT(*) FROM Download WHERE CallerID = Caller.ID), ") +
+         (kept ? "EXISTS (SELECT 1 FROM NeverCalled WHERE CallerID = Caller.ID)" : "0") +
+         " FROM Caller ORDER BY Login")
+            .c_str());
     while (s.step()) {
-        callers.push_back(
-            {s.text(0), s.text(1), s.text(2), static_cast<int32_t>(s.integer(3)), s.integer(4)});
+        callers.push_back({s.text(0), s.text(1), s.text(2), static_cast<int32_t>(s.integer(3)),
+                           s.integer(4), s.integer(5) != 0});
     }
     return callers;
 }

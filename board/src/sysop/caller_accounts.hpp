@@ -17,6 +17,7 @@ struct CallerSummary {
     std::string second_name;
     int32_t last_call = 0;
     int64_t downloads = 0;
+    bool never_called = false; // added, and not called yet
 };
 
 struct DownloadLine {

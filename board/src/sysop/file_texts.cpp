@@ -5,8 +5,20 @@
 #include "text/safe_text.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 namespace board {
+
+namespace {
+
+// A letter or digit of ASCII, or one of code page 437's accented letters;
+// box art and rules have none.
+bool is_letter_or_digit(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x80 && std::isalnum(byte) != 0) || (byte >= 0x80 && byte <= 0xA5);
+}
+
+} // namespace
 
 FileTexts texts_of(const std::vector<std::string>& lines) {
     std::vector<std::string> kept;
@@ -14,7 +26,9 @@ FileTexts texts_of(const std::vector<std::string>& lines) {
         std::string spaced = line;
         std::replace(spaced.begin(), spaced.end(), '\t', ' ');
         std::string text = trimmed(stripped(spaced));
-        if (!text.empty()) {
+        // Art above the first words is no title, nor a description.
+        bool words = std::any_of(text.begin(), text.end(), is_letter_or_digit);
+        if (!text.empty() && (words || !kept.empty())) {
             kept.push_back(text);
         }
     }
@@ -38,6 +52,10 @@ FileTexts texts_of(const std::vector<std::string>& lines) {
         if (!part.empty()) {
             texts.description += (texts.description.empty() ? "" : " ") + part;
         }
+    }
+    if (texts.description.size() > file_description_width) {
+        texts.description.resize(file_description_width);
+        texts.cut = true;
     }
     return texts;
 }

@@ -1,6 +1,7 @@
 #include "sysop/files_bbs.hpp"
 
 #include "caller/typed_text.hpp"
+#include "sysop/record_limits.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -40,6 +41,26 @@ std::string description_after(const std::string& rest) {
     return text;
 }
 
+// The next line without its end, at most file_description_width bytes of it
+// (`cut` when there was more); false at the end of the list.
+bool next_line(std::istream& in, std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    std::streambuf* list = in.rdbuf();
+    int c = list->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+        return false;
+    }
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = list->sbumpc()) {
+        if (line.size() < file_description_width) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            cut = true;
+        }
+    }
+    return true;
+}
+
 std::string upper(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -53,7 +74,9 @@ std::vector<ListedFile> read_files_bbs(std::istream& in) {
     std::vector<ListedFile> entries;
     std::set<std::string> names;
     bool continuing = false; // the lines that follow belong to the last entry
-    for (std::string line; std::getline(in, line);) {
+    size_t kept = 0;         // bytes of the last entry's description
+    std::string line;
+    for (bool cut = false; next_line(in, line, cut);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -66,7 +89,13 @@ std::vector<ListedFile> read_files_bbs(std::istream& in) {
                 text = trimmed(text.substr(1));
             }
             if (continuing && !text.empty()) {
-                entries.back().lines.push_back(text);
+                ListedFile& entry = entries.back();
+                entry.cut = entry.cut || cut || kept + text.size() > file_description_width;
+                if (kept < file_description_width) {
+                    text.resize(std::min(text.size(), file_description_width - kept));
+                    kept += text.size();
+                    entry.lines.push_back(text);
+                }
             }
             continue;
         }
@@ -79,11 +108,12 @@ std::vector<ListedFile> read_files_bbs(std::istream& in) {
         if (!names.insert(upper(name)).second) {
             continue;
         }
-        ListedFile entry{name, {}};
+        ListedFile entry{name, {}, cut};
         std::string text = end == std::string::npos ? "" : description_after(line.substr(end));
         if (!text.empty()) {
             entry.lines.push_back(text);
         }
+        kept = text.size();
         entries.push_back(entry);
         continuing = true;
     }

@@ -2,6 +2,9 @@
 
 #include "calendar/clock.hpp"
 #include "db/file_record_rules.hpp"
+#include "disk/disk_error.hpp"
+#include "disk/file_stream.hpp"
+#include "disk/folder.hpp"
 #include "errors/board_error.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/file_id_diz.hpp"
@@ -11,7 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <limits>
 #include <map>
 #include <set>
@@ -56,29 +59,50 @@ std::vector<FolderFile> files_in(const std::filesystem::path& folder) {
 }
 
 // FILES.BBS of the folder by upper-cased name, whatever the case of its own
-// name on disk.
+// name on disk. Throws BoardError when it is no regular file: a FIFO would
+// hold the import, a device feed it without end.
 std::map<std::string, ListedFile> listed_in(const std::filesystem::path& folder) {
     std::map<std::string, ListedFile> listed;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (upper(entry.path().filename().string()) == "FILES.BBS") {
-            std::ifstream in(entry.path(), std::ios::binary);
-            for (ListedFile& file : read_files_bbs(in)) {
-                listed.emplace(upper(file.name), std::move(file));
-            }
+        std::string name = entry.path().filename().string();
+        if (upper(name) != "FILES.BBS") {
+            continue;
+        }
+        OpenFile list;
+        try {
+            list = Folder::open(folder).open_to_read(name);
+        } catch (const DiskError& e) {
+            bool named = e.error_number() != 0 && e.error_number() != ELOOP;
+            throw BoardError((named ? "" : entry.path().string() + ": ") + e.what() +
+                             "; the import reads a list only from a regular file");
+        }
+        FileStream in(std::move(list.fd), entry.path().string());
+        for (ListedFile& file : read_files_bbs(in)) {
+            listed.emplace(upper(file.name), std::move(file));
         }
     }
     return listed;
 }
 
 FileTexts texts_for(const std::filesystem::path& folder, const std::string& name,
-                    const std::map<std::string, ListedFile>& listed) {
+                    const std::map<std::string, ListedFile>& listed, ImportReport& report) {
+    FileTexts texts;
+    bool cut = false;
     if (auto entry = listed.find(upper(name)); entry != listed.end()) {
-        return texts_of(entry->second.lines);
+        texts = texts_of(entry->second.lines);
+        cut = entry->second.cut;
+    } else {
+        ArchiveDescription diz = file_id_diz(folder / name);
+        if (diz.lines) {
+            texts = texts_of(*diz.lines);
+        } else if (diz.given_up) {
+            report.unread_archives.push_back(name);
+        }
     }
-    if (auto diz = file_id_diz(folder / name)) {
-        return texts_of(*diz);
+    if (cut || texts.cut) {
+        report.cut_descriptions.push_back(name);
     }
-    return {};
+    return texts;
 }
 
 } // namespace
@@ -104,14 +128,27 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
         recorded.emplace(dos_base_name(row.name).value_or(row.name), row);
     });
 
+    // Archives are read before the board is locked for writing: reading them
+    // may take a while, and callers' downloads write to the board meanwhile.
     ImportReport report;
+    std::map<std::string, FileTexts> new_texts;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FolderFile& file = files[i];
+        if (is_dos_name(file.name) && !file_record_refusal(file.size, 0) &&
+            recorded.count(file.name) == 0) {
+            new_texts.emplace(file.name, texts_for(*folder, file.name, listed, report));
+        }
+        if (progress) {
+            progress(i + 1, files.size());
+        }
+    }
+
     CatalogueStore catalogue(site.database());
     Transaction transaction(site.database());
     int64_t next_id = catalogue.next_id(Table::file);
     int32_t now = site.clock().now();
     std::set<std::string> on_disk; // upper-cased, as FILES.BBS names them
-    for (size_t i = 0; i < files.size(); ++i) {
-        const FolderFile& file = files[i];
+    for (const FolderFile& file : files) {
         on_disk.insert(upper(file.name));
         auto known = recorded.find(file.name);
         if (!is_dos_name(file.name)) {
@@ -132,7 +169,7 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
             if (next_id > std::numeric_limits<int32_t>::max()) {
                 throw BoardError("the board's file IDs are used up");
             }
-            FileTexts texts = texts_for(*folder, file.name, listed);
+            const FileTexts& texts = new_texts[file.name];
             FileRow row;
             row.id = static_cast<int32_t>(next_id++);
             row.lib_id = lib_id;
@@ -147,9 +184,6 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
         }
         if (known != recorded.end()) {
             recorded.erase(known);
-        }
-        if (progress) {
-            progress(i + 1, files.size());
         }
     }
     for (const auto& [name, row] : recorded) {

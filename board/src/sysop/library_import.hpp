@@ -19,18 +19,22 @@ struct ImportReport {
     size_t added = 0;
     size_t updated = 0;
     size_t unchanged = 0;
-    std::vector<std::string> long_names;    // not 8.3: skipped, not cut
-    std::vector<std::string> too_large;     // over the record's 32 bits
-    std::vector<FileRow> gone;              // records whose files are no longer there
-    bool pruned = false;                    // and were removed
-    std::vector<std::string> listed_absent; // FILES.BBS entries without a file
+    std::vector<std::string> long_names;       // not 8.3: skipped, not cut
+    std::vector<std::string> too_large;        // over the record's 32 bits
+    std::vector<FileRow> gone;                 // records whose files are no longer there
+    bool pruned = false;                       // and were removed
+    std::vector<std::string> listed_absent;    // FILES.BBS entries without a file
+    std::vector<std::string> cut_descriptions; // added with a description cut to fit
+    std::vector<std::string> unread_archives;  // added without looking to their end
 };
 
-// Called after each file with the files done and the files in all.
+// Called after each file is looked at (its archive read when it is new),
+// with the files done and the files in all.
 using ImportProgress = std::function<void(size_t done, size_t total)>;
 
-// Imports in one transaction. Throws BoardError for an unknown library or
-// one whose folder is not there.
+// Reads the folder, then records it in one transaction. Throws BoardError
+// for an unknown library, one whose folder is not there or whose FILES.BBS
+// is no regular file.
 ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
                             const ImportProgress& progress);
 

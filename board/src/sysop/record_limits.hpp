@@ -15,6 +15,10 @@ inline constexpr size_t conference_name_width = KW_CONF_NAME_LEN - 1;
 inline constexpr size_t library_description_width = KW_LIB_DESCRIPTION_LEN - 1;
 inline constexpr size_t library_path_width = KW_LIB_PATH_LEN - 1;
 inline constexpr size_t file_title_width = KW_FILE_TITLE_LEN - 1;
+// The record takes a description of any length, but every search step copies
+// it and a caller's details screen pages through it: the board keeps what
+// some screens of text hold.
+inline constexpr size_t file_description_width = 4096;
 
 // A DOS name: 1 to 8 characters, then at most a dot and 1 to 3 more, of
 // the characters DOS allows in names.

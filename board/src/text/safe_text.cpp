@@ -30,6 +30,13 @@ std::string shown_lines(std::string_view text) {
     return with_marks(text, true);
 }
 
+std::string fitted(std::string_view text, size_t columns) {
+    if (columns == 0 || text.size() < columns) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, columns - 1));
+}
+
 std::string stripped(std::string_view text) {
     // Most texts have none: they are copied whole up to the first.
     auto first = std::find_if(text.begin(), text.end(), is_control);

@@ -3,6 +3,7 @@
 // they reach a caller's terminal or a file: control characters (below 32,
 // and 127) could move the cursor, ring the bell or clear the screen.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ std::string shown(std::string_view text);
 
 // The same for a message of several lines: line feeds break the lines.
 std::string shown_lines(std::string_view text);
+
+// As one row of a terminal `columns` wide shows it without wrapping: at most
+// one character short of the width, where many terminals wrap by themselves
+// (a byte a character, as the board's texts are). 0 cuts nothing.
+std::string fitted(std::string_view text, size_t columns);
 
 // As a file holds it: control characters left out.
 std::string stripped(std::string_view text);

@@ -60,11 +60,10 @@ class DesktopTest : public WindowTestCase {
         std::filesystem::create_directory(w.Folder() / "elsewhere");
         fixture::WriteResults(w.Folder() / "elsewhere" / "R.KQR", "C:\\DL", fixture::kSample);
         w.OpenFile(w.Folder() / "elsewhere" / "R.KQR");
-        QCOMPARE(dialog->StartFolder(),
-                 QString::fromStdString((w.Folder() / "elsewhere").string()));
+        QCOMPARE(lorimax::PathOf(dialog->StartFolder()), w.Folder() / "elsewhere");
         w.Files().WriteResults();
         QVERIFY(Drop(w, w.ResultsFile()));
-        QCOMPARE(dialog->StartFolder(), QString::fromStdString(w.Folder().string()));
+        QCOMPARE(lorimax::PathOf(dialog->StartFolder()), w.Folder());
     }
 
     void resultsDroppedOnTheWindowOpen_data() {

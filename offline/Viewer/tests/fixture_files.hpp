@@ -2,6 +2,7 @@
 
 #include "files/results_file.hpp"
 #include "files/tag_file.hpp"
+#include "path_text.hpp"
 
 #include <QFile>
 #include <QString>
@@ -92,15 +93,16 @@ inline const std::vector<Line> kSample = {
 
 // A caller's text that names a file in quotes.
 inline QString Quote(const char* before, const std::filesystem::path& file, const char* after) {
-    return QString::fromUtf8(before) + QLatin1Char('"') + QString::fromStdString(file.string()) +
-           QLatin1Char('"') + QString::fromUtf8(after);
+    return QString::fromUtf8(before) + QLatin1Char('"') +
+           QString::fromStdString(lorimax::PathText(file)) + QLatin1Char('"') +
+           QString::fromUtf8(after);
 }
 
 // A folder of its own for one test, removed afterwards, with the results file and the tag file
 // that those results name.
 class Folder {
   public:
-    std::filesystem::path Path() const { return QFile::encodeName(folder_.path()).toStdString(); }
+    std::filesystem::path Path() const { return lorimax::PathOf(folder_.path()); }
     std::filesystem::path ResultsFile() const { return Path() / "RESULTS.KQR"; }
     std::filesystem::path TagFile() const { return Path() / "keyword.tag"; }
 

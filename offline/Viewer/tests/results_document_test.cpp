@@ -43,7 +43,11 @@ TEST_F(ResultsDocumentTest, LoadsTreeAndNames) {
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(document_.SystemName(), "Velmora BBS");
     EXPECT_EQ(document_.TagFile(), tags_);
+#ifdef _WIN32
+    EXPECT_FALSE(document_.TagFileBesideResults()); // a folder the caller's account owns
+#else
     EXPECT_TRUE(document_.TagFileBesideResults()); // a folder outside the home folder
+#endif
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
     EXPECT_EQ(document_.CountText(), "0 Files Tagged.  (0)");
 }
@@ -215,6 +219,23 @@ TEST_F(ResultsDocumentTest, FilesThatCannotBeReadAreNamed) {
                                 "\" is a folder, not a tag file. Saving is off so that no tags "
                                 "are lost.");
     EXPECT_EQ(document_.Tree().ItemCount(), 11u);
+}
+
+// Windows' ANSI code page holds neither Greek nor Japanese on a Western PC: a name from the
+// open dialog is taken and shown whole, never through that code page.
+TEST_F(ResultsDocumentTest, NamesBeyondTheCodePageOpenAndAreShownWhole) {
+    const QString folder =
+        QString::fromStdString(lorimax::PathText(folder_)) + QString::fromUtf8("/Ωμέγα 東京");
+    const auto results = lorimax::PathOf(folder + QStringLiteral("/RESULTS.KQR"));
+    std::filesystem::create_directory(results.parent_path());
+    fixture::WriteResults(results, "C:\\DL", fixture::kSample);
+    EXPECT_EQ(document_.LoadResults(results).error, std::nullopt);
+    EXPECT_EQ(document_.Tree().ItemCount(), 11u);
+    const auto missing = lorimax::PathOf(folder + QStringLiteral("/MISSING.KQR"));
+    const std::string shown = lorimax::PathText(missing);
+    EXPECT_NE(shown.find("Ωμέγα 東京"), std::string::npos);
+    EXPECT_EQ(document_.LoadResults(missing).error,
+              "The results file \"" + shown + "\" was not found.");
 }
 
 TEST_F(ResultsDocumentTest, FourLineResultsGiveAnEmptyTreeAndCountTheTags) {

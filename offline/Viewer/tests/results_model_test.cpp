@@ -12,6 +12,30 @@ class ResultsModelTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The board's own bytes read as the caller chose: Windows-1252 until DOS 437 is chosen.
+    void readsBoardTextsInTheChosenCodePage() {
+        fixture::Folder folder;
+        folder.WriteResults({{'C', "\xC9\xCD Main \xCD\xBB"},
+                             {'L', "Utilities"},
+                             {'F', "CAFE.ZIP  Caf\x82 menu", 1}});
+        lorimax::ResultsDocument document;
+        lorimax::ResultsModel model(document.Tree());
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        document.LoadResults(folder.ResultsFile());
+        const QModelIndex conference = model.index(0, 0);
+        const QModelIndex file = model.IndexOfNumber(3);
+        QCOMPARE(model.CodePage(), offline::CodePage::Windows1252);
+        QCOMPARE(conference.data().toString(), QString::fromUtf8("\u00C9\u00CD Main \u00CD\u00BB"));
+        QCOMPARE(file.data().toString(), QString::fromUtf8("CAFE.ZIP  Caf\u201A menu"));
+
+        QSignalSpy relaid(&model, &QAbstractItemModel::layoutChanged);
+        model.SetCodePage(offline::CodePage::Dos437);
+        QCOMPARE(relaid.count(), 1);
+        QCOMPARE(conference.data().toString(), QString::fromUtf8("\u2554\u2550 Main \u2550\u2557"));
+        QCOMPARE(file.data().toString(), QString::fromUtf8("CAFE.ZIP  Caf\u00E9 menu"));
+    }
+
     void followsLoadsAndTags() {
         fixture::Folder folder;
         folder.WriteResults();

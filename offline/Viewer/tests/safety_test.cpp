@@ -3,14 +3,31 @@
 #include "window_fixture.hpp"
 
 #include <QDir>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
 const std::filesystem::path kCrafted = CRAFTED_RESULTS;
 
-bool IsPipe(const std::filesystem::path& path) {
+// Something under a file's name that is no file: a pipe, or on Windows, where a pipe has no
+// name in a folder, a folder.
+void MakeOther(const std::filesystem::path& path) {
+#ifdef _WIN32
+    std::filesystem::create_directory(path);
+#else
+    ::mkfifo(path.c_str(), 0600);
+#endif
+}
+
+bool IsOther(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return std::filesystem::is_directory(path);
+#else
     return std::filesystem::symlink_status(path).type() == std::filesystem::file_type::fifo;
+#endif
 }
 
 // The working folder of one test, given back afterwards: a crafted relative name would be
@@ -46,7 +63,7 @@ class SafetyTest : public WindowTestCase {
         auto& w = Window();
         const WorkingFolder working(w.Folder() / "working");
         fixture::WriteBytes(w.Folder() / "working" / "aimed.txt", "the caller's own file\n");
-        QCOMPARE(::mkfifo((w.Folder() / "working" / "pipe.fifo").c_str(), 0600), 0);
+        MakeOther(w.Folder() / "working" / "pipe.fifo");
         const auto results = w.Files().Copy(kCrafted / crafted.toStdString());
 
         w.Answer({QMessageBox::Ok});
@@ -59,7 +76,7 @@ class SafetyTest : public WindowTestCase {
         QVERIFY(!w.Action("SaveTagFile1")->isEnabled());
         QCOMPARE(fixture::ReadBytes(w.Folder() / "working" / "aimed.txt"),
                  std::string("the caller's own file\n"));
-        QVERIFY(IsPipe(w.Folder() / "working" / "pipe.fifo"));
+        QVERIFY(IsOther(w.Folder() / "working" / "pipe.fifo"));
         QVERIFY(!std::filesystem::exists(w.Folder() / "working" / "keyword.tag"));
     }
 
@@ -79,6 +96,19 @@ class SafetyTest : public WindowTestCase {
         QTest::addColumn<QString>("results");
         QTest::addColumn<QString>("tags");
         QTest::addColumn<QString>("text");
+#ifdef _WIN32
+        // A device name opens the device in every folder; Windows names it in full.
+        QTest::newRow("results NUL") << "NUL"
+                                     << ""
+                                     << "\"\\\\.\\NUL\" is a device or a pipe, not a results file.";
+        QTest::newRow("results folder") << "@\\F.KQR"
+                                        << ""
+                                        << "\"@\\F.KQR\" is a folder, not a results file.";
+        QTest::newRow("tags folder") << ""
+                                     << "folder"
+                                     << "\"@\\keyword.tag\" is a folder, not a tag file. "
+                                        "Saving is off so that no tags are lost.";
+#else
         QTest::newRow("results /dev/zero")
             << "/dev/zero"
             << ""
@@ -97,6 +127,7 @@ class SafetyTest : public WindowTestCase {
                                         << "/dev/zero"
                                         << "\"@/keyword.tag\" is a device or a pipe, not a tag "
                                            "file. Saving is off so that no tags are lost.";
+#endif
     }
     void devicesPipesAndFoldersAreRefusedByName() {
         QFETCH(QString, results);
@@ -106,13 +137,19 @@ class SafetyTest : public WindowTestCase {
         const QString folder = QString::fromStdString(w.Folder().string());
         results.replace(QLatin1Char('@'), folder);
         text.replace(QLatin1Char('@'), folder);
-        ::mkfifo((w.Folder() / "R.KQR").c_str(), 0600);
         std::filesystem::create_directory(w.Folder() / "F.KQR");
+#ifdef _WIN32
+        if (tags == QStringLiteral("folder")) {
+            std::filesystem::create_directory(w.TagFile());
+        }
+#else
+        ::mkfifo((w.Folder() / "R.KQR").c_str(), 0600);
         if (tags == QStringLiteral("pipe")) {
             ::mkfifo(w.TagFile().c_str(), 0600);
         } else if (!tags.isEmpty()) {
             std::filesystem::create_symlink(tags.toStdString(), w.TagFile());
         }
+#endif
         w.Files().WriteResults();
         w.Answer({QMessageBox::Ok});
         w.OpenFile(results.isEmpty() ? w.ResultsFile()
@@ -137,14 +174,14 @@ class SafetyTest : public WindowTestCase {
         w.Open();
         w.Click(3);
         w.Button("cmd_tag")->click();
-        QCOMPARE(::mkfifo(w.TagFile().c_str(), 0600), 0);
+        MakeOther(w.TagFile());
         w.Answer({QMessageBox::No, QMessageBox::No, QMessageBox::Ok});
         w.Button("cmd_save")->click();
         QCOMPARE(w.ShownTexts().last(),
                  fixture::Quote("", w.TagFile(),
                                 " is not a tag file that lorimax may replace; the tags were not "
                                 "saved."));
-        QVERIFY(IsPipe(w.TagFile()));
+        QVERIFY(IsOther(w.TagFile()));
         QVERIFY(w.Form().Document().HasUnsavedTags());
     }
 
@@ -153,6 +190,7 @@ class SafetyTest : public WindowTestCase {
         QTest::newRow("another system's folder") << QStringLiteral("C:\\DL");
         QTest::newRow("empty") << QString();
         QTest::newRow("missing here") << QStringLiteral("\\home\\nobody\\lorimax-missing");
+        QTest::newRow("missing on a drive") << QStringLiteral("C:\\lorimax-missing\\DL");
     }
     void resultsTakenHomeKeepTheirTagsBesideThem() {
         QFETCH(QString, folderLine);

@@ -171,9 +171,15 @@ class TaggingTest : public WindowTestCase {
         w.Button("cmd_tag")->click();
         w.Answer({QMessageBox::No, QMessageBox::No, QMessageBox::Ok});
         w.Button("cmd_save")->click();
+#ifdef _WIN32
+        // Windows opens no folder for writing, as it opens no file it may not write.
+        const char* const reason = " (File access denied).";
+#else
+        const char* const reason = " (I/O error 21).";
+#endif
         QCOMPARE(w.ShownTexts(), (QStringList{kPrompt, kDelete,
                                               fixture::Quote("The tags could not be saved to ",
-                                                             w.TagFile(), " (I/O error 21).")}));
+                                                             w.TagFile(), reason)}));
         QCOMPARE(fixture::ReadBytes(w.TagFile()), before);
         QCOMPARE(w.Form().Document().TagList(), (Tags{{7, 1}, {12, 0}}));
     }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -116,6 +117,10 @@ class WindowFixture {
     }
 
   private:
+    // The caller's remembered choices go to Qt's test folder, never the tester's own.
+    struct TestSettings {
+        TestSettings() { QStandardPaths::setTestModeEnabled(true); }
+    } settings_;
     fixture::Folder folder_;
     std::unique_ptr<lorimax::TMainForm> form_;
 };

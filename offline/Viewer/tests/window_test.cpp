@@ -1,11 +1,13 @@
 // The main window as it starts: components, captions, places, menus, the status bar layout,
 // help and closing.
+#include "code_page.hpp"
 #include "help_window.hpp"
 #include "window_fixture.hpp"
 
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTextBrowser>
 
 class WindowTest : public WindowTestCase {
@@ -63,8 +65,9 @@ class WindowTest : public WindowTestCase {
             }
             captions << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
         }
-        QCOMPARE(captions, (QStringList{"&File: &Open Results, -, &Save Tag File, -, Exit",
-                                        "&Settings: &Expand Results", "&Help: &Contents"}));
+        QCOMPARE(captions,
+                 (QStringList{"&File: &Open Results, -, &Save Tag File, -, Exit",
+                              "&Settings: &Expand Results, Board &Texts", "&Help: &Contents"}));
     }
 
     void statusBarLaysOutItsTwoPanels() {
@@ -85,6 +88,24 @@ class WindowTest : public WindowTestCase {
         QVERIFY(!expand->isChecked());
         expand->trigger();
         QVERIFY(expand->isChecked());
+    }
+
+    // Windows-1252 until the caller chooses; the choice holds at the next run.
+    void boardTextsAreReadAsTheCallerChoseAtTheNextRunToo() {
+        QSettings(QStringLiteral("Velmora Media"), QStringLiteral("lorimax")).clear();
+        {
+            WindowFixture first;
+            QVERIFY(first.Action("BoardTextsWindows1")->isChecked());
+            QCOMPARE(first.Form().Model().CodePage(), offline::CodePage::Windows1252);
+            first.Action("BoardTextsDos1")->trigger();
+            QCOMPARE(first.Form().Model().CodePage(), offline::CodePage::Dos437);
+        }
+        WindowFixture next;
+        QVERIFY(next.Action("BoardTextsDos1")->isChecked());
+        QVERIFY(!next.Action("BoardTextsWindows1")->isChecked());
+        QCOMPARE(next.Form().Model().CodePage(), offline::CodePage::Dos437);
+        next.Action("BoardTextsWindows1")->trigger();
+        QCOMPARE(lorimax::RememberedBoardTexts(), offline::CodePage::Windows1252);
     }
 
     void contentsOpensTheHelp() {

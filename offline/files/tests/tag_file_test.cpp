@@ -10,8 +10,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -165,6 +168,9 @@ TEST_F(SavingTagFile, ReplacesTheOldFileAndLeavesNothingBeside) {
 }
 
 TEST_F(SavingTagFile, KeepsTheOldFilesPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows file has no rights of its own but the read-only flag";
+#endif
     SaveOldFile();
     std::filesystem::permissions(tagFile_, std::filesystem::perms::owner_read |
                                                std::filesystem::perms::owner_write);
@@ -174,13 +180,18 @@ TEST_F(SavingTagFile, KeepsTheOldFilesPermissions) {
 }
 
 TEST_F(SavingTagFile, RefusesAReadOnlyTagFile) {
+#ifndef _WIN32
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
     }
+#endif
     SaveOldFile();
     std::filesystem::permissions(tagFile_, std::filesystem::perms::owner_read);
     EXPECT_EQ(offline::SaveTagFile(tagFile_, 0, new_), "File access denied");
     EXPECT_EQ(Contents(tagFile_), oldBytes_);
+    // Windows removes no read-only file.
+    std::filesystem::permissions(tagFile_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(SavingTagFile, IntoAMissingFolderReportsIt) {
@@ -193,11 +204,19 @@ TEST_F(SavingTagFile, ThatCannotCreateItsNewFileKeepsTheOldOne) {
     std::filesystem::create_directory(folder_ / "keyword.tag.new");
     const auto error = offline::SaveTagFile(tagFile_, 0, new_);
     ASSERT_TRUE(error);
+#ifdef _WIN32
+    // Windows opens no folder for writing, as it opens no file it may not write.
+    EXPECT_EQ(*error, "File access denied");
+#else
     EXPECT_EQ(*error, "I/O error 21");
+#endif
     EXPECT_EQ(Contents(tagFile_), oldBytes_);
 }
 
 TEST_F(SavingTagFile, ThatFailsHalfWayKeepsTheOldOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is full";
+#endif
     SaveOldFile();
     std::filesystem::create_symlink("/dev/full", folder_ / "keyword.tag.new");
     const auto error = offline::SaveTagFile(tagFile_, 0, new_);

@@ -1,0 +1,303 @@
+#include "line/ssh_link.hpp"
+
+#include "line/line_dialogue.hpp"
+
+#include <algorithm>
+
+namespace board {
+namespace {
+
+constexpr int tries = 3;
+// Requests to log in of any kind (keys offered, passwords) on one connection.
+constexpr int most_attempts = 20;
+constexpr size_t most_per_write = 32768;
+
+SshLink& link_of(void* self) {
+    return *static_cast<SshLink*>(self);
+}
+
+} // namespace
+
+SshLink::SshLink(ssh_session session, std::string address, SshLogins& logins, SteadyTime now)
+    : session_(session), address_(std::move(address)), logins_(logins), now_(now),
+      deadline_(now + logins.login_limit()) {
+    ssh_set_blocking(session_, 0);
+    ssh_callbacks_init(&server_callbacks_);
+    server_callbacks_.userdata = this;
+    server_callbacks_.auth_password_function = &SshLink::on_password;
+    server_callbacks_.auth_pubkey_function = &SshLink::on_key;
+    server_callbacks_.channel_open_request_session_function = &SshLink::on_channel;
+    ssh_set_server_callbacks(session_, &server_callbacks_);
+    ssh_set_auth_methods(session_, SSH_AUTH_METHOD_PASSWORD | SSH_AUTH_METHOD_PUBLICKEY);
+    // What no callback takes (forwarding, the agent, X11, the environment)
+    // gets libssh's refusal.
+    ssh_set_message_callback(session_, &SshLink::on_message, this);
+
+    ssh_callbacks_init(&channel_callbacks_);
+    channel_callbacks_.userdata = this;
+    channel_callbacks_.channel_data_function = &SshLink::on_data;
+    channel_callbacks_.channel_pty_request_function = &SshLink::on_pty;
+    channel_callbacks_.channel_pty_window_change_function = &SshLink::on_window;
+    channel_callbacks_.channel_shell_request_function = &SshLink::on_shell;
+    channel_callbacks_.channel_exec_request_function = &SshLink::on_exec;
+    channel_callbacks_.channel_subsystem_request_function = &SshLink::on_subsystem;
+    channel_callbacks_.channel_eof_function = &SshLink::on_end;
+    channel_callbacks_.channel_close_function = &SshLink::on_end;
+    event_ = ssh_event_new();
+}
+
+SshLink::~SshLink() {
+    close();
+    if (event_ != nullptr) {
+        ssh_event_free(event_);
+    }
+    ssh_free(session_);
+}
+
+void SshLink::open(LinkListener& listener) {
+    listener_ = &listener;
+    if (event_ == nullptr) {
+        close();
+        return;
+    }
+    serve(now_);
+}
+
+int SshLink::fd() const {
+    if (phase_ == Phase::closed || holding_) {
+        return -1;
+    }
+    return ssh_get_fd(session_);
+}
+
+bool SshLink::wants_to_write() const {
+    return phase_ != Phase::closed && (ssh_get_poll_flags(session_) & SSH_WRITE_PENDING) != 0;
+}
+
+void SshLink::readable(SteadyTime now) {
+    serve(now);
+}
+
+void SshLink::writable() {
+    serve(now_);
+}
+
+void SshLink::pump(SteadyTime now) {
+    now_ = now;
+    if (holding_ && now >= held_until_) {
+        holding_ = false;
+    }
+    if (phase_ != Phase::opened && phase_ != Phase::closed && now >= deadline_) {
+        close();
+    }
+}
+
+std::optional<SteadyTime> SshLink::next_timer() const {
+    if (phase_ == Phase::opened || phase_ == Phase::closed) {
+        return std::nullopt;
+    }
+    return holding_ ? std::min(deadline_, held_until_) : deadline_;
+}
+
+void SshLink::send(std::string_view bytes) {
+    if (outgoing_.size() + bytes.size() > link_output_limit) {
+        overflowed_ = true;
+        return;
+    }
+    outgoing_.append(bytes);
+    flush();
+}
+
+size_t SshLink::backlog() const {
+    return outgoing_.size() + (wants_to_write() ? 1 : 0);
+}
+
+void SshLink::close() {
+    if (phase_ == Phase::closed) {
+        return;
+    }
+    phase_ = Phase::closed;
+    if (channel_ != nullptr && ssh_channel_is_open(channel_) != 0) {
+        // The call is over, as a shell's end would say it.
+        ssh_channel_request_send_exit_status(channel_, 0);
+        ssh_channel_send_eof(channel_);
+        ssh_channel_close(channel_);
+    }
+    // The session's channels go with it.
+    ssh_disconnect(session_);
+    channel_ = nullptr;
+}
+
+void SshLink::serve(SteadyTime now) {
+    now_ = now;
+    if (phase_ == Phase::closed || holding_) {
+        return;
+    }
+    if (phase_ == Phase::keys) {
+        int done = ssh_handle_key_exchange(session_);
+        if (done == SSH_AGAIN) {
+            return;
+        }
+        if (done != SSH_OK || ssh_event_add_session(event_, session_) != SSH_OK) {
+            close();
+            return;
+        }
+        phase_ = Phase::login;
+    }
+    if (ssh_event_dopoll(event_, 0) == SSH_ERROR ||
+        (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0 || caller_left_ ||
+        failures_ >= tries || attempts_ > most_attempts) {
+        close();
+        return;
+    }
+    if (phase_ == Phase::ready) {
+        phase_ = Phase::opened;
+        listener_->link_opened(login_);
+    }
+    flush();
+}
+
+void SshLink::flush() {
+    while (!outgoing_.empty() && phase_ == Phase::opened) {
+        size_t room =
+            std::min<size_t>({outgoing_.size(), ssh_channel_window_size(channel_), most_per_write});
+        if (room == 0) {
+            return;
+        }
+        int written = ssh_channel_write(channel_, outgoing_.data(), static_cast<uint32_t>(room));
+        if (written < 0) {
+            caller_left_ = true;
+            return;
+        }
+        if (written == 0) {
+            return;
+        }
+        outgoing_.erase(0, static_cast<size_t>(written));
+    }
+}
+
+void SshLink::wrong_password(std::chrono::milliseconds wait) {
+    ++failures_;
+    std::string words = std::string(wrong_login_words) + "\r\n";
+    if (failures_ >= tries) {
+        words += std::string(last_try_words) + "\r\n";
+    }
+    ssh_string banner = ssh_string_from_char(words.c_str());
+    if (banner != nullptr) {
+        ssh_send_issue_banner(session_, banner);
+        ssh_string_free(banner);
+    }
+    holding_ = wait.count() > 0;
+    held_until_ = now_ + wait;
+}
+
+int SshLink::on_password(ssh_session, const char* user, const char* password, void* self) {
+    SshLink& link = link_of(self);
+    ++link.attempts_;
+    // Passwords sent ahead of a wrong one's wait, or after the last try, are
+    // not checked at all.
+    if (link.phase_ != Phase::login || link.login_ || link.holding_ || link.failures_ >= tries ||
+        link.attempts_ > most_attempts) {
+        return SSH_AUTH_DENIED;
+    }
+    // Within the address's wait after a failure on any of its lines, the
+    // password is refused unchecked and the connection waits it out.
+    if (SteadyTime next = link.logins_.next_check(link.address_); link.now_ < next) {
+        link.holding_ = true;
+        link.held_until_ = next;
+        return SSH_AUTH_DENIED;
+    }
+    std::chrono::milliseconds wait{0};
+    link.login_ = link.logins_.by_password(user, password, link.address_, link.now_, wait);
+    if (!link.login_) {
+        link.wrong_password(wait);
+        return SSH_AUTH_DENIED;
+    }
+    return SSH_AUTH_SUCCESS;
+}
+
+int SshLink::on_key(ssh_session, const char* user, ssh_key key, char state, void* self) {
+    SshLink& link = link_of(self);
+    ++link.attempts_;
+    if (link.phase_ != Phase::login || link.login_ || state == SSH_PUBLICKEY_STATE_WRONG ||
+        link.attempts_ > most_attempts) {
+        return SSH_AUTH_DENIED;
+    }
+    auto login = link.logins_.by_key(user, key);
+    if (!login) {
+        return SSH_AUTH_DENIED;
+    }
+    // An offered key is only looked at; a signed one proves the caller.
+    if (state == SSH_PUBLICKEY_STATE_VALID) {
+        link.login_ = login;
+    }
+    return SSH_AUTH_SUCCESS;
+}
+
+ssh_channel SshLink::on_channel(ssh_session session, void* self) {
+    SshLink& link = link_of(self);
+    if (!link.login_ || link.channel_ != nullptr) {
+        return nullptr;
+    }
+    link.channel_ = ssh_channel_new(session);
+    if (link.channel_ != nullptr) {
+        ssh_set_channel_callbacks(link.channel_, &link.channel_callbacks_);
+    }
+    return link.channel_;
+}
+
+int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int is_stderr,
+                     void* self) {
+    SshLink& link = link_of(self);
+    if (link.phase_ == Phase::opened && is_stderr == 0) {
+        link.listener_->caller_sent({static_cast<const char*>(data), length});
+    }
+    return static_cast<int>(length);
+}
+
+int SshLink::on_pty(ssh_session, ssh_channel, const char* term, int width, int height, int, int,
+                    void* self) {
+    SshLink& link = link_of(self);
+    link.listener_->terminal_type(term != nullptr ? term : "");
+    link.listener_->window_size(width, height);
+    return 0;
+}
+
+int SshLink::on_window(ssh_session, ssh_channel, int width, int height, int, int, void* self) {
+    SshLink& link = link_of(self);
+    link.listener_->window_size(width, height);
+    return 0;
+}
+
+int SshLink::on_shell(ssh_session, ssh_channel, void* self) {
+    SshLink& link = link_of(self);
+    if (link.phase_ != Phase::login) {
+        return 1;
+    }
+    link.phase_ = Phase::ready;
+    return 0;
+}
+
+int SshLink::on_exec(ssh_session, ssh_channel, const char*, void* self) {
+    link_of(self).refused("a command");
+    return 1;
+}
+
+int SshLink::on_subsystem(ssh_session, ssh_channel, const char* subsystem, void* self) {
+    link_of(self).refused(std::string("the subsystem ") + subsystem);
+    return 1;
+}
+
+void SshLink::on_end(ssh_session, ssh_channel, void* self) {
+    link_of(self).caller_left_ = true;
+}
+
+int SshLink::on_message(ssh_session, ssh_message, void*) {
+    return 1;
+}
+
+void SshLink::refused(const std::string& what) {
+    logins_.refused(what, address_);
+}
+
+} // namespace board

@@ -1,0 +1,411 @@
+// Callers on SSH: kwboard serve as built, called by the real OpenSSH client
+// under expect with keys made by ssh-keygen, files carried both ways by zssh,
+// which runs this machine's rz and sz over the SSH channel.
+
+#include "db/caller_keys.hpp"
+#include "line/ssh_public_key.hpp"
+#include "line_board.hpp"
+#include "shell_command.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <keyword/keyword.h>
+#include <thread>
+#include <unistd.h>
+
+namespace board {
+namespace {
+
+class SshLine : public LineBoard {
+  protected:
+    // kwboard serve for SSH beside telnet; waits until it says where.
+    void serve_ssh(std::vector<std::string> more = {}) {
+        more.insert(more.begin(), {"--ssh", "127.0.0.1:0"});
+        serve(more);
+        const std::string mark = "over SSH on 127.0.0.1:";
+        for (int i = 0; i < 500 && ssh_port == 0; ++i) {
+            std::string said = ReadWhole(folder.path() / "serve.err");
+            size_t at = said.find(mark);
+            if (at != std::string::npos &&
+                said.find("host key is SHA256:", at) != std::string::npos) {
+                ssh_port = std::stoi(said.substr(at + mark.size()));
+                fingerprint = said.substr(said.find("SHA256:", at));
+                fingerprint.erase(fingerprint.find('\n'));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        ASSERT_NE(ssh_port, 0) << ReadWhole(folder.path() / "serve.err");
+    }
+
+    // A key pair made by ssh-keygen in the caller's own home.
+    std::filesystem::path new_key(const std::string& name) {
+        std::filesystem::create_directories(home());
+        std::filesystem::path key = home() / name;
+        EXPECT_EQ(run_shell("ssh-keygen -q -t ed25519 -N '' -C " + name + " -f " + key.string())
+                      .exit_code,
+                  0);
+        return key;
+    }
+    void give_key(const std::string& login, const std::filesystem::path& key) {
+        std::string line = ReadWhole(key.string() + ".pub");
+        BoardSite site = open_site();
+        CallerKeys(site.database()).add(site.callers().find(login)->id, read_public_key_line(line));
+    }
+
+    std::filesystem::path home() { return folder.path() / "home"; }
+
+    // The caller's ssh command: the board's key taken on first sight and
+    // kept in the test's own folder, nothing of this machine's SSH settings.
+    std::string ssh(const std::string& login, const std::string& options,
+                    const std::string& program = "ssh -tt") {
+        return program + " -F /dev/null -p " + std::to_string(ssh_port) +
+               " -o StrictHostKeyChecking=no -o UserKnownHostsFile=" +
+               (home() / "known_hosts").string() + " -o IdentitiesOnly=yes -o ConnectTimeout=20 " +
+               options + " " + login + "@127.0.0.1";
+    }
+    static std::string by_key(const std::filesystem::path& key) {
+        return "-o PreferredAuthentications=publickey -i " + key.string();
+    }
+    static std::string by_password() {
+        return "-o PreferredAuthentications=password -o PubkeyAuthentication=no "
+               "-o NumberOfPasswordPrompts=3";
+    }
+
+    // An expect script run in the caller's PC folder: `spawn` then the
+    // dialogue; a timeout or an early close fails it.
+    ShellOutcome converse(const std::string& pc, const std::string& spawn,
+                          const std::string& dialogue, const std::string& before = "") {
+        std::filesystem::create_directories(pc_folder(pc));
+        std::filesystem::path script = folder.path() / ("call-" + std::to_string(++calls) + ".exp");
+        std::ofstream(script) << "set timeout 30\ncd " << pc_folder(pc).string() << "\n"
+                              << before << "spawn " << spawn << "\n"
+                              << "expect_after timeout { puts \"\\nTIMED OUT\"; exit 1 } eof { "
+                                 "puts \"\\nLINE CLOSED\"; exit 1 }\n"
+                              << dialogue << "\nexpect_after\nexpect eof\n";
+        return run_shell("HOME=" + home().string() + " TERM=ansi expect -f " + script.string());
+    }
+
+    std::string library_bytes(int32_t file_id) {
+        BoardSite site = open_site();
+        return ReadWhole(on_disk(*site.board().file(file_id)));
+    }
+
+    int ssh_port = 0;
+    std::string fingerprint;
+    int calls = 0;
+};
+
+// zssh's way to the local rz and sz: its escape key, then the command.
+constexpr const char* take_by_zmodem = R"(expect -ex "B00"; send "\x00"
+expect -ex {zssh > }; send "rz\r"
+)";
+
+TEST_F(SshLine, CallersLogInByPasswordOrKeyOnceAtATimeAndSearchOnAPagedScreen) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    std::filesystem::path key = new_key("dora_key");
+    give_key("dora", key);
+    serve_ssh();
+    EXPECT_EQ(fingerprint.size(), 50u) << fingerprint;
+    ShellOutcome settings =
+        run_shell(std::string(KWBOARD_PROGRAM) + " settings show --board " + paths.root.string());
+    EXPECT_TRUE(contains(settings.output, "SSH host key      " + fingerprint)) << settings.output;
+    auto mode = std::filesystem::status(paths.root / "ssh_host_ed25519_key").permissions();
+    EXPECT_EQ(mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    ShellOutcome eve = converse("eve", ssh("eve", by_password()),
+                                R"(expect -ex {password: }; send "not-hers\r"
+expect -ex {password: }; send ")" + password_of("eve") +
+                                    R"(\r"
+expect -ex {[Q]uit: }
+exec stty rows 12 < $spawn_out(slave,name)
+send "s\r"
+expect -ex {Search for: }; send "modem\r"
+expect -ex {or A for all: }; send "a\r"
+expect -ex {too? (y/n) }; send "n\r"
+expect {
+  -ex {-- More (} { send " "; exp_continue }
+  -ex {now? (y/n) } { send "n\r" }
+}
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.})",
+                                "set stty_init \"rows 100 cols 80\"\n");
+    EXPECT_EQ(eve.exit_code, 0) << eve.output;
+    EXPECT_TRUE(contains(eve.output, "Wrong login or password.")) << eve.output;
+    EXPECT_TRUE(contains(eve.output, "Connected as ")) << eve.output;
+    EXPECT_TRUE(contains(eve.output, "-- More (")) << "the window's new height pages the listing";
+    EXPECT_TRUE(contains(eve.output, " found. Results file: KEYWORD.KQR")) << eve.output;
+    EXPECT_FALSE(contains(eve.output, password_of("eve"))) << eve.output;
+
+    // One session per caller: dora on telnet, then on SSH.
+    {
+        auto on_telnet = logged_in("dora");
+        ShellOutcome second = converse("dora", ssh("dora", by_key(key)), R"(
+expect -ex {dora is already on line})");
+        EXPECT_EQ(second.exit_code, 0) << second.output;
+    }
+    ShellOutcome dora = converse("dora", ssh("dora", by_key(key)), R"(expect -ex {[Q]uit: }
+send "q\r"; expect -ex {Goodbye.})");
+    EXPECT_EQ(dora.exit_code, 0) << dora.output;
+    EXPECT_TRUE(contains(dora.output, "Connected as DORA DIGGER")) << dora.output;
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "a failed login from 127.0.0.1")) << served.all();
+    EXPECT_TRUE(contains(served.errors, "dora on line from 127.0.0.1")) << served.all();
+}
+
+TEST_F(SshLine, WrongKeysAndPasswordsAreRefusedAndTheThirdPasswordEndsTheLine) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    std::filesystem::path dora_key = new_key("dora_key");
+    std::filesystem::path stranger = new_key("stranger_key");
+    give_key("dora", dora_key);
+    serve_ssh();
+    struct Refused {
+        std::string why, login, options;
+    };
+    const std::vector<Refused> refused = {
+        {"a key the board does not know", "dora", by_key(stranger)},
+        {"another caller's key", "eve", by_key(dora_key)},
+        {"a login the board does not know", "nobody", by_key(dora_key)},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.why);
+        ShellOutcome call =
+            run_shell(ssh(r.login, r.options + " -o BatchMode=yes", "ssh -T") + " </dev/null");
+        EXPECT_EQ(call.exit_code, 255) << call.output;
+        EXPECT_TRUE(contains(call.output, "Permission denied")) << call.output;
+    }
+
+    // A login the board does not know, and a caller without a password, are
+    // told alike.
+    add_caller("nopass");
+    for (const std::string login : {"nobody", "nopass"}) {
+        ShellOutcome told = converse(login, ssh(login, by_password()), R"(
+expect -ex {password: }; send "nopass-secret\r"
+expect -ex {Wrong login or password.}
+expect -ex {password: }; close; exit 0)");
+        EXPECT_EQ(told.exit_code, 0) << told.output;
+    }
+
+    ShellOutcome guesses = converse("dora", ssh("dora", by_password()), R"(
+expect -ex {password: }; send "one\r"
+expect -ex {Wrong login or password.}
+expect -ex {password: }; send "two\r"
+expect -ex {password: }; send "three\r"
+expect -ex {Three wrong tries: the call ends.})");
+    EXPECT_EQ(guesses.exit_code, 0) << guesses.output;
+    EXPECT_FALSE(contains(guesses.output, "Connected as")) << guesses.output;
+    KwboardEnd served = stop();
+    EXPECT_FALSE(contains(served.errors, "on line from")) << served.all();
+    EXPECT_FALSE(contains(served.errors, "nopass-secret")) << "nothing secret is logged";
+}
+
+// The address's wait after a wrong password on telnet holds on SSH too: the
+// password sent within it is refused unchecked, the next one is checked
+// once the wait is over.
+TEST_F(SshLine, TheLoginWaitOfAnAddressHoldsOnSshToo) {
+    add_line_caller("dora");
+    serve_ssh({"--login-delay", "3000"});
+    auto guesser = connect();
+    ASSERT_TRUE(guesser->log_in("dora", "guess"));
+    ASSERT_TRUE(guesser->wait_for("Wrong login or password.")) << guesser->screen();
+    guesser->drop();
+    std::filesystem::create_directories(home());
+    auto typed = std::chrono::steady_clock::now();
+    ShellOutcome call = converse("dora", ssh("dora", by_password()), R"(
+expect -ex {password: }; send "dora-secret\r"
+expect -ex {password: }; send "dora-secret\r"
+expect -ex {[Q]uit: }; send "q\r")");
+    EXPECT_EQ(call.exit_code, 0) << call.output;
+    EXPECT_GE(std::chrono::steady_clock::now() - typed, std::chrono::seconds(2));
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "dora on line from")) << served.all();
+    EXPECT_EQ(served.errors.find("a failed login from"), served.errors.rfind("a failed login from"))
+        << "the password within the wait is not checked: " << served.all();
+}
+
+TEST_F(SshLine, TheSysopGivesAndTakesBackACallersKeys) {
+    add_line_caller("dora");
+    std::filesystem::path key = new_key("dora_key");
+    std::string kwboard = std::string(KWBOARD_PROGRAM) + " caller key ";
+    std::string board = " --board " + paths.root.string() + " --login dora";
+    ShellOutcome added = run_shell(kwboard + "add" + board + " < " + key.string() + ".pub");
+    ASSERT_EQ(added.exit_code, 0) << added.output;
+    ShellOutcome listed = run_shell(kwboard + "list" + board);
+    ShellOutcome known = run_shell("ssh-keygen -l -f " + key.string() + ".pub");
+    std::string fingerprint = known.output.substr(known.output.find("SHA256:"), 50);
+    EXPECT_TRUE(contains(listed.output, fingerprint + "  ssh-ed25519  dora_key")) << listed.output;
+    ShellOutcome twice = run_shell(kwboard + "add" + board + " < " + key.string() + ".pub");
+    EXPECT_TRUE(contains(twice.output, "has the key already")) << twice.output;
+    ShellOutcome private_key = run_shell(kwboard + "add" + board + " < " + key.string());
+    EXPECT_NE(private_key.exit_code, 0) << "a private key is no public key line";
+
+    serve_ssh();
+    ShellOutcome before = converse("dora", ssh("dora", by_key(key)), R"(expect -ex {[Q]uit: }
+send "q\r"; expect -ex {Goodbye.})");
+    EXPECT_EQ(before.exit_code, 0) << before.output;
+    ShellOutcome removed = run_shell(kwboard + "remove" + board + " --fingerprint " + fingerprint);
+    EXPECT_EQ(removed.exit_code, 0) << removed.output;
+    ShellOutcome after =
+        run_shell(ssh("dora", by_key(key) + " -o BatchMode=yes", "ssh -T") + " </dev/null");
+    EXPECT_TRUE(contains(after.output, "Permission denied")) << after.output;
+    ShellOutcome again = run_shell(kwboard + "remove" + board + " --fingerprint " + fingerprint);
+    EXPECT_NE(again.exit_code, 0) << again.output;
+}
+
+TEST_F(SshLine, OnlyTheBoardsDialogueIsServed) {
+    add_line_caller("dora");
+    std::filesystem::path key = new_key("dora_key");
+    give_key("dora", key);
+    serve_ssh();
+    ShellOutcome command = run_shell(ssh("dora", by_key(key), "ssh -T") + " ls / </dev/null");
+    EXPECT_NE(command.exit_code, 0);
+    EXPECT_TRUE(contains(command.output, "exec request failed")) << command.output;
+    ShellOutcome sftp = run_shell(
+        "sftp -b /dev/null -F /dev/null -P " + std::to_string(ssh_port) +
+        " -o StrictHostKeyChecking=no -o UserKnownHostsFile=" + (home() / "known_hosts").string() +
+        " " + by_key(key) + " dora@127.0.0.1");
+    EXPECT_NE(sftp.exit_code, 0);
+    EXPECT_TRUE(contains(sftp.output, "subsystem request failed")) << sftp.output;
+    ShellOutcome remote = run_shell(
+        ssh("dora", by_key(key) + " -N -o ExitOnForwardFailure=yes -R 0:127.0.0.1:9", "ssh -T") +
+        " </dev/null");
+    EXPECT_TRUE(contains(remote.output, "remote port forwarding failed")) << remote.output;
+
+    // Forwarding a port, X11 and the agent asked for beside the dialogue:
+    // each refused, the dialogue served.
+    std::string local = std::to_string(20000 + ::getpid() % 20000);
+    ShellOutcome beside = converse(
+        "dora",
+        "env DISPLAY=:0 SSH_AUTH_SOCK=" + (home() / "agent").string() + " " +
+            ssh("dora", by_key(key) + " -o ForwardX11=yes -o ForwardAgent=yes -L " + local +
+                            ":127.0.0.1:9"),
+        "set board $spawn_id\nexpect -ex {[Q]uit: }\nspawn bash -c \"exec 3<>/dev/tcp/127.0.0.1/" +
+            local + R"(; sleep 1"
+expect -i $board -ex {open failed: administratively prohibited}
+set spawn_id $board
+send "q\r"; expect -ex {Goodbye.})");
+    EXPECT_EQ(beside.exit_code, 0) << beside.output;
+    EXPECT_TRUE(contains(beside.output, "X11 forwarding request failed")) << beside.output;
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "refused a command over SSH")) << served.all();
+    EXPECT_TRUE(contains(served.errors, "refused the subsystem sftp over SSH")) << served.all();
+}
+
+TEST_F(SshLine, ResultsGoHomeTheTagFileComesUpAndTheTaggedRunFetchesByZssh) {
+    add_line_caller("dora");
+    add_caller("twin"); // the same account on the one-machine road
+    std::filesystem::path key = new_key("dora_key");
+    give_key("dora", key);
+    serve_ssh();
+    Account before = account_of("dora");
+    ShellOutcome first = converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
+                                  std::string(R"(expect -ex {[Q]uit: }; send "s\r"
+expect -ex {Search for: }; send "modem\r"
+expect -ex {or A for all: }; send "a\r"
+expect -ex {too? (y/n) }; send "n\r"
+expect -ex {now? (y/n) }; send "y\r"
+)") + take_by_zmodem + R"(expect -ex {Sent KEYWORD.KQR.}
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.})");
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    std::string home = ReadWhole(pc_folder("dora") / "KEYWORD.KQR");
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home, ReadWhole(caller_folder("dora") / "KEYWORD.KQR")) << "byte for byte";
+
+    ASSERT_EQ(tag_at_home("dora", 2).size(), 2u);
+    ShellOutcome upload = converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
+                                   // zssh's sz may end before its last "OO" is
+                                   // sent; the board's rz asks again ("B08")
+                                   // and the caller types it.
+                                   R"(expect -ex {[Q]uit: }; send "u\r"
+expect -ex "B01"; send "\x00"
+expect -ex {zssh > }; send "sz keyword.tag\r"
+expect {
+  -ex {Your tag file is received: 2 tagged files.} {}
+  -ex "B08" { send "OO"; exp_continue }
+}
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.})");
+    ASSERT_EQ(upload.exit_code, 0) << upload.output;
+    std::vector<offline::TagPair> pairs = tags_of("dora");
+    ASSERT_EQ(pairs.size(), 2u);
+
+    std::filesystem::create_directories(pc_folder("dora") / "fetched");
+    ShellOutcome tagged =
+        converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
+                 std::string(take_by_zmodem) + take_by_zmodem +
+                     R"(expect -ex {what became of each file? (y/n) }; send "y\r"
+)" + take_by_zmodem +
+                     R"(expect -ex {Your tagged run is over; the board's menu follows.}
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.})",
+                 "cd fetched\n");
+    ASSERT_EQ(tagged.exit_code, 0) << tagged.output;
+    EXPECT_TRUE(std::filesystem::exists(pc_folder("dora") / "fetched" / "keyword.tag"))
+        << "the tag file comes home with the outcomes";
+    for (const offline::TagPair& pair : pairs) {
+        FileRow file = *open_site().board().file(pair.id);
+        EXPECT_TRUE(ReadWhole(pc_folder("dora") / "fetched" / *dos_base_name(file.name)) ==
+                    library_bytes(pair.id))
+            << file.name;
+    }
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
+    stop();
+
+    save_tags("twin", 0, pairs);
+    KwboardEnd alone = call("twin", "", {"--tagged"});
+    ASSERT_TRUE(alone.succeeded()) << alone.all();
+    EXPECT_EQ(account_of("dora"), account_of("twin")) << "charged as on one machine";
+    EXPECT_NE(account_of("dora"), before);
+}
+
+TEST_F(SshLine, ALineDroppedMidTransferChargesNothingAndTheBoardGoesOn) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    std::filesystem::path key = new_key("dora_key");
+    give_key("dora", key);
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    serve_ssh();
+    Account before = account_of("dora");
+    ShellOutcome dropped =
+        converse("dora", ssh("dora", by_key(key)), R"(expect -ex "B00"; close; exit 0)");
+    ASSERT_EQ(dropped.exit_code, 0) << dropped.output;
+
+    ShellOutcome eve = converse("eve", ssh("eve", by_password()), R"(
+expect -ex {password: }; send ")" + password_of("eve") + R"(\r"
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.})");
+    EXPECT_EQ(eve.exit_code, 0) << eve.output;
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "dora's line dropped")) << served.all();
+    EXPECT_EQ(account_of("dora"), before);
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
+    EXPECT_EQ(tags_of("dora").front().status, KW_TAG_TAGGED);
+}
+
+TEST_F(SshLine, TheNodeLimitAndTheIdleTimeHoldAsOnTelnet) {
+    add_line_caller("dora");
+    std::filesystem::path key = new_key("dora_key");
+    give_key("dora", key);
+    serve_ssh({"--nodes", "1", "--idle", "2"});
+    {
+        auto on_telnet = logged_in("dora");
+        ShellOutcome busy = run_shell(ssh("dora", by_key(key), "ssh -T") + " </dev/null");
+        EXPECT_EQ(busy.exit_code, 255) << busy.output;
+        EXPECT_TRUE(on_telnet->answer("[Q]uit: ", "q"));
+        EXPECT_TRUE(on_telnet->closed_by_board());
+    }
+    ShellOutcome idle = converse("dora", ssh("dora", by_key(key)), R"(
+expect -ex {[Q]uit: }
+expect -ex {Nothing was typed for too long})");
+    EXPECT_EQ(idle.exit_code, 0) << idle.output;
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "all lines busy for a caller from 127.0.0.1"))
+        << served.all();
+}
+
+} // namespace
+} // namespace board
