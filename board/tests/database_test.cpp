@@ -6,6 +6,7 @@
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace board {
 namespace {
@@ -48,6 +49,37 @@ TEST(Database, AFileRecordThePlugInCannotHoldIsRefused) {
                "(101, 10, 0, 0, 3000000000, 'BIG.ZIP', 'Big')");
     EXPECT_FALSE(store.file(101));
     EXPECT_TRUE(store.file_ids(10).empty());
+}
+
+TEST(Database, ListedFilesAreReadAloneOrInOnePassAlike) {
+    Database db(":memory:", Database::Mode::create);
+    create_schema(db);
+    BoardStore store(db);
+    store.add_conference({1, "Main", ""});
+    store.add_library({10, 1, "Utilities", "C:\\U", ""});
+    for (int32_t id = -3; id <= 40; ++id) {
+        if (id % 7 != 0) {
+            store.add_file({id, 10, 0, 0, 0, 5, false, 0, "F.ZIP", "F", ""});
+        }
+    }
+    db.execute("INSERT INTO File (ID, LibID, FileDate, ULDate, Size, Name, Title) VALUES "
+               "(7, 10, 0, 0, 3000000000, 'BIG.ZIP', 'Big')");
+    struct Case {
+        std::vector<int32_t> listed, read;
+    };
+    const Case cases[] = {
+        // Close together: one pass; the missing file and the unfit one are left out.
+        {{-3, -2, -1, 1, 2, 3, 4, 5, 6, 7}, {-3, -2, -1, 1, 2, 3, 4, 5, 6}},
+        {{0, 8, 9, 14, 15}, {8, 9, 15}},
+        // Far apart: one by one.
+        {{-3, 40}, {-3, 40}},
+        {{1, 35, 39}, {1, 39}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> read;
+        store.visit_files(c.listed, [&read](const FileView& f) { read.push_back(f.id); });
+        EXPECT_EQ(read, c.read) << c.listed.size();
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // in order, on a fresh board in a fresh home folder, from a folder holding a
 // copy of docs/examples/, with the kwboard of this build on the PATH. A
 // ```text block right after a shell block holds lines its output must show,
-// in that order ("/home/sysop" stands for the home folder). A command whose
+// in that order ("/home/sysop" stands for the home folder). "/srv/bbs", the
+// files' folder that the service can read, stands for a folder of the test's
+// own, in the commands and their output alike. A command whose
 // comment says "# exits with N" must end with N. Blocks marked ```sh setup
 // build or install what the test already has and are not run.
 
@@ -78,9 +80,21 @@ std::string trimmed_end(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
+// The text with the documents' folders replaced by the test's own.
+using Places = std::vector<std::pair<std::string, std::string>>;
+std::string placed(std::string text, const Places& places) {
+    for (const auto& [written, real] : places) {
+        for (size_t at = text.find(written); at != std::string::npos;
+             at = text.find(written, at + real.size())) {
+            text.replace(at, written.size(), real);
+        }
+    }
+    return text;
+}
+
 // Whether every expected line is a line of the output, in order.
 std::optional<std::string> first_missing(const std::vector<std::string>& expected,
-                                         const std::string& output, const std::string& home) {
+                                         const std::string& output, const Places& places) {
     std::vector<std::string> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
@@ -88,7 +102,7 @@ std::optional<std::string> first_missing(const std::vector<std::string>& expecte
     }
     size_t at = 0;
     for (std::string want : expected) {
-        want = trimmed_end(std::regex_replace(want, std::regex("/home/sysop"), home));
+        want = trimmed_end(placed(want, places));
         if (want.empty()) {
             continue;
         }
@@ -110,6 +124,8 @@ void run_document(const std::string& name) {
     std::filesystem::path home = folder.path() / "home";
     std::filesystem::path work = folder.path() / "work";
     std::filesystem::create_directories(home);
+    const Places places = {{"/home/sysop", home.string()},
+                           {"/srv/bbs", (folder.path() / "srv" / "bbs").string()}};
     std::filesystem::copy(docs / "examples", work, std::filesystem::copy_options::recursive);
     size_t shell_blocks = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
@@ -117,11 +133,11 @@ void run_document(const std::string& name) {
             continue;
         }
         ++shell_blocks;
-        ShellOutcome run = run_script(work, home, script_of(blocks[i]));
+        ShellOutcome run = run_script(work, home, placed(script_of(blocks[i]), places));
         std::string where = name + ":" + std::to_string(blocks[i].line_number);
         ASSERT_EQ(run.exit_code, 0) << where << "\n" << run.output;
         if (i + 1 < blocks.size() && blocks[i + 1].info == "text") {
-            auto missing = first_missing(blocks[i + 1].lines, run.output, home.string());
+            auto missing = first_missing(blocks[i + 1].lines, run.output, places);
             EXPECT_FALSE(missing) << where << ": the output lacks \"" << missing.value_or("")
                                   << "\"\n"
                                   << run.output;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -29,6 +30,10 @@ class LineAttack : public LineBoard {
             "serve",    "--board",    paths.root.string(), "--plugin", KWBOARD_PLUGIN_FILE,
             "--listen", "127.0.0.1:0"};
         arguments.insert(arguments.end(), more.begin(), more.end());
+        if (::geteuid() == 0) {
+            // A test machine where CI runs as root: only the test calls this board.
+            arguments.push_back("--allow-root");
+        }
         return arguments;
     }
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -45,6 +46,10 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
     : output_(log_folder / "serve.out"), errors_(log_folder / "serve.err") {
     std::vector<std::string> words = {"serve", "--listen", "127.0.0.1:0"};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    if (::geteuid() == 0) {
+        // A test machine where CI runs as root: only the test calls this board.
+        words.push_back("--allow-root");
+    }
     child_.emplace(kwboard.string(), words, output_, errors_);
     const std::string mark = " on 127.0.0.1:";
     for (int i = 0; i < 3000 && port_ == 0 && child_->running(); ++i) {

@@ -1,5 +1,6 @@
 // The search index changes nothing a caller or a sysop can see: over random
-// boards and random searches, through the real plug-in, the results files,
+// boards and random searches (texts of one and two characters among them),
+// through the real plug-in, the results files,
 // the activity log and every request the plug-in files are byte for byte
 // the same with the index and without it; only the queries are fewer.
 //
@@ -105,6 +106,11 @@ class SearchIndexDifferential : public ::testing::Test {
                 s.new_days = days[random() % std::size(days)];
             } else {
                 s.text = random_text(random, rows);
+                // Texts of one and two characters, which the index answers
+                // from its bytes and pairs of bytes, often.
+                if (random() % 3 == 0) {
+                    s.text = s.text.substr(0, 1 + random() % 2);
+                }
             }
             s.include_cdrom = random() % 3 == 0;
             if (random() % 10 == 0) {

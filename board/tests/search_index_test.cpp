@@ -1,5 +1,6 @@
-// The search index never misses a file the plug-in's rule matches, stays in
-// step with the File table, and comes to boards made without it.
+// The search index never misses a file the plug-in's rule matches (and
+// lists no other for texts of one and two bytes), stays in step with the
+// File table, and comes to boards made without it.
 
 #include "calendar/calendar.hpp"
 #include "db/schema.hpp"
@@ -33,8 +34,9 @@ class SearchIndexTest : public ::testing::Test {
     }
 
     // Every file the plug-in would match is in its library's list, and each
-    // list holds only files of its library, once each.
-    void expect_lists_cover_rule(int texts) {
+    // list holds only files of its library, once each; with `short_exact`,
+    // the lists of texts of one and two bytes hold no other file.
+    void expect_lists_cover_rule(int texts, bool short_exact) {
         std::vector<FileRow> rows;
         std::vector<int32_t> libraries;
         Statement ids = db.prepare("SELECT ID FROM Library");
@@ -62,10 +64,12 @@ class SearchIndexTest : public ::testing::Test {
                 }
             }
             for (size_t f = 0; f < rows.size(); ++f) {
-                if (searched[f].match(text)) {
-                    ASSERT_TRUE(listed.count({rows[f].lib_id, rows[f].id}))
-                        << "missed file " << rows[f].id << " for \"" << text << "\"";
-                }
+                bool matches = searched[f].match(text);
+                bool is_listed = listed.count({rows[f].lib_id, rows[f].id}) != 0;
+                ASSERT_TRUE(is_listed || !matches)
+                    << "missed file " << rows[f].id << " for \"" << text << "\"";
+                ASSERT_TRUE(!short_exact || text.size() > 2 || matches || !is_listed)
+                    << "listed file " << rows[f].id << " for \"" << text << "\"";
             }
         }
     }
@@ -77,7 +81,7 @@ class SearchIndexTest : public ::testing::Test {
 };
 
 TEST_F(SearchIndexTest, FindsEveryFileThePluginsRuleMatches) {
-    expect_lists_cover_rule(1500);
+    expect_lists_cover_rule(1500, true);
 }
 
 TEST_F(SearchIndexTest, KeepsInStepWithEveryChangeToTheFileTable) {
@@ -111,7 +115,8 @@ TEST_F(SearchIndexTest, KeepsInStepWithEveryChangeToTheFileTable) {
             .bind(4, fresh.title)
             .bind(5, fresh.description)
             .run();
-        expect_lists_cover_rule(50);
+        // INSERT OR REPLACE leaves the replaced file's entry behind.
+        expect_lists_cover_rule(50, false);
     }
 }
 
@@ -156,6 +161,38 @@ TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
             site.board().add_file(late);
             files.push_back(late);
         }
+    }
+}
+
+TEST(SearchIndex, ABoardOfVersion7GetsTheShortTextsOfItsFiles) {
+    TempFolder folder;
+    BoardPaths paths(folder.path() / "board");
+    create_board(paths, {});
+    std::mt19937 random(5);
+    std::vector<FileRow> files;
+    {
+        // Version 7 had no short texts, and its triggers knew nothing of them.
+        Database db(paths.database, Database::Mode::open_existing);
+        db.execute("DROP TRIGGER FileSearchAdded; DROP TRIGGER FileSearchRemoved; "
+                   "DROP TRIGGER FileSearchChanged; DROP TABLE FileShortSearch; "
+                   "PRAGMA user_version = 7");
+        ASSERT_EQ(make_of(db), BoardMake::older);
+        BoardStore store(db);
+        files = fill_random_board(store, random, 40);
+    }
+    BoardSite site(paths.root, Clock());
+    ASSERT_EQ(make_of(site.database()), BoardMake::current);
+    SearchReads reads(site.database());
+    for (const FileRow& f : files) {
+        std::string text = SearchedTexts(f).title.substr(0, 2);
+        if (text.empty()) {
+            continue;
+        }
+        bool seen = false;
+        reads.visit_files_holding_short(short_text_query(text), [&](int32_t lib_id, int32_t id) {
+            seen = seen || (lib_id == f.lib_id && id == f.id);
+        });
+        EXPECT_TRUE(seen) << "file " << f.id << " not found by \"" << text << "\"";
     }
 }
 
@@ -216,6 +253,10 @@ TEST(SearchIndex, EachByteIsOneCharacterAndOnlyAToZAreFolded) {
     EXPECT_EQ(index_characters("\xe9\xc9\x80\xff"), "\xc3\xa9\xc3\x89\xc2\x80\xc3\xbf");
     EXPECT_EQ(match_query("ab"), std::nullopt);
     EXPECT_EQ(match_query("a\"bc"), "\"A\"\"B\" AND \"\"\"BC\"");
+    EXPECT_EQ(short_text_query("a"), "\"41\"");
+    EXPECT_EQ(short_text_query("\xe9z"), "\"e95a\"");
+    EXPECT_EQ(short_text_query(std::string_view("\0\x01", 2)), "\"0001\"");
+    EXPECT_EQ(short_text_query("abc"), "");
 }
 
 TEST(SearchFilter, TakesWhatThePluginTakesFromTheStartOfASearch) {
@@ -240,7 +281,7 @@ TEST(SearchFilter, TakesWhatThePluginTakesFromTheStartOfASearch) {
     };
     const Case cases[] = {
         {text_search("vir"), {Kind::holding_text, "vir", 0}},
-        {text_search("vi"), {Kind::every_file, "vi", 0}},
+        {text_search("vi"), {Kind::holding_text, "vi", 0}},
         {text_search(""), {Kind::no_file, "", 0}},
         {text_search(std::string(150, 'x')), {Kind::holding_text, std::string(100, 'x'), 0}},
         // A day earlier than the plug-in's threshold of today less 29 days.

@@ -228,6 +228,22 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     EXPECT_TRUE(has("the settings file: " + paths.settings.string() + ": it is larger than"));
 }
 
+TEST_F(SampleBoard, TheCheckNamesALibraryFolderTheBoardsUserCannotRead) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every folder";
+    }
+    BoardSite site = open();
+    std::filesystem::path util = *site.drives().folder_of(site.board().library(10)->path);
+    std::filesystem::permissions(util, std::filesystem::perms::owner_write);
+    std::vector<Finding> findings = check_board(site);
+    std::filesystem::permissions(util, std::filesystem::perms::owner_all);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].where.rfind("library 10 ", 0), 0u) << findings[0].where;
+    EXPECT_NE(findings[0].fault.find(util.string() + " cannot be read by the board's user"),
+              std::string::npos)
+        << findings[0].fault;
+}
+
 TEST_F(SampleBoard, AnOlderBoardKeepsItsLibrariesLettersInItsOwnDrivesFolder) {
     open().database().execute("DROP TABLE Drive; PRAGMA user_version = 2");
     BoardSite read(paths.root, Clock(), BoardSite::Access::read);

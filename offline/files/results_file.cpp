@@ -200,17 +200,18 @@ void ResultsWriter::AddFile(std::int32_t fileId, std::string_view title) {
 }
 
 void ResultsWriter::WriteLine(std::string_view lead, std::string_view text, std::size_t room) {
-    std::string line(lead);
-    for (char c : text) {
-        if (line.size() - lead.size() == room) {
-            break;
-        }
-        if (!BreaksLine(c)) {
-            line += c;
+    line_.assign(lead);
+    // Most texts break no line: they go in whole, or cut, in one piece.
+    auto breaking = std::find_if(text.begin(), text.end(), [](char c) { return BreaksLine(c); });
+    std::string_view whole = text.substr(0, static_cast<std::size_t>(breaking - text.begin()));
+    line_ += whole.substr(0, room);
+    for (auto c = breaking; c != text.end() && line_.size() - lead.size() < room; ++c) {
+        if (!BreaksLine(*c)) {
+            line_ += *c;
         }
     }
-    line += kLineEnd;
-    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    line_ += kLineEnd;
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 } // namespace offline

@@ -149,6 +149,7 @@ class ResultsWriter {
     void WriteLine(std::string_view lead, std::string_view text, std::size_t room);
 
     std::ostream& out_;
+    std::string line_; // the line being written, its room kept from line to line
 };
 
 } // namespace offline

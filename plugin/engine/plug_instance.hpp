@@ -37,7 +37,7 @@ struct TPlugInstance {
     uint8_t LibReported = 0;
     TIdWalk Files; // FileIds, FileCount, FileIndex
     TFileRecord FileRec;
-    std::optional<std::string> FileDesc; // upper-cased copy of FileRec's description
+    bool FileMatches = false; // FileRec, with the description delivered beside it, matches
     TFileRecord ShowRec;
     std::string ShowDesc;
 

@@ -72,7 +72,7 @@ int16_t StartSearch(THostHandle h, TPlugInstance& in, const RequestRecord& comma
 }
 
 int16_t HaltSearch(THostHandle h, TPlugInstance& in) {
-    in.FileDesc.reset();
+    in.FileMatches = false;
     MoveTo(in, psIdle);
     in.Waiting = 0;
     in.Confs.Release();

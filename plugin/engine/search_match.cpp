@@ -7,25 +7,26 @@
 #include <keyword/keyword.h>
 #include <keyword/record_codec.hpp>
 #include <string>
+#include <string_view>
 
 namespace keyword {
-namespace {
 
-// A text search: the upper-cased text in the base name, the title read as
-// upper-cased in place, or the description's upper-cased copy.
-bool HoldsText(const TPlugInstance& in, const std::string& baseName) {
+bool FileMatches(const TPlugInstance& in, std::string_view description) {
+    if (in.SearchType == KW_SEARCH_NEW_FILES) {
+        return in.FileRec.ULDate() >= in.NewSince;
+    }
     const std::string& text = in.SearchText;
     if (text.empty()) {
         return false;
     }
-    return baseName.find(text) != std::string::npos ||
-           ContainsUpperCased(in.FileRec.Title(), text) ||
-           (in.FileDesc && in.FileDesc->find(text) != std::string::npos);
+    std::string_view name = in.FileRec.Name();
+    size_t cut = name.find_last_of("\\:");
+    std::string_view baseName = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    return ContainsUpperCased(baseName, text) || ContainsUpperCased(in.FileRec.Title(), text) ||
+           ContainsUpperCased(description, text);
 }
 
-// Reports a matching file, after the headings of its conference and its
-// library when it is their first.
-void ReportMatch(THostHandle h, TPlugInstance& in, const std::string& baseName) {
+void ReportMatch(THostHandle h, TPlugInstance& in) {
     RequestRecord request;
     if (in.ConfReported == 0) {
         host::FileRequest(h, request.set_code(KW_RQ_CONF_HEADING).set_text(in.Conf.Name()));
@@ -43,27 +44,10 @@ void ReportMatch(THostHandle h, TPlugInstance& in, const std::string& baseName) 
         .set_number(file.Size())
         .set_free(file.Free())
         .set_price(file.Price())
-        .set_file_name(baseName)
+        .set_file_name(BaseName(file.Name()))
         .set_text(file.Title());
     ++in.FoundCount;
     host::FileRequest(h, request);
-}
-
-} // namespace
-
-void ReportIfMatching(THostHandle h, TPlugInstance& in) {
-    // A new-files search looks at the upload date alone: the base name is
-    // made only for a file it reports.
-    if (in.SearchType == KW_SEARCH_NEW_FILES) {
-        if (in.FileRec.ULDate() >= in.NewSince) {
-            ReportMatch(h, in, BaseName(in.FileRec.Name()));
-        }
-        return;
-    }
-    std::string baseName = BaseName(in.FileRec.Name());
-    if (HoldsText(in, baseName)) {
-        ReportMatch(h, in, baseName);
-    }
 }
 
 } // namespace keyword

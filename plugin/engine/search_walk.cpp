@@ -191,20 +191,16 @@ StepOutcome TakeFile(THostHandle, TPlugInstance& in, const void* answer) {
         return NextFile(in);
     }
     in.FileRec.CopyFrom(answer);
-    // One upper-cased copy of each description, made in one pass into
-    // storage the walk reuses file by file.
-    std::string_view description = DeliveredDescription(answer);
-    if (!in.FileDesc) {
-        in.FileDesc.emplace();
-    }
-    in.FileDesc->resize(description.size());
-    std::transform(description.begin(), description.end(), in.FileDesc->begin(),
-                   [](char c) { return UpperAscii(c); });
+    // The description is matched where it was delivered: no copy of it is
+    // kept.
+    in.FileMatches = FileMatches(in, DeliveredDescription(answer));
     return GoOn(in, psMatchFile);
 }
 
 StepOutcome StepMatchFile(THostHandle h, TPlugInstance& in) {
-    ReportIfMatching(h, in);
+    if (in.FileMatches) {
+        ReportMatch(h, in);
+    }
     return NextFile(in);
 }
 

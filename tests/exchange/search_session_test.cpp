@@ -339,7 +339,7 @@ TEST_F(SearchSession, HaltingAtAnyStepStopsTheSearchAndDropsTheLateAnswer) {
         EXPECT_EQ(record.State, keyword::psIdle);
         EXPECT_TRUE(record.Confs.idBytes.empty() && record.Libs.idBytes.empty() &&
                     record.Files.idBytes.empty());
-        EXPECT_FALSE(record.FileDesc);
+        EXPECT_FALSE(record.FileMatches);
         EXPECT_EQ(LogLines().back(), "L14600 10:00 FIRST LAST halted search for ZIP after " +
                                          std::to_string(found) +
                                          (found == 1 ? " file." : " files."));

@@ -47,7 +47,7 @@ TEST_F(EntryPoints, TypeNamesThePluginAndCreatesAZeroedInstanceInItsStartState) 
     EXPECT_EQ(record->SystemName, std::string(150, 'S'));
     EXPECT_EQ(record->PackageReported, (std::array<uint8_t, 4>{}));
     EXPECT_TRUE(record->SelIds.empty());
-    EXPECT_FALSE(record->FileDesc);
+    EXPECT_FALSE(record->FileMatches);
     EXPECT_TRUE(record->ShowDesc.empty());
     EXPECT_EQ(TestHost::Get().ServiceOrdinals(), std::vector<int>{280});
     EXPECT_EQ(ReadWhole(folder.path() / "Velmora.ini"),

@@ -1,6 +1,7 @@
 #include "cli/board_options.hpp"
 
 #include "calendar/calendar.hpp"
+#include "cli/board_user.hpp"
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 
@@ -17,7 +18,9 @@ SysopBoard::SysopBoard(const std::string& folder, Access access)
 }
 
 CLI::Option* add_board_option(CLI::App& command, std::string& folder) {
-    return command.add_option("--board", folder, "Folder of the board")->required();
+    return command.add_option("--board", folder, "Folder of the board")
+        ->required()
+        ->each(require_board_owner);
 }
 
 int64_t limit_of(const std::string& option, const std::string& text, int64_t low, int64_t high,

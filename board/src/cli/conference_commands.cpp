@@ -38,7 +38,7 @@ void add(const ConferenceOptions& o) {
     std::cout << "Conference " << row.id << " \"" << row.name << "\" added.\n";
 }
 
-void list(const std::string& folder) {
+void list_conferences(const std::string& folder) {
     SysopBoard site(folder, BoardSite::Access::read);
     CatalogueStore catalogue(site.database());
     TerminalText text(site);
@@ -91,7 +91,7 @@ void add_conference_commands(CLI::App& app) {
     auto l = std::make_shared<std::string>();
     CLI::App* list_command = conference->add_subcommand("list", "List the conferences.");
     add_board_option(*list_command, *l);
-    list_command->callback([l]() { list(*l); });
+    list_command->callback([l]() { list_conferences(*l); });
 
     auto s = std::make_shared<ConferenceOptions>();
     CLI::App* set_command = conference->add_subcommand("set", "Change a conference.");

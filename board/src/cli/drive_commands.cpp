@@ -48,7 +48,7 @@ void set(const DriveOptions& o) {
     std::cout << "Drive " << letter << " is " << folder.string() << ".\n";
 }
 
-void list(const std::string& folder) {
+void list_drives(const std::string& folder) {
     SysopBoard site(folder, BoardSite::Access::read);
     for (const DriveRow& d : DriveStore(site.database()).drives()) {
         std::filesystem::path where = site.paths().resolve(d.folder);
@@ -76,7 +76,7 @@ void add_drive_commands(CLI::App& app) {
     auto l = std::make_shared<std::string>();
     CLI::App* list_command = drive->add_subcommand("list", "List the drives and their folders.");
     add_board_option(*list_command, *l);
-    list_command->callback([l]() { list(*l); });
+    list_command->callback([l]() { list_drives(*l); });
 }
 
 } // namespace board

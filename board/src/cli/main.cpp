@@ -1,5 +1,6 @@
 // kwboard: the reference board host of the keyword search.
 
+#include "cli/board_user.hpp"
 #include "cli/commands.hpp"
 #include "errors/board_error.hpp"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     board::add_forward_commands(app);
     board::add_settings_commands(app);
     board::add_upkeep_commands(app);
+    board::remember_command_line(argc, argv);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,5 +1,7 @@
 #include "cli/board_options.hpp"
+#include "cli/board_user.hpp"
 #include "cli/commands.hpp"
+#include "cli/listen_reach.hpp"
 #include "cli/stamped_log.hpp"
 #include "line/line_server.hpp"
 #include "session/sysop_report.hpp"
@@ -19,6 +21,7 @@ void add_serve_command(CLI::App& app) {
         int64_t login_delay_ms = 1000;
         int64_t login_seconds = 60;
         int64_t transfer_seconds = 600;
+        bool allow_root = false;
     };
     auto o = std::make_shared<ServeOptions>();
     CLI::App* serve = app.add_subcommand(
@@ -65,7 +68,13 @@ void add_serve_command(CLI::App& app) {
     serve->add_option("--rz", o->settings.transfers.receive_program,
                       "The ZMODEM receive program (default /usr/bin/rz of lrzsz)");
     add_now_option(*serve, o->now);
+    serve->add_flag("--allow-root", o->allow_root,
+                    "Serve even as root: for a test machine that no caller reaches, never for "
+                    "a board on the line");
     serve->callback([o, listen]() {
+        if (!o->allow_root) {
+            refuse_root(o->folder);
+        }
         if (!o->settings.ssh_listen.empty() && listen->count() == 0) {
             o->settings.listen.clear();
         }
@@ -81,11 +90,22 @@ void add_serve_command(CLI::App& app) {
         LineServer server(site, plugin, o->settings, log);
         if (!server.listening_on().empty()) {
             log << "kwboard: serving " << o->folder << " on " << server.listening_on() << std::endl;
+            if (beyond_loopback(server.listening_on())) {
+                log << "kwboard: warning: " << server.listening_on()
+                    << " reaches beyond this machine: callers from the network may call, and "
+                       "telnet carries their passwords in clear"
+                    << std::endl;
+            }
         }
         if (!server.ssh_listening_on().empty()) {
             log << "kwboard: serving " << o->folder << " over SSH on " << server.ssh_listening_on()
                 << std::endl;
             log << "kwboard: the board's SSH host key is " << server.ssh_fingerprint() << std::endl;
+            if (beyond_loopback(server.ssh_listening_on())) {
+                log << "kwboard: warning: " << server.ssh_listening_on()
+                    << " reaches beyond this machine: callers from the network may call"
+                    << std::endl;
+            }
         }
         server.serve();
         log << "kwboard: stopped serving" << std::endl;

@@ -36,8 +36,9 @@ void add_upkeep_commands(CLI::App& app) {
     auto c = std::make_shared<std::string>();
     CLI::App* check_command = app.add_subcommand(
         "check", "Report what needs the sysop: files missing or changed on disk, expressions "
-                 "the plug-in cannot read, libraries on unmapped drives or without their "
-                 "folder, impossible account values. Exits with 1 when there is any.");
+                 "the plug-in cannot read, libraries on unmapped drives, without their "
+                 "folder or in one the board's user cannot read, impossible account values. Exits "
+                 "with 1 when there is any.");
     add_board_option(*check_command, *c);
     check_command->callback([c]() { check(*c); });
 

@@ -30,7 +30,7 @@ class BoardStore {
     // Every file of a library, in order of ID, in one statement.
     void visit_library_files(int32_t lib_id, const FileVisit& visit);
     // The files of these IDs that the board has, in order of ID, in one
-    // statement.
+    // statement. The IDs are in order, each once.
     void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
     BoardSettings settings();
 
@@ -64,6 +64,7 @@ class BoardStore {
     Statement file_;
     Statement library_files_;
     Statement files_;
+    Statement file_range_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

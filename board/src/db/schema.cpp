@@ -143,9 +143,12 @@ CREATE TABLE IF NOT EXISTS NeverCalled (
 
 // Each version's SQL, from the one before it; version 1 from nothing.
 // Version 4: the search index of the files' texts and upload dates.
+// Version 8: the search index made again, with the bytes and pairs of bytes
+// of the files' texts for the shortest texts (a board of version 3 or older
+// gets it twice, in the same transaction).
 const std::array<std::string, board_schema_version> versions = {
     tables_of_version_1,  changes_of_version_2, changes_of_version_3, search_index_tables,
-    changes_of_version_5, changes_of_version_6, changes_of_version_7};
+    changes_of_version_5, changes_of_version_6, changes_of_version_7, search_index_tables};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =

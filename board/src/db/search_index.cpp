@@ -2,13 +2,30 @@
 
 #include <array>
 #include <keyword/keyword.h>
+#include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace board {
 namespace {
 
-constexpr std::array<const char*, 4> index_parts = {"FileSearch", "FileSearchAdded",
-                                                    "FileSearchRemoved", "FileSearchChanged"};
+// A byte as the plug-in compares it: a to z as A to Z, the rest as it is.
+uint32_t folded(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte;
+}
+
+// A short text's token in FileShortSearch: a byte as two hexadecimal digits,
+// a pair of bytes as four, so that the two never meet.
+void append_short_token(uint32_t code, std::string& tokens) {
+    constexpr char digits[] = "0123456789abcdef";
+    for (int shift = code > 0xFF ? 12 : 4; shift >= 0; shift -= 4) {
+        tokens += digits[(code >> shift) & 0xF];
+    }
+}
+
+constexpr std::array<const char*, 5> index_parts = {
+    "FileSearch", "FileShortSearch", "FileSearchAdded", "FileSearchRemoved", "FileSearchChanged"};
 constexpr const char* upload_index = "FileByUpload";
 
 // A record's text as the plug-in reads it: up to its first zero byte, and no
@@ -42,6 +59,67 @@ std::string_view searched_description(std::string_view description) {
     return as_in_record(description, 0);
 }
 
+// What short_texts() makes of a file's three texts: the token of each byte
+// and each pair of bytes side by side in one of them, once each. Its marks
+// and buffers are kept from file to file (one for each connection, which
+// calls it on one thread at a time).
+class ShortTexts {
+  public:
+    std::string_view tokens_of(std::string_view name, std::string_view title,
+                               std::string_view description) {
+        tokens_.clear();
+        add(name);
+        add(title);
+        add(description);
+        for (uint32_t code : codes_) {
+            seen_[code >> 6] &= ~(uint64_t{1} << (code & 63));
+        }
+        codes_.clear();
+        return tokens_;
+    }
+
+  private:
+    void add(std::string_view text) {
+        uint32_t before = 0;
+        for (size_t at = 0; at < text.size(); ++at) {
+            uint32_t byte = folded(text[at]);
+            note(byte);
+            if (at > 0) {
+                note(0x10000 | before << 8 | byte);
+            }
+            before = byte;
+        }
+    }
+
+    void note(uint32_t code) {
+        uint64_t bit = uint64_t{1} << (code & 63);
+        uint64_t& word = seen_[code >> 6];
+        if ((word & bit) == 0) {
+            word |= bit;
+            codes_.push_back(code);
+            append_short_token(code, tokens_);
+            tokens_ += ' ';
+        }
+    }
+
+    // One bit for each byte and each pair of bytes.
+    std::vector<uint64_t> seen_ = std::vector<uint64_t>(0x20000 / 64);
+    std::vector<uint32_t> codes_;
+    std::string tokens_;
+};
+
+void short_texts_function(sqlite3_context* context, int, sqlite3_value** values) {
+    auto text_of = [values](int i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
+        return std::string_view(text ? text : "",
+                                static_cast<size_t>(sqlite3_value_bytes(values[i])));
+    };
+    auto* texts = static_cast<ShortTexts*>(sqlite3_user_data(context));
+    std::string_view tokens = texts->tokens_of(
+        searched_name(text_of(0)), searched_title(text_of(1)), searched_description(text_of(2)));
+    sqlite3_result_text(context, tokens.data(), static_cast<int>(tokens.size()), SQLITE_TRANSIENT);
+}
+
 bool exists(Database& db, const char* name) {
     Statement s = db.prepare("SELECT 1 FROM sqlite_schema WHERE name = ?1");
     s.bind(1, name);
@@ -54,8 +132,16 @@ bool exists(Database& db, const char* name) {
 // a file with every trigram of a text can hold it, and the plug-in decides.
 // The index is a fifth of the size of one with places, and as quick.
 //
+// Texts of one and two bytes have no trigram: FileShortSearch holds, as
+// tokens, each byte and each pair of bytes side by side in one of a file's
+// three texts (short_texts()), so that what it finds for them is exactly
+// what the plug-in will match.
+//
 // An entry's rowid is the file's library and ID (index_key()), so that what
 // the index finds needs no look-up in the File table.
+//
+// The files already there go in with 64 MiB for each table's buffer, not the
+// usual 1 MiB: fewer and larger parts of the index to merge.
 //
 // What is there of an index already goes first: a part missing would leave
 // the rest behind the File table.
@@ -64,18 +150,27 @@ DROP TRIGGER IF EXISTS FileSearchAdded;
 DROP TRIGGER IF EXISTS FileSearchRemoved;
 DROP TRIGGER IF EXISTS FileSearchChanged;
 DROP TABLE IF EXISTS FileSearch;
+DROP TABLE IF EXISTS FileShortSearch;
 CREATE VIRTUAL TABLE FileSearch USING fts5(
   Name, Title, Description,
   content='', columnsize=0, detail=none, tokenize='trigram case_sensitive 1');
+CREATE VIRTUAL TABLE FileShortSearch USING fts5(
+  Texts, content='', columnsize=0, detail=none, tokenize='ascii');
 CREATE TRIGGER FileSearchAdded AFTER INSERT ON File BEGIN
   INSERT INTO FileSearch (rowid, Name, Title, Description)
   VALUES (new.LibID * 4294967296 + (new.ID & 4294967295), searched_name(new.Name),
           searched_title(new.Title), searched_description(new.Description));
+  INSERT INTO FileShortSearch (rowid, Texts)
+  VALUES (new.LibID * 4294967296 + (new.ID & 4294967295),
+          short_texts(new.Name, new.Title, new.Description));
 END;
 CREATE TRIGGER FileSearchRemoved AFTER DELETE ON File BEGIN
   INSERT INTO FileSearch (FileSearch, rowid, Name, Title, Description)
   VALUES ('delete', old.LibID * 4294967296 + (old.ID & 4294967295), searched_name(old.Name),
           searched_title(old.Title), searched_description(old.Description));
+  INSERT INTO FileShortSearch (FileShortSearch, rowid, Texts)
+  VALUES ('delete', old.LibID * 4294967296 + (old.ID & 4294967295),
+          short_texts(old.Name, old.Title, old.Description));
 END;
 CREATE TRIGGER FileSearchChanged
 AFTER UPDATE OF ID, LibID, Name, Title, Description ON File BEGIN
@@ -85,12 +180,25 @@ AFTER UPDATE OF ID, LibID, Name, Title, Description ON File BEGIN
   INSERT INTO FileSearch (rowid, Name, Title, Description)
   VALUES (new.LibID * 4294967296 + (new.ID & 4294967295), searched_name(new.Name),
           searched_title(new.Title), searched_description(new.Description));
+  INSERT INTO FileShortSearch (FileShortSearch, rowid, Texts)
+  VALUES ('delete', old.LibID * 4294967296 + (old.ID & 4294967295),
+          short_texts(old.Name, old.Title, old.Description));
+  INSERT INTO FileShortSearch (rowid, Texts)
+  VALUES (new.LibID * 4294967296 + (new.ID & 4294967295),
+          short_texts(new.Name, new.Title, new.Description));
 END;
 CREATE INDEX IF NOT EXISTS FileByUpload ON File(ULDate, LibID);
+INSERT INTO FileSearch (FileSearch, rank) VALUES ('hashsize', 67108864);
+INSERT INTO FileShortSearch (FileShortSearch, rank) VALUES ('hashsize', 67108864);
 INSERT INTO FileSearch (rowid, Name, Title, Description)
   SELECT LibID * 4294967296 + (ID & 4294967295), searched_name(Name), searched_title(Title),
          searched_description(Description)
   FROM File;
+INSERT INTO FileShortSearch (rowid, Texts)
+  SELECT LibID * 4294967296 + (ID & 4294967295), short_texts(Name, Title, Description)
+  FROM File;
+INSERT INTO FileSearch (FileSearch, rank) VALUES ('hashsize', 1048576);
+INSERT INTO FileShortSearch (FileShortSearch, rank) VALUES ('hashsize', 1048576);
 )sql";
 
 IndexKey index_key(int64_t rowid) {
@@ -113,6 +221,17 @@ std::string index_characters(std::string_view text) {
         }
     }
     return mapped;
+}
+
+std::string short_text_query(std::string_view text) {
+    if (text.empty() || text.size() > 2) {
+        return {};
+    }
+    std::string query = "\"";
+    append_short_token(text.size() == 1 ? folded(text[0])
+                                        : 0x10000 | folded(text[0]) << 8 | folded(text[1]),
+                       query);
+    return query + '"';
 }
 
 std::optional<std::string> match_query(std::string_view text) {
@@ -143,12 +262,21 @@ void add_search_functions(Database& db) {
         {"searched_title", search_function<searched_title>},
         {"searched_description", search_function<searched_description>},
     };
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const Function& f : functions) {
-        if (sqlite3_create_function_v2(db.handle(), f.name, 1,
-                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                       nullptr, f.call, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_create_function_v2(db.handle(), f.name, 1, flags, nullptr, f.call, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK) {
             throw BoardError(std::string("cannot add the search function ") + f.name);
         }
+    }
+    // SQLite owns the short texts' buffers from here on and frees them with
+    // the connection, or at once when the call fails.
+    auto texts = std::make_unique<ShortTexts>();
+    auto free_texts = [](void* p) { delete static_cast<ShortTexts*>(p); };
+    if (sqlite3_create_function_v2(db.handle(), "short_texts", 3, flags, texts.release(),
+                                   short_texts_function, nullptr, nullptr,
+                                   free_texts) != SQLITE_OK) {
+        throw BoardError("cannot add the search function short_texts");
     }
 }
 
@@ -162,7 +290,7 @@ bool has_search_index(Database& db) {
 }
 
 void stop_indexing_new_files(Database& db) {
-    db.execute("DROP TRIGGER IF EXISTS FileSearchAdded");
+    db.execute("DROP TRIGGER IF EXISTS FileSearchAdded; DROP INDEX IF EXISTS FileByUpload");
 }
 
 void create_search_index(Database& db) {

@@ -21,6 +21,7 @@ SearchReads::SearchReads(Database& db)
     : db_(db), begin_snapshot_(db, "SAVEPOINT snapshot"), end_snapshot_(db, "RELEASE snapshot"),
       data_version_(db, "PRAGMA data_version"),
       holding_(db, "SELECT rowid FROM FileSearch WHERE FileSearch MATCH ?1"),
+      holding_short_(db, "SELECT rowid FROM FileShortSearch WHERE FileShortSearch MATCH ?1"),
       uploaded_since_(db, "SELECT LibID, ID FROM File WHERE ULDate >= ?1") {}
 
 BoardVersion SearchReads::version() {
@@ -34,6 +35,15 @@ void SearchReads::visit_files_holding(std::string_view match_query, const FileVi
     ReadScope read(holding_);
     while (holding_.step()) {
         IndexKey key = index_key(holding_.integer(0));
+        visit(key.lib_id, key.file_id);
+    }
+}
+
+void SearchReads::visit_files_holding_short(std::string_view short_query, const FileVisit& visit) {
+    holding_short_.bind(1, short_query);
+    ReadScope read(holding_short_);
+    while (holding_short_.step()) {
+        IndexKey key = index_key(holding_short_.integer(0));
         visit(key.lib_id, key.file_id);
     }
 }

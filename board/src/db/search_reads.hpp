@@ -46,6 +46,9 @@ class SearchReads {
     // Every file of the board that has all the trigrams of an FTS5 query of
     // match_query(), in no particular order.
     void visit_files_holding(std::string_view match_query, const FileVisit& visit);
+    // Every file of the board whose texts hold the text of one or two bytes
+    // of a short_text_query(), in no particular order.
+    void visit_files_holding_short(std::string_view short_query, const FileVisit& visit);
     // Every file uploaded at `since` or later, in no particular order.
     void visit_files_uploaded_since(int32_t since, const FileVisit& visit);
 
@@ -55,6 +58,7 @@ class SearchReads {
     Statement end_snapshot_;
     Statement data_version_;
     Statement holding_;
+    Statement holding_short_;
     Statement uploaded_since_;
 };
 

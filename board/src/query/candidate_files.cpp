@@ -10,10 +10,7 @@ void CandidateFiles::start(SearchReads* reads, SearchFilter filter) {
     stop();
     std::optional<std::string> query;
     if (filter.kind == SearchFilter::Kind::holding_text) {
-        query = match_query(filter.text);
-        if (!query) {
-            return;
-        }
+        query = filter.text.size() < 3 ? short_text_query(filter.text) : match_query(filter.text);
     }
     if (reads != nullptr && filter.kind != SearchFilter::Kind::every_file) {
         reads_ = reads;
@@ -25,16 +22,22 @@ void CandidateFiles::start(SearchReads* reads, SearchFilter filter) {
 void CandidateFiles::stop() {
     reads_ = nullptr;
     read_ = false;
-    std::vector<int32_t>().swap(files_);
-    std::vector<std::pair<int32_t, size_t>>().swap(libraries_);
+    keys_.reset();
+    std::vector<int32_t>().swap(library_ids_);
 }
 
 void CandidateFiles::read_all() {
-    std::vector<std::pair<int32_t, int32_t>> found;
-    auto keep = [&found](int32_t lib_id, int32_t file_id) { found.emplace_back(lib_id, file_id); };
+    std::deque<int64_t>& keys = keys_.emplace();
+    auto keep = [&keys](int32_t lib_id, int32_t file_id) {
+        keys.push_back(int64_t{lib_id} * (int64_t{1} << 32) + static_cast<uint32_t>(file_id));
+    };
     switch (filter_.kind) {
     case SearchFilter::Kind::holding_text:
-        reads_->visit_files_holding(*match_query_, keep);
+        if (filter_.text.size() < 3) {
+            reads_->visit_files_holding_short(*match_query_, keep);
+        } else {
+            reads_->visit_files_holding(*match_query_, keep);
+        }
         break;
     case SearchFilter::Kind::uploaded_since:
         reads_->visit_files_uploaded_since(filter_.since, keep);
@@ -43,40 +46,42 @@ void CandidateFiles::read_all() {
     case SearchFilter::Kind::every_file:
         break;
     }
-    // The index gives its files in order of their keys, mostly in the order
-    // wanted already.
-    if (!std::is_sorted(found.begin(), found.end())) {
-        std::sort(found.begin(), found.end());
-    }
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    files_.clear();
-    libraries_.clear();
-    files_.reserve(found.size());
-    for (const auto& [lib_id, file_id] : found) {
-        if (libraries_.empty() || libraries_.back().first != lib_id) {
-            libraries_.emplace_back(lib_id, files_.size());
-        }
-        files_.push_back(file_id);
+    // The text index gives its files in order of their keys already.
+    if (!std::is_sorted(keys.begin(), keys.end())) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     }
     read_ = true;
 }
 
-std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) const {
-    auto library = std::lower_bound(
-        libraries_.begin(), libraries_.end(), lib_id,
-        [](const std::pair<int32_t, size_t>& l, int32_t id) { return l.first < id; });
-    if (library == libraries_.end() || library->first != lib_id) {
-        return {};
+std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) {
+    library_ids_.clear();
+    if (!keys_) {
+        return library_ids_;
     }
-    size_t end =
-        std::next(library) == libraries_.end() ? files_.size() : std::next(library)->second;
-    return std::span<const int32_t>(files_).subspan(library->second, end - library->second);
+    int64_t first = int64_t{lib_id} * (int64_t{1} << 32);
+    auto from = std::lower_bound(keys_->begin(), keys_->end(), first);
+    auto to = std::upper_bound(from, keys_->end(), first + 0xFFFFFFFF);
+    for (auto key = from; key != to; ++key) {
+        library_ids_.push_back(index_key(*key).file_id);
+    }
+    // In the keys' order a negative ID comes after the others.
+    if (!library_ids_.empty() && library_ids_.back() < library_ids_.front()) {
+        std::sort(library_ids_.begin(), library_ids_.end());
+    }
+    return library_ids_;
 }
 
 bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
                                    const BoardStore::FileVisit& visit) {
     if (reads_ == nullptr) {
         return false;
+    }
+    // A library without candidates is answered at once while the board is
+    // as it was when the lists were read.
+    bool current = read_ && reads_->version() == read_at_;
+    if (current && of_library(lib_id).empty()) {
+        return true;
     }
     SearchReads::Snapshot snapshot(*reads_);
     BoardVersion now = reads_->version();
@@ -89,10 +94,11 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
         }
         read_all();
         read_at_ = now;
+        current = false;
     }
     // An entry the index still has for a file replaced by a writer without
     // recursive triggers may name the file's old library.
-    store.visit_files(of_library(lib_id), [&](const FileView& f) {
+    store.visit_files(current ? library_ids_ : of_library(lib_id), [&](const FileView& f) {
         if (f.lib_id == lib_id) {
             visit(f);
         }

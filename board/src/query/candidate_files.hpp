@@ -10,10 +10,10 @@
 #include "query/search_filter.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace board {
@@ -34,17 +34,20 @@ class CandidateFiles {
 
   private:
     void read_all();
-    std::span<const int32_t> of_library(int32_t lib_id) const;
+    // A library's files, valid until the next call.
+    std::span<const int32_t> of_library(int32_t lib_id);
 
     SearchReads* reads_ = nullptr;
     SearchFilter filter_;
-    std::optional<std::string> match_query_; // of a text search
+    std::optional<std::string> match_query_; // of a text search, in its table's form
     bool read_ = false;
     BoardVersion read_at_;
-    // Each library's files in order of ID, the libraries in order of ID.
-    std::vector<int32_t> files_;
-    // A library and where its files start in files_.
-    std::vector<std::pair<int32_t, size_t>> libraries_;
+    // The files as the index keys them (index_key()), in order: by library,
+    // then by ID as an unsigned number. A deque grows without a copy of
+    // what it holds, which a search of millions of files would double; it is
+    // made only for a search, as even an empty one holds half a kilobyte.
+    std::optional<std::deque<int64_t>> keys_;
+    std::vector<int32_t> library_ids_; // of the library asked for last
 };
 
 } // namespace board

@@ -45,7 +45,7 @@ SearchFilter filter_of_search(const keyword::RequestRecord& start, int32_t now, 
     filter.text = start.text().substr(0, searched_text_length);
     if (filter.text.empty()) {
         filter.kind = SearchFilter::Kind::no_file;
-    } else if (filter.text.size() >= 3) {
+    } else {
         filter.kind = SearchFilter::Kind::holding_text;
     }
     return filter;

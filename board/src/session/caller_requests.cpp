@@ -76,7 +76,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         dialogue_.library_heading(r.text());
         break;
     case KW_RQ_FILE_FOUND:
-        offered_.insert(r.id());
+        offered_.add(r.id());
         dialogue_.file_found(r.id(), results_.file_found(r));
         halt_when_due();
         break;
@@ -88,6 +88,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
         services_.search_ended(line_);
+        results_.abandon();
         dialogue_.search_stopped();
         enter(Phase::choosing);
         break;
@@ -135,7 +136,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_NEXT_TAGGED:
         if (auto command = tagged_.next_command()) {
             if (command->code() == KW_CMD_TAGGED_FILE) {
-                offered_.insert(command->id());
+                offered_.add(command->id());
             }
             send(*command);
         } else {
@@ -186,7 +187,14 @@ bool CallerSession::start_search() {
         }
     }
     halt_after_ = choice->halt_after;
-    results_.start(search_wording(*choice, line_.caller.last_call));
+    // The tag folder line names where the caller's offline reader keeps the
+    // tag file: the caller's folder on the board for a call on one machine,
+    // the caller's own folder on their PC for a call over the line.
+    int32_t now = site_.clock().now();
+    results_.start(*home_,
+                   {search_wording(*choice, line_.caller.last_call), services_.system_name(),
+                    courier_ ? line_.caller.offline_folder : home_->path().string(),
+                    caller_date_text(now) + " " + time_text(now)});
     for (const RequestRecord& command : search_commands(*choice)) {
         send(command);
     }
@@ -223,15 +231,9 @@ void CallerSession::halt_when_due() {
     }
 }
 
-// The tag folder line names where the caller's offline reader keeps the tag
-// file: the caller's folder on the board for a call on one machine, the
-// caller's own folder on their PC for a call over the line.
 bool CallerSession::save_results() {
-    int32_t now = site_.clock().now();
-    std::string tag_folder = courier_ ? line_.caller.offline_folder : home_->path().string();
     try {
-        results_.save(*home_, services_.system_name(), tag_folder,
-                      caller_date_text(now) + " " + time_text(now));
+        results_.save();
     } catch (const BoardError& e) {
         // The caller is told and the call goes on; the old results stay.
         dialogue_.results_not_saved(results_.found(), e.what());

@@ -13,6 +13,7 @@
 #include "session/courier.hpp"
 #include "session/details_report.hpp"
 #include "session/download_desk.hpp"
+#include "session/offered_files.hpp"
 #include "session/results_recorder.hpp"
 #include "session/tagged_run.hpp"
 #include "site/board_site.hpp"
@@ -159,14 +160,14 @@ class CallerSession {
     SearchChoice wished_search_;        // listing: what the caller wants searched
     std::optional<int32_t> halt_after_; // searching: the caller's count of files
     std::vector<ConferenceOffer> offers_;
-    ResultsRecorder results_;
     DetailsReport details_;
     int32_t details_asked_ = 0;
     TaggedRun tagged_;
     std::optional<SessionLock> lock_;
-    std::optional<Folder> home_;          // the caller's folder, held open
-    std::unordered_set<int32_t> offered_; // files the caller may be given
-    std::unordered_set<int32_t> handed_;  // files the plug-in took in this call
+    std::optional<Folder> home_;         // the caller's folder, held open
+    ResultsRecorder results_;            // writes into home_, so goes before it
+    OfferedFiles offered_;               // files the caller may be given
+    std::unordered_set<int32_t> handed_; // files the plug-in took in this call
     // Files taken in the last call but not sent, with their tag status.
     std::unordered_map<int32_t, int16_t> not_sent_;
     size_t quiet_spells_seen_ = 0;

@@ -1,22 +1,19 @@
 #include "session/results_recorder.hpp"
 
-#include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
 #include "site/caller_files.hpp"
 #include "text/safe_text.hpp"
 
+#include <algorithm>
 #include <charconv>
-#include <files/results_file.hpp>
-#include <sstream>
 #include <system_error>
 
 namespace board {
 
-std::string results_title(const FoundFile& f) {
-    // "%-12s %9d  %-11s  %s", written by hand: a search writes one for every
-    // file it finds.
-    std::string text;
-    text.reserve(f.file_name.size() + f.uploaded.size() + f.title.size() + 40);
+void results_title(const FoundFile& f, std::string& text) {
+    // "%-12s %9d  %-11s  %s", written by hand into the caller's room: a search
+    // writes one for every file it finds.
+    text.clear();
     auto padded = [&text](std::string_view piece, size_t width) {
         text += piece;
         if (piece.size() < width) {
@@ -33,71 +30,82 @@ std::string results_title(const FoundFile& f) {
     padded(f.uploaded, 11);
     text += "  ";
     text += f.title;
-    return text;
 }
 
-void ResultsRecorder::start(std::string search_wording) {
-    wording_ = std::move(search_wording);
-    lines_.clear();
-    texts_.clear();
+void ResultsRecorder::abandon() {
+    writer_.reset();
+    file_.reset();
+    out_.str({});
+}
+
+void ResultsRecorder::start(const Folder& home, const ResultsHeading& heading) {
+    abandon();
+    failure_.reset();
     found_ = 0;
+    try {
+        file_.emplace(home, results_file_leaf, "results");
+    } catch (const BoardError& e) {
+        failure_ = e.what();
+    }
+    writer_ = std::make_unique<offline::ResultsWriter>(
+        out_, "Keyword Quarrix search results, " + heading.when, stripped(heading.search_wording),
+        stripped(heading.system_name), stripped(heading.tag_folder));
 }
 
-void ResultsRecorder::add(Line::Kind kind, int32_t file_id, std::string_view text) {
-    texts_ += text;
-    lines_.push_back({kind, file_id, static_cast<uint32_t>(texts_.size())});
+void ResultsRecorder::write_out(size_t at_least) {
+    if (out_.tellp() < static_cast<std::streamoff>(at_least)) {
+        return;
+    }
+    if (!failure_) {
+        try {
+            file_->write(out_.view());
+        } catch (const BoardError& e) {
+            failure_ = e.what();
+        }
+    }
+    out_.str({});
 }
 
-std::string_view ResultsRecorder::text_of(size_t line) const {
-    size_t start = line == 0 ? 0 : lines_[line - 1].end;
-    return std::string_view(texts_).substr(start, lines_[line].end - start);
+template <typename Write> void ResultsRecorder::add(Write write) {
+    if (writer_) {
+        write(*writer_);
+        // Written on in pieces of 64 KiB, so that a large file is never held.
+        write_out(1 << 16);
+    }
+}
+
+std::string_view ResultsRecorder::safe(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return is_control(c); })) {
+        return text;
+    }
+    safe_text_ = stripped(text);
+    return safe_text_;
 }
 
 void ResultsRecorder::conference_heading(const RequestRecord& r) {
-    add(Line::Kind::conference, 0, r.text());
+    add([&](offline::ResultsWriter& w) { w.AddConference(safe(r.text())); });
 }
 
 void ResultsRecorder::library_heading(const RequestRecord& r) {
-    add(Line::Kind::library, 0, r.text());
+    add([&](offline::ResultsWriter& w) { w.AddLibrary(safe(r.text())); });
 }
 
 std::string_view ResultsRecorder::file_found(const RequestRecord& r) {
-    add(Line::Kind::file, r.id(),
-        results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()}));
+    results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()}, title_line_);
+    add([&](offline::ResultsWriter& w) { w.AddFile(r.id(), safe(title_line_)); });
     ++found_;
-    return text_of(lines_.size() - 1);
+    return title_line_;
 }
 
-void ResultsRecorder::save(const Folder& home, const std::string& system_name,
-                           const std::string& tag_folder, const std::string& when) const {
-    NewFile file(home, results_file_leaf, "results");
-    std::ostringstream out;
-    // Written on in pieces, so that a large file is never held twice.
-    auto write_out = [&file, &out](size_t at_least) {
-        if (out.tellp() >= static_cast<std::streamoff>(at_least)) {
-            file.write(out.str());
-            out.str({});
-        }
-    };
-    offline::ResultsWriter writer(out, "Keyword Quarrix search results, " + when,
-                                  stripped(wording_), stripped(system_name), stripped(tag_folder));
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        std::string text = stripped(text_of(i));
-        switch (lines_[i].kind) {
-        case Line::Kind::conference:
-            writer.AddConference(text);
-            break;
-        case Line::Kind::library:
-            writer.AddLibrary(text);
-            break;
-        case Line::Kind::file:
-            writer.AddFile(lines_[i].file_id, text);
-            break;
-        }
-        write_out(1 << 16);
-    }
+void ResultsRecorder::save() {
     write_out(0);
-    file.take_name();
+    writer_.reset();
+    if (failure_ || !file_) {
+        abandon();
+        throw BoardError(failure_.value_or("no search was made"));
+    }
+    file_->take_name();
+    abandon();
 }
 
 } // namespace board

@@ -1,15 +1,22 @@
 #pragma once
-// Gathers what a search reports (conference and library headings, files
-// found) and writes the caller's results file when the search is done.
+// Writes the caller's results file as a search reports (conference and
+// library headings, files found): each line goes into a new file as it
+// comes, and the file takes the results file's name when the search is done.
+// Nothing of a search's results is held but the last title line and the
+// bytes not yet written.
 
 #include "disk/folder.hpp"
+#include "disk/new_file.hpp"
 
 #include <cstdint>
+#include <files/results_file.hpp>
 #include <filesystem>
 #include <keyword/record_codec.hpp>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace board {
 
@@ -23,13 +30,23 @@ struct FoundFile {
     std::string_view title;
 };
 
-// The text of a file's title line: name, size, upload date, title.
-std::string results_title(const FoundFile& file);
+// The text of a file's title line, into `line`: name, size, upload date,
+// title.
+void results_title(const FoundFile& file, std::string& line);
+
+// What the heading lines of a results file say.
+struct ResultsHeading {
+    std::string search_wording;
+    std::string system_name;
+    std::string tag_folder;
+    std::string when;
+};
 
 class ResultsRecorder {
   public:
-    // A new search: forget what the last one reported.
-    void start(std::string search_wording);
+    // A new search, whose results file is written into `home`, which must
+    // outlive the search: what the last one wrote and did not save is gone.
+    void start(const Folder& home, const ResultsHeading& heading);
     void conference_heading(const RequestRecord& request);
     void library_heading(const RequestRecord& request);
     // Returns the file's title line, valid until the next heading or file.
@@ -37,30 +54,29 @@ class ResultsRecorder {
 
     size_t found() const { return found_; }
 
-    // Writes the results file into the caller's folder: a new file that
-    // takes the old one's name once complete, every text without control
-    // characters. Throws BoardError with the reason when it cannot; nothing
-    // of the new file is then left.
-    void save(const Folder& home, const std::string& system_name, const std::string& tag_folder,
-              const std::string& when) const;
+    // The results file takes its name: the new file, every text without
+    // control characters, is whole. Throws BoardError with the reason when
+    // it cannot be, or when a write failed during the search; nothing of the
+    // new file is then left.
+    void save();
+    // The search ended with no results file: what it wrote is gone, and the
+    // last results file stays.
+    void abandon();
 
   private:
-    // Each line as it goes into the file, its text (the heading, or the
-    // file's title line) in one block with all the others', so that a caller
-    // with many results holds little more than their text while the search
-    // runs.
-    struct Line {
-        enum class Kind : uint8_t { conference, library, file } kind;
-        int32_t file_id = 0;
-        uint32_t end = 0; // where its text ends in texts_, which is where the next one's starts
-    };
+    // Writes what is gathered once there is at least `at_least` of it; a
+    // failure is kept for save().
+    void write_out(size_t at_least);
+    template <typename Write> void add(Write write);
+    // The text without control characters: itself when it has none.
+    std::string_view safe(std::string_view text);
 
-    void add(Line::Kind kind, int32_t file_id, std::string_view text);
-    std::string_view text_of(size_t line) const;
-
-    std::string wording_;
-    std::vector<Line> lines_;
-    std::string texts_;
+    std::optional<NewFile> file_;
+    std::ostringstream out_;
+    std::unique_ptr<offline::ResultsWriter> writer_;
+    std::optional<std::string> failure_;
+    std::string title_line_;
+    std::string safe_text_;
     size_t found_ = 0;
 };
 

@@ -10,10 +10,17 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
+
+std::string user_name(uid_t uid) {
+    const passwd* entry = ::getpwuid(uid);
+    return entry ? std::string(entry->pw_name) : "#" + std::to_string(uid);
+}
 
 void check_expression_of(std::vector<Finding>& findings, const std::string& where,
                          const std::string& expression) {
@@ -57,6 +64,12 @@ void check_libraries(BoardSite& site, std::vector<Finding>& findings) {
                                            " FOLDER)"});
         } else if (!std::filesystem::is_directory(*folder, error)) {
             findings.push_back({where, "its folder " + folder->string() + " is not there"});
+        } else if (::access(folder->c_str(), R_OK | X_OK) != 0) {
+            // The check runs as the board's user (kwboard refuses anyone
+            // else), so this is what the board on the line meets too.
+            findings.push_back({where, "its folder " + folder->string() +
+                                           " cannot be read by the board's user " +
+                                           user_name(::geteuid())});
         } else {
             check_files(site, library, *folder, findings);
         }

@@ -3,12 +3,8 @@
 #include <algorithm>
 
 namespace board {
-namespace {
 
-bool is_control(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte < 32 || byte == 127;
-}
+namespace {
 
 std::string with_marks(std::string_view text, bool line_feeds_kept) {
     std::string safe(text);

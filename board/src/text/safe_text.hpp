@@ -23,4 +23,10 @@ std::string fitted(std::string_view text, size_t columns);
 // As a file holds it: control characters left out.
 std::string stripped(std::string_view text);
 
+// Below 32, and 127.
+inline bool is_control(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+}
+
 } // namespace board
