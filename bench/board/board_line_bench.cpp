@@ -108,8 +108,9 @@ int run(int argc, char** argv) {
         }
     }
     std::vector<std::string> serve = {
-        "--board", paths.root.string(), "--plugin", plugin_file().string(),
-        "--now",   "1996-04-07 20:19",  "--nodes",  std::to_string(count)};
+        "--board",       paths.root.string(),  "--plugin", plugin_file().string(),
+        "--now",         "1996-04-07 20:19",   "--nodes",  std::to_string(count),
+        "--per-address", std::to_string(count)};
     if (ssh) {
         serve.insert(serve.end(), {"--ssh", "127.0.0.1:0"});
     }

@@ -3,6 +3,7 @@
 #include "db/caller_passwords.hpp"
 #include "line/password_hash.hpp"
 
+#include <algorithm>
 #include <files/results_file.hpp>
 #include <fstream>
 
@@ -17,9 +18,12 @@ LineBoard::~LineBoard() {
 }
 
 void LineBoard::serve(const std::vector<std::string>& more) {
-    std::vector<std::string> arguments = {
-        "--board", paths.root.string(), "--plugin",      KWBOARD_PLUGIN_FILE,
-        "--now",   "1996-04-07 20:19",  "--login-delay", "20"};
+    std::vector<std::string> arguments = {"--board",  paths.root.string(),
+                                          "--plugin", KWBOARD_PLUGIN_FILE,
+                                          "--now",    "1996-04-07 20:19"};
+    if (std::find(more.begin(), more.end(), "--login-delay") == more.end()) {
+        arguments.insert(arguments.end(), {"--login-delay", "20"});
+    }
     arguments.insert(arguments.end(), more.begin(), more.end());
     server.emplace(KWBOARD_PROGRAM, arguments, folder.path());
     port = server->port();

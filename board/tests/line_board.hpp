@@ -20,8 +20,8 @@ class LineBoard : public KwboardRuns {
     LineBoard();
     ~LineBoard() override;
 
-    // Starts `kwboard serve` with a short wait after a failed login, and
-    // waits until it listens.
+    // Starts `kwboard serve`, with a short wait after a failed login unless
+    // `more` gives one, and waits until it listens.
     void serve(const std::vector<std::string>& more = {});
     // Stops it with SIGTERM, as systemd does; what it wrote to the sysop.
     KwboardEnd stop();

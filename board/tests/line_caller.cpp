@@ -1,5 +1,6 @@
 #include "line_caller.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -309,11 +310,18 @@ bool LineCaller::wait_for(const std::string& text, std::chrono::milliseconds lim
 std::optional<size_t> LineCaller::wait_for_any(const std::vector<std::string>& texts,
                                                std::chrono::milliseconds limit) {
     auto until = Clock::now() + limit;
+    size_t longest = 0;
+    for (const std::string& t : texts) {
+        longest = std::max(longest, t.size());
+    }
+    // Only what came since the last look is searched, so that a long
+    // listing read as it comes costs its length once.
+    size_t from = read_up_to_;
     while (true) {
         std::optional<size_t> first;
         size_t first_at = std::string::npos;
         for (size_t i = 0; i < texts.size(); ++i) {
-            size_t at = screen_.find(texts[i], read_up_to_);
+            size_t at = screen_.find(texts[i], from);
             if (at < first_at) {
                 first = i;
                 first_at = at;
@@ -327,6 +335,7 @@ std::optional<size_t> LineCaller::wait_for_any(const std::vector<std::string>& t
         if (closed_ || now >= until) {
             return std::nullopt;
         }
+        from = std::max(read_up_to_, screen_.size() - std::min(screen_.size(), longest));
         pump(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(until - now),
                       std::chrono::milliseconds(100)));
     }
@@ -470,6 +479,25 @@ bool LineCaller::abort_download() {
     }
     say(std::string(8, '\x18') + std::string(8, '\b'));
     return true;
+}
+
+bool LineCaller::flood(const std::string& bytes, std::chrono::milliseconds limit) {
+    auto until = Clock::now() + limit;
+    while (!closed_ && Clock::now() < until) {
+        pollfd polled{socket_, POLLOUT, 0};
+        if (::poll(&polled, 1, 100) <= 0) {
+            continue;
+        }
+        ssize_t n = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            closed_ = true;
+        }
+    }
+    return closed_;
+}
+
+void LineCaller::nop() {
+    telnet_iac(telnet_, TELNET_NOP);
 }
 
 void LineCaller::drop() {

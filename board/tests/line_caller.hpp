@@ -96,6 +96,11 @@ class LineCaller {
     // them, reading nothing, for at most `limit`; how many it took.
     size_t send_without_reading(const std::string& pattern, size_t bytes,
                                 std::chrono::milliseconds limit);
+    // Sends the bytes over and over, reading nothing, as a flooder does;
+    // true once the board has closed the line, within the limit.
+    bool flood(const std::string& bytes, std::chrono::milliseconds limit);
+    // Telnet's no-operation, all that a silent socket sends.
+    void nop();
 
     // The caller hangs up.
     void drop();

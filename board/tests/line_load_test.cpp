@@ -37,7 +37,8 @@ TEST_F(LineLoad, CallersSideBySideTakeHomeWhatEachTakesHomeAlone) {
         std::filesystem::create_directories(alone.back().pc_folder);
         std::filesystem::create_directories(together.back().pc_folder);
     }
-    serve({"--nodes", std::to_string(callers), "--ssh", "127.0.0.1:0"});
+    serve({"--nodes", std::to_string(callers), "--per-address", std::to_string(callers), "--ssh",
+           "127.0.0.1:0"});
     std::vector<bool> one_by_one = run_line_calls(*server, alone, 1);
     std::vector<bool> side_by_side = run_line_calls(*server, together, callers);
     for (size_t i = 0; i < callers; ++i) {

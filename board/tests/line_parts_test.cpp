@@ -301,8 +301,9 @@ TEST(TelnetLink, TalliesWhatTheSocketTookWithTheEscapingOfByte255) {
     const uint64_t before = link.tally().queued;
     ASSERT_EQ(link.tally().written, before);
 
-    link.send(std::string(4 * 1024 * 1024, '\xff'));
-    EXPECT_EQ(link.tally().queued, before + 8 * 1024 * 1024);
+    // Within what a link lets wait, escaped to twice its size.
+    link.send(std::string(256 * 1024, '\xff'));
+    EXPECT_EQ(link.tally().queued, before + 512 * 1024);
     link.writable();
     EXPECT_LT(link.tally().written, link.tally().queued) << "the socket is full";
     EXPECT_EQ(link.tally().queued - link.tally().written, link.backlog());

@@ -202,6 +202,30 @@ expect -ex {Three wrong tries: the call ends.})");
     EXPECT_FALSE(contains(served.errors, "nopass-secret")) << "nothing secret is logged";
 }
 
+// The address's wait after a wrong password on telnet holds on SSH too: the
+// password sent within it is refused unchecked, the next one is checked
+// once the wait is over.
+TEST_F(SshLine, TheLoginWaitOfAnAddressHoldsOnSshToo) {
+    add_line_caller("dora");
+    serve_ssh({"--login-delay", "3000"});
+    auto guesser = connect();
+    ASSERT_TRUE(guesser->log_in("dora", "guess"));
+    ASSERT_TRUE(guesser->wait_for("Wrong login or password.")) << guesser->screen();
+    guesser->drop();
+    std::filesystem::create_directories(home());
+    auto typed = std::chrono::steady_clock::now();
+    ShellOutcome call = converse("dora", ssh("dora", by_password()), R"(
+expect -ex {password: }; send "dora-secret\r"
+expect -ex {password: }; send "dora-secret\r"
+expect -ex {[Q]uit: }; send "q\r")");
+    EXPECT_EQ(call.exit_code, 0) << call.output;
+    EXPECT_GE(std::chrono::steady_clock::now() - typed, std::chrono::seconds(2));
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "dora on line from")) << served.all();
+    EXPECT_EQ(served.errors.find("a failed login from"), served.errors.rfind("a failed login from"))
+        << "the password within the wait is not checked: " << served.all();
+}
+
 TEST_F(SshLine, TheSysopGivesAndTakesBackACallersKeys) {
     add_line_caller("dora");
     std::filesystem::path key = new_key("dora_key");

@@ -58,6 +58,10 @@ void Dialogue::already_on_line(const std::string& login) {
              << "time. Please call again later.\n";
 }
 
+void Dialogue::login_time_over() {
+    screen() << "\nThe time to log in is over: the call ends.\n";
+}
+
 void Dialogue::call_failed(const std::string& why) {
     screen() << "The board cannot go on with your call: " << shown(why) << "\n";
 }

@@ -49,6 +49,8 @@ class Dialogue {
     void connected(const std::string& first_name, const std::string& second_name,
                    const std::string& system_name);
     void already_on_line(const std::string& login);
+    // A connection on the line that did not log in in time.
+    void login_time_over();
     void stopped_answering();
     // The board could not go on with the call.
     void call_failed(const std::string& why);

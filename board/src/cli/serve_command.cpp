@@ -19,6 +19,7 @@ void add_serve_command(CLI::App& app) {
         ServeSettings settings;
         int64_t idle_seconds = 300;
         int64_t login_delay_ms = 1000;
+        int64_t login_seconds = 60;
         int64_t transfer_seconds = 600;
         bool allow_root = false;
         int64_t start_seconds = 60;
@@ -53,6 +54,14 @@ void add_serve_command(CLI::App& app) {
                      "further failure from the same address (default 1000)")
         ->check(CLI::Range(int64_t(0), int64_t(60000)));
     serve
+        ->add_option("--login-limit", o->login_seconds,
+                     "Seconds a connection has to log in, whatever it sends meanwhile (default 60)")
+        ->check(CLI::Range(int64_t(1), int64_t(3600)));
+    serve
+        ->add_option("--per-address", o->settings.per_address,
+                     "Connections at once from one address (default 4)")
+        ->check(CLI::Range(size_t(1), size_t(1000)));
+    serve
         ->add_option("--transfer-limit", o->transfer_seconds,
                      "Seconds after which a transfer still running is stopped (default 600)")
         ->check(CLI::Range(int64_t(1), int64_t(86400)));
@@ -83,6 +92,7 @@ void add_serve_command(CLI::App& app) {
         }
         o->settings.idle_limit = std::chrono::seconds(o->idle_seconds);
         o->settings.login_delay = std::chrono::milliseconds(o->login_delay_ms);
+        o->settings.login_limit = std::chrono::seconds(o->login_seconds);
         o->settings.transfers.time_limit = std::chrono::seconds(o->transfer_seconds);
         o->settings.transfers.start_limit = std::chrono::seconds(o->start_seconds);
         StampedLog log;

@@ -16,8 +16,15 @@ std::chrono::milliseconds FailedLogins::failed(const std::string& address, Clock
     Failures& f = failures_[address];
     f.count = std::min(f.count + 1, 30);
     f.last = now;
-    auto delay = first_delay_ * (int64_t{1} << (f.count - 1));
-    return std::min<std::chrono::milliseconds>(delay, longest_delay);
+    auto delay = std::min<std::chrono::milliseconds>(first_delay_ * (int64_t{1} << (f.count - 1)),
+                                                     longest_delay);
+    f.next_check = now + delay;
+    return delay;
+}
+
+FailedLogins::Clock::time_point FailedLogins::next_check(const std::string& address) const {
+    auto f = failures_.find(address);
+    return f == failures_.end() ? Clock::time_point{} : f->second.next_check;
 }
 
 } // namespace board

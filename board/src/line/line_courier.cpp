@@ -3,6 +3,7 @@
 #include "caller/dialogue.hpp"
 #include "disk/caller_file.hpp"
 #include "disk/disk_error.hpp"
+#include "disk/folder.hpp"
 #include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
 #include "line/line_screen.hpp"
@@ -48,8 +49,10 @@ LineCourier::~LineCourier() {
 }
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
-    std::filesystem::path root = transfers_folder(site_.paths());
-    make_folders(root);
+    // Never through a link in the place of transfers/.
+    std::filesystem::path root = Folder::open(site_.paths().root)
+                                     .inside(transfers_folder(site_.paths()).filename(), true)
+                                     .path();
     std::string pattern = (root / "line-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw BoardError("the board has no room for a transfer in " + root.string());

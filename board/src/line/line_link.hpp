@@ -13,6 +13,11 @@
 
 namespace board {
 
+// Past this much said that the caller's side has not taken, a link takes no
+// more and the line is dropped: a caller who sends and never reads cannot
+// make the board's memory grow.
+constexpr size_t link_output_limit = 1024 * 1024;
+
 class LinkListener {
   public:
     virtual ~LinkListener() = default;
@@ -38,8 +43,8 @@ class LineLink {
     // The socket for the loop's poll; -1 while the link waits on nothing.
     virtual int fd() const = 0;
     virtual bool wants_to_write() const = 0;
-    // The socket's events; true when the caller's side was heard.
-    virtual bool readable(std::chrono::steady_clock::time_point now) = 0;
+    // The socket's events.
+    virtual void readable(std::chrono::steady_clock::time_point now) = 0;
     virtual void writable() = 0;
     // The link's own clock: a login's wait, its deadline.
     virtual void pump(std::chrono::steady_clock::time_point now) = 0;
@@ -55,6 +60,8 @@ class LineLink {
     // byte went to the caller once `written` passed `queued` as it stood
     // right after the byte was sent.
     virtual SocketTally tally() const = 0;
+    // More was said than link_output_limit lets wait: the line is to go.
+    virtual bool overflowed() const = 0;
 
     virtual bool closed() const = 0;
     virtual void close() = 0;

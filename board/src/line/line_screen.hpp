@@ -46,9 +46,13 @@ class LineScreen : private std::streambuf {
     // The connection has more waiting for the caller than it should hold:
     // the board says nothing more until the caller's side has read it.
     void set_behind(bool behind) { behind_ = behind; }
-    bool behind() const { return behind_; }
+    // Also while more is shown than the connection has taken: a line's turn
+    // that says much gives the connection its turn.
+    bool behind() const { return behind_ || shown_.size() > shown_limit; }
 
   private:
+    static constexpr size_t shown_limit = 64 * 1024;
+
     // The next page.
     void show_more();
     // The caller stopped the listing.

@@ -1,5 +1,6 @@
 #include "line/line_server.hpp"
 
+#include "disk/folder.hpp"
 #include "errors/board_error.hpp"
 #include "line/telnet_link.hpp"
 
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +22,42 @@ void ask_to_stop(int) {
 }
 
 constexpr std::string_view all_lines_busy = "\r\nAll lines are busy; please call again later.\r\n";
+constexpr std::string_view address_busy =
+    "\r\nToo many lines are taken from your address; please call again later.\r\n";
+
+// A caller holds its socket and, in a transfer, the program's two pipes;
+// the board itself its database, the listener, the plug-in and its logs.
+constexpr size_t descriptors_per_node = 3;
+constexpr size_t descriptors_of_board = 64;
+// A line's turn in a round: its plug-in's calls in a row while it has work.
+constexpr auto turn_slice = std::chrono::milliseconds(2);
+constexpr size_t turn_calls = 10000;
+// Out of descriptors, the loop waits this long before it accepts again.
+constexpr auto accept_pause = std::chrono::milliseconds(100);
+
+// The soft limit is raised to the hard one, and nodes the limit cannot
+// serve are refused before the first caller meets them.
+void make_room_for(size_t nodes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    size_t needed = nodes * descriptors_per_node + descriptors_of_board;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        throw BoardError("--nodes " + std::to_string(nodes) + " needs about " +
+                         std::to_string(needed) + " file descriptors, but this process may open " +
+                         std::to_string(limit.rlim_cur) +
+                         " (ulimit -n; LimitNOFILE= in a systemd unit): give fewer nodes or "
+                         "raise the limit");
+    }
+}
 
 // SIGTERM and SIGINT stop the loop between two rounds; they are let through
 // only while it waits, so that none is lost between a look and the wait.
@@ -61,11 +99,25 @@ class StopSignals {
     sigset_t while_waiting_{};
 };
 
+// Descriptors for the nodes, then the board's server lock; throws
+// BoardError when either cannot be had.
+SessionLock ready_to_serve(const BoardPaths& paths, size_t nodes) {
+    make_room_for(nodes);
+    std::optional<SessionLock> lock = SessionLock::take_serving(paths);
+    if (!lock) {
+        throw BoardError("another kwboard serve is serving the board in " + paths.root.string() +
+                         " (it holds " + (paths.root / "serve.lock").string() +
+                         "); stop it before serving the board again");
+    }
+    return std::move(*lock);
+}
+
 } // namespace
 
 LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                        ServeSettings settings, std::ostream& log)
-    : site_(site), settings_(std::move(settings)), log_(log), run_(site, plugin),
+    : site_(site), settings_(std::move(settings)), log_(log),
+      serving_(ready_to_serve(site.paths(), settings_.nodes)), run_(site, plugin),
       passwords_(site.database()),
       failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
                                                        settings_, failed_logins_, log_} {
@@ -79,9 +131,14 @@ LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plug
         ssh_ = std::make_unique<SshDoor>(settings_.ssh_listen, services_);
     }
     // Transfers a stopped server left behind; their books are settled at the
-    // caller's next call.
+    // caller's next call. transfers/ is never a link: what one points at is
+    // not the board's to clear.
+    Folder transfers =
+        Folder::open(site.paths().root).inside(transfers_folder(site.paths()).filename(), true);
     std::error_code error;
-    std::filesystem::remove_all(transfers_folder(site.paths()), error);
+    for (const auto& entry : std::filesystem::directory_iterator(transfers.path(), error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
 }
 
 LineServer::~LineServer() {
@@ -95,8 +152,9 @@ void LineServer::serve() {
     while (stop_asked == 0) {
         polled.clear();
         socket_at.clear();
-        polled.push_back({listener_ ? listener_->fd() : -1, POLLIN, 0});
-        polled.push_back({ssh_ ? ssh_->fd() : -1, POLLIN, 0});
+        bool taking = accepting(SteadyTime::clock::now());
+        polled.push_back({taking && listener_ ? listener_->fd() : -1, POLLIN, 0});
+        polled.push_back({taking && ssh_ ? ssh_->fd() : -1, POLLIN, 0});
         for (const auto& node : nodes_) {
             short events = static_cast<short>((node->wants_to_read() ? POLLIN : 0) |
                                               (node->wants_to_write() ? POLLOUT : 0));
@@ -119,10 +177,10 @@ void LineServer::serve() {
         }
         auto now = SteadyTime::clock::now();
         if ((polled[0].revents & POLLIN) != 0) {
-            accept_callers();
+            accept_callers(now);
         }
         if ((polled[1].revents & POLLIN) != 0) {
-            accept_ssh_callers();
+            accept_ssh_callers(now);
         }
         for (size_t i = 0; i < socket_at.size(); ++i) {
             Node& node = *nodes_[i];
@@ -137,7 +195,7 @@ void LineServer::serve() {
             });
         }
         if (!run_.all_waiting()) {
-            run_.run_round();
+            run_.run_round(turn_slice, turn_calls);
         }
         for (const auto& node : nodes_) {
             guarded(*node, [&] { node->pump(now); });
@@ -185,11 +243,30 @@ template <class Work> void LineServer::guarded(Node& node, Work work) {
     }
 }
 
-void LineServer::accept_callers() {
+size_t LineServer::logging_in() const {
+    return static_cast<size_t>(
+        std::count_if(nodes_.begin(), nodes_.end(), [](const auto& n) { return n->logging_in(); }));
+}
+
+bool LineServer::accepting(SteadyTime now) const {
+    if (now < accept_again_at_) {
+        return false;
+    }
+    return nodes_.size() >= settings_.nodes ||
+           logging_in() < std::max<size_t>(1, settings_.nodes / 2);
+}
+
+void LineServer::accept_callers(SteadyTime now) {
     std::string address;
-    for (int fd; (fd = listener_->accept(address)) >= 0;) {
-        if (no_line_free(address)) {
-            ::send(fd, all_lines_busy.data(), all_lines_busy.size(), MSG_NOSIGNAL);
+    while (accepting(now)) {
+        int fd = listener_->accept(address);
+        if (fd < 0) {
+            out_of_descriptors(now);
+            return;
+        }
+        std::string_view refusal = refusal_for(address);
+        if (!refusal.empty()) {
+            ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL);
             ::close(fd);
             continue;
         }
@@ -198,24 +275,42 @@ void LineServer::accept_callers() {
     }
 }
 
-// A caller on SSH for whom no line is free finds the connection closed: SSH
+// A caller on SSH who is refused a line finds the connection closed: SSH
 // has no words for a caller before the keys are exchanged.
-void LineServer::accept_ssh_callers() {
+void LineServer::accept_ssh_callers(SteadyTime now) {
     std::string address;
-    auto now = SteadyTime::clock::now();
-    while (auto link = ssh_->accept(address, now)) {
-        if (!no_line_free(address)) {
+    while (accepting(now)) {
+        errno = 0;
+        std::unique_ptr<SshLink> link = ssh_->accept(address, now);
+        if (!link) {
+            out_of_descriptors(now);
+            return;
+        }
+        if (refusal_for(address).empty()) {
             nodes_.push_back(std::make_unique<Node>(std::move(link), address, services_, now));
         }
     }
 }
 
-bool LineServer::no_line_free(const std::string& address) {
-    if (nodes_.size() < settings_.nodes) {
-        return false;
+void LineServer::out_of_descriptors(SteadyTime now) {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        log_ << "kwboard: out of file descriptors; new callers wait\n";
+        accept_again_at_ = now + accept_pause;
     }
-    log_ << "kwboard: all lines busy for a caller from " << address << "\n";
-    return true;
+}
+
+std::string_view LineServer::refusal_for(const std::string& address) {
+    if (nodes_.size() >= settings_.nodes) {
+        log_ << "kwboard: all lines busy for a caller from " << address << "\n";
+        return all_lines_busy;
+    }
+    auto from_address = std::count_if(nodes_.begin(), nodes_.end(),
+                                      [&](const auto& n) { return n->address() == address; });
+    if (static_cast<size_t>(from_address) >= settings_.per_address) {
+        log_ << "kwboard: too many lines at once from " << address << "\n";
+        return address_busy;
+    }
+    return {};
 }
 
 // Milliseconds the loop may wait for the sockets: none while a line has its
@@ -226,6 +321,9 @@ int LineServer::wait_time() const {
     }
     auto now = SteadyTime::clock::now();
     auto next = now + std::chrono::seconds(1);
+    if (accept_again_at_ > now) {
+        next = std::min(next, accept_again_at_);
+    }
     for (const auto& node : nodes_) {
         next = std::min(next, node->next_timer());
     }

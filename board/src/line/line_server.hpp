@@ -1,8 +1,10 @@
 #pragma once
 // The board on the line: a telnet server, an SSH server or both, in one
-// process and one thread. Its loop waits on every caller's socket and on the pipes of the transfers
-// that run, and gives every line in a call its turn in the board's run: one entry-point call of the
-// line's plug-in instance, as the board drives callers on one machine.
+// process and one thread. Its loop waits on every caller's socket and on the
+// pipes of the transfers that run, and gives every line in a call its turn in
+// the board's run: the line's plug-in instance is called while it has work,
+// up to a slice of time, so that a search runs as fast as on one machine and
+// the other lines wait no longer than a slice for each.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
@@ -11,18 +13,22 @@
 #include "line/serve_settings.hpp"
 #include "line/ssh_door.hpp"
 #include "session/board_run.hpp"
+#include "site/session_lock.hpp"
 
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <plugin_loader/plugin_library.hpp>
+#include <string_view>
 #include <vector>
 
 namespace board {
 
 class LineServer {
   public:
-    // Listens at once; throws BoardError when it cannot.
+    // Listens at once; throws BoardError when it cannot, when another server
+    // serves the board, or when the process may not open the descriptors
+    // its nodes need.
     LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin, ServeSettings settings,
                std::ostream& log);
     ~LineServer();
@@ -38,9 +44,18 @@ class LineServer {
     void serve();
 
   private:
-    void accept_callers();
-    void accept_ssh_callers();
-    bool no_line_free(const std::string& address);
+    // Whether the loop takes the next connection now: one more than the
+    // nodes is told that all lines are busy, but connections that have not
+    // logged in take at most half the nodes, the rest waiting to be taken.
+    bool accepting(SteadyTime now) const;
+    void accept_callers(SteadyTime now);
+    void accept_ssh_callers(SteadyTime now);
+    // After a failed accept: out of descriptors, the loop pauses its accepts.
+    void out_of_descriptors(SteadyTime now);
+    // The words for a caller refused a line (all busy, too many from the
+    // address), logged; empty when the caller gets one.
+    std::string_view refusal_for(const std::string& address);
+    size_t logging_in() const;
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
@@ -52,6 +67,7 @@ class LineServer {
     BoardSite& site_;
     ServeSettings settings_;
     std::ostream& log_;
+    SessionLock serving_;
     BoardRun run_;
     CallerPasswords passwords_;
     FailedLogins failed_logins_;
@@ -60,6 +76,7 @@ class LineServer {
     std::unique_ptr<SshDoor> ssh_;
     std::vector<std::unique_ptr<Node>> nodes_;
     SteadyTime charge_again_at_{};
+    SteadyTime accept_again_at_{}; // out of descriptors: the loop waits before it accepts again
 };
 
 } // namespace board

@@ -18,7 +18,8 @@
 namespace board {
 namespace {
 
-// More than this waiting for a slow caller, and the board holds back.
+// More than this waiting for a slow caller, and the board holds back and
+// echoes nothing; past the link's limit the line is dropped.
 constexpr size_t backlog_limit = 256 * 1024;
 constexpr int tries = 3;
 // A connection being closed gets this long to take the last words.
@@ -30,7 +31,7 @@ Node::Node(std::unique_ptr<LineLink> link, std::string address, NodeServices& se
            SteadyTime now)
     : services_(services), link_(std::move(link)), address_(std::move(address)), dialogue_(screen_),
       courier_(services.site, services.settings.transfers, dialogue_, screen_, *link_),
-      last_heard_(now),
+      connected_at_(now), now_(now), last_heard_(now),
       code_page_(offline::CodePageNumbered(CodePageSetting(services.site.database()).number())
                      .value_or(default_code_page)) {
     link_->open(*this);
@@ -46,6 +47,7 @@ bool Node::wants_to_read() const {
 }
 
 void Node::readable(SteadyTime now) {
+    now_ = now;
     if (!wants_to_read()) {
         // Only whether the caller is still there: a line gone while its
         // bytes wait is dropped, not polled again and again.
@@ -56,9 +58,7 @@ void Node::readable(SteadyTime now) {
         }
         return;
     }
-    if (link_->readable(now)) {
-        last_heard_ = now;
-    }
+    link_->readable(now);
     if (link_->closed()) {
         drop();
         return;
@@ -84,10 +84,14 @@ void Node::link_opened(const std::optional<std::string>& login) {
 }
 
 void Node::caller_sent(std::string_view bytes) {
+    last_heard_ = now_;
     if (courier_.caller_sent(bytes, SteadyTime::clock::now())) {
         return;
     }
-    if (state_ == State::closing) {
+    // What comes while the board waits is dropped unseen: a password typed
+    // ahead of the next prompt is never echoed.
+    if (state_ == State::closing || state_ == State::waiting_to_check ||
+        state_ == State::waiting_to_retry) {
         return;
     }
     // ZMODEM's "over and out" from the caller's sz that the board's rz left
@@ -96,9 +100,27 @@ void Node::caller_sent(std::string_view bytes) {
         bytes.remove_prefix(2);
     }
     bytes.remove_prefix(screen_.answer_more(bytes));
+    // A line at a time, so that what follows a login is typed at the
+    // password prompt, unseen, and what follows a password waits with it.
+    while (!bytes.empty() && (state_ == State::login || state_ == State::password)) {
+        size_t end = bytes.find_first_of("\r\n");
+        size_t line = end == std::string_view::npos ? bytes.size() : end + 1;
+        type(bytes.substr(0, line));
+        bytes.remove_prefix(line);
+        take_lines(now_);
+    }
+    if ((state_ == State::in_call || state_ == State::characters) && !bytes.empty()) {
+        type(bytes);
+    }
+}
+
+// A caller whose side reads too little gets no echo until it has read.
+void Node::type(std::string_view bytes) {
     std::string echo = typed_.type(bytes);
     flush_screen();
-    link_->send(echo);
+    if (link_->backlog() < backlog_limit) {
+        link_->send(echo);
+    }
 }
 
 void Node::terminal_type(std::string_view name) {
@@ -133,9 +155,7 @@ void Node::take_lines(SteadyTime now) {
             if (!line) {
                 return;
             }
-            typed_.hide(false);
-            check_password(*line, now);
-            explicit_bzero(line->data(), line->size());
+            take_password(*line, now);
             break;
         case State::characters:
             line = typed_.next_line();
@@ -150,11 +170,28 @@ void Node::take_lines(SteadyTime now) {
             }
             return;
         case State::connecting:
+        case State::waiting_to_check:
         case State::waiting_to_retry:
         case State::closing:
             return;
         }
     }
+}
+
+// No password from an address is checked before its wait after a failure
+// is over, on this line or another: a guesser who hangs up after each wrong
+// password gains nothing.
+void Node::take_password(std::string& password, SteadyTime now) {
+    typed_.hide(false);
+    if (now < services_.failed_logins.next_check(address_)) {
+        password_.swap(password);
+        explicit_bzero(password.data(), password.size());
+        state_ = State::waiting_to_check;
+        typed_.forget();
+        return;
+    }
+    check_password(password, now);
+    explicit_bzero(password.data(), password.size());
 }
 
 void Node::check_password(const std::string& password, SteadyTime now) {
@@ -254,6 +291,11 @@ void Node::after_call() {
     close_after_saying();
 }
 
+bool Node::logging_in() const {
+    return state_ == State::connecting || state_ == State::login || state_ == State::password ||
+           state_ == State::waiting_to_check || state_ == State::waiting_to_retry;
+}
+
 bool Node::waits_for_caller() const {
     switch (state_) {
     case State::connecting:
@@ -263,6 +305,7 @@ bool Node::waits_for_caller() const {
         return true;
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());
+    case State::waiting_to_check:
     case State::waiting_to_retry:
     case State::closing:
         return false;
@@ -274,12 +317,18 @@ void Node::pump(SteadyTime now) {
     if (gone()) {
         return;
     }
+    now_ = now;
     link_->pump(now);
     if (link_->closed()) {
         drop();
         return;
     }
     courier_.pump(now, link_->backlog() < backlog_limit);
+    if (state_ == State::waiting_to_check && now >= services_.failed_logins.next_check(address_)) {
+        check_password(password_, now);
+        explicit_bzero(password_.data(), password_.size());
+        password_.clear();
+    }
     if (state_ == State::waiting_to_retry && now >= retry_at_) {
         state_ = State::login;
         typed_.forget();
@@ -294,14 +343,32 @@ void Node::pump(SteadyTime now) {
         hang_up();
         close_after_saying();
     }
+    // Sending nothing but telnet's commands keeps no line: the time to log
+    // in runs from the connection.
+    if (logging_in() && now - connected_at_ >= services_.settings.login_limit) {
+        services_.log << "kwboard: the line from " << address_ << " did not log in in time\n";
+        if (state_ == State::connecting) {
+            drop();
+            return;
+        }
+        dialogue_.login_time_over();
+        close_after_saying();
+    }
     take_lines(now);
     flush_screen();
-    screen_.set_behind(link_->backlog() > backlog_limit);
-    if (state_ == State::closing && (link_->backlog() == 0 || now >= closing_until_)) {
+    if (link_->overflowed()) {
+        services_.log << "kwboard: the line from " << address_
+                      << " read too little of what the board sent; it is dropped\n";
         drop();
         return;
     }
+    screen_.set_behind(link_->backlog() > backlog_limit);
     writable();
+    // Gone in the same turn once the last words went out: the line is free
+    // for the next caller at once.
+    if (state_ == State::closing && (link_->backlog() == 0 || now >= closing_until_)) {
+        drop();
+    }
 }
 
 SteadyTime Node::next_timer() const {
@@ -309,10 +376,16 @@ SteadyTime Node::next_timer() const {
         // Transfers are looked at often: their programs end by themselves.
         return SteadyTime::clock::now() + std::chrono::milliseconds(10);
     }
-    SteadyTime next =
-        state_ == State::waiting_to_retry
-            ? retry_at_
-            : last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    SteadyTime next = last_heard_ + services_.settings.idle_limit + std::chrono::milliseconds(1);
+    if (logging_in()) {
+        next = std::min(next, connected_at_ + services_.settings.login_limit);
+    }
+    if (state_ == State::waiting_to_check) {
+        next = std::min(next, services_.failed_logins.next_check(address_));
+    }
+    if (state_ == State::waiting_to_retry) {
+        next = std::min(next, retry_at_);
+    }
     return std::min(next, link_->next_timer().value_or(next));
 }
 
@@ -344,6 +417,7 @@ void Node::close_after_saying() {
 }
 
 void Node::drop() {
+    explicit_bzero(password_.data(), password_.size());
     hang_up();
     link_->close();
 }

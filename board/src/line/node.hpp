@@ -3,7 +3,7 @@
 // types and reads, the login, the caller's call on the board and its
 // transfers, over a link of either protocol (telnet, SSH). The server's loop
 // hands it the socket's events; the call itself is driven by the board's
-// run, one entry-point call per turn like every other line.
+// run, a turn at a time like every other line.
 
 #include "db/caller_passwords.hpp"
 #include "line/failed_logins.hpp"
@@ -41,10 +41,13 @@ class Node : private LinkListener {
     Node& operator=(const Node&) = delete;
 
     int socket() const { return link_->fd(); }
+    const std::string& address() const { return address_; }
     bool wants_to_write() const { return link_->wants_to_write(); }
     // False while the caller's bytes wait for a transfer program that has
     // its fill: the caller's side is then held back by the connection.
     bool wants_to_read() const;
+    // True until the caller has logged in (or the connection is closing).
+    bool logging_in() const;
     // True once the connection is closed and the node can go.
     bool gone() const { return link_->closed(); }
 
@@ -68,8 +71,9 @@ class Node : private LinkListener {
         connecting,
         login,
         password,
-        characters,
+        waiting_to_check,
         waiting_to_retry,
+        characters,
         in_call,
         closing
     };
@@ -79,7 +83,10 @@ class Node : private LinkListener {
     void window_size(int columns, int rows) override;
     void terminal_type(std::string_view name) override;
 
+    // The caller's keys into lines, and their echo.
+    void type(std::string_view bytes);
     void take_lines(SteadyTime now);
+    void take_password(std::string& password, SteadyTime now);
     void check_password(const std::string& password, SteadyTime now);
     void logged_in(const CallerRow& caller);
     // How the caller's terminal takes the board's texts: as its type tells,
@@ -105,10 +112,13 @@ class Node : private LinkListener {
 
     State state_ = State::connecting;
     std::string login_;
+    std::string password_; // waiting_to_check: the address's wait comes first
     int failures_ = 0;
     SteadyTime retry_at_{};      // waiting_to_retry: the next login prompt
     SteadyTime closing_until_{}; // closing: the last words' time to go out
-    SteadyTime last_heard_;
+    SteadyTime connected_at_;
+    SteadyTime now_;        // the time of the socket's event being handled
+    SteadyTime last_heard_; // the caller's last bytes, telnet's commands aside
     CallerSession* session_ = nullptr;
     bool tagged_call_ = false;
     std::string login_on_line_; // the caller whose call this line carries

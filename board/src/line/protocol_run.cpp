@@ -46,6 +46,10 @@ ProtocolRun::ProtocolRun(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, SteadyTime deadline)
     : deadline_(deadline) {
+    // A program that is not there is named before any pipe or process.
+    if (::access(program.c_str(), X_OK) != 0) {
+        throw BoardError("cannot start " + program.string() + ": " + strerror(errno));
+    }
     int to_child[2];
     int from_child[2];
     make_pipe(to_child);

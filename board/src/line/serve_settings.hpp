@@ -23,6 +23,11 @@ struct ServeSettings {
     // The wait after a first failed login; it doubles with each failure
     // from the same address.
     std::chrono::milliseconds login_delay{1000};
+    // A connection that has not logged in within this is hung up on,
+    // whatever it sends meanwhile.
+    std::chrono::seconds login_limit{60};
+    // Connections at once from one address.
+    size_t per_address = 4;
     TransferSettings transfers;
 };
 

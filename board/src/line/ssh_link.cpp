@@ -7,8 +7,6 @@
 namespace board {
 namespace {
 
-// A connection that has not opened the board's dialogue by then is closed.
-constexpr auto login_time = std::chrono::seconds(60);
 constexpr int tries = 3;
 // Requests to log in of any kind (keys offered, passwords) on one connection.
 constexpr int most_attempts = 20;
@@ -22,7 +20,7 @@ SshLink& link_of(void* self) {
 
 SshLink::SshLink(ssh_session session, std::string address, SshLogins& logins, SteadyTime now)
     : session_(session), address_(std::move(address)), logins_(logins), now_(now),
-      deadline_(now + login_time) {
+      deadline_(now + logins.login_limit()) {
     ssh_set_blocking(session_, 0);
     ssh_callbacks_init(&server_callbacks_);
     server_callbacks_.userdata = this;
@@ -76,9 +74,8 @@ bool SshLink::wants_to_write() const {
     return phase_ != Phase::closed && (ssh_get_poll_flags(session_) & SSH_WRITE_PENDING) != 0;
 }
 
-bool SshLink::readable(SteadyTime now) {
+void SshLink::readable(SteadyTime now) {
     serve(now);
-    return std::exchange(heard_, false);
 }
 
 void SshLink::writable() {
@@ -103,6 +100,10 @@ std::optional<SteadyTime> SshLink::next_timer() const {
 }
 
 void SshLink::send(std::string_view bytes) {
+    if (outgoing_.size() + bytes.size() > link_output_limit) {
+        overflowed_ = true;
+        return;
+    }
     outgoing_.append(bytes);
     tally_.queued += bytes.size();
     flush();
@@ -194,12 +195,18 @@ void SshLink::wrong_password(std::chrono::milliseconds wait) {
 
 int SshLink::on_password(ssh_session, const char* user, const char* password, void* self) {
     SshLink& link = link_of(self);
-    link.heard_ = true;
     ++link.attempts_;
     // Passwords sent ahead of a wrong one's wait, or after the last try, are
     // not checked at all.
     if (link.phase_ != Phase::login || link.login_ || link.holding_ || link.failures_ >= tries ||
         link.attempts_ > most_attempts) {
+        return SSH_AUTH_DENIED;
+    }
+    // Within the address's wait after a failure on any of its lines, the
+    // password is refused unchecked and the connection waits it out.
+    if (SteadyTime next = link.logins_.next_check(link.address_); link.now_ < next) {
+        link.holding_ = true;
+        link.held_until_ = next;
         return SSH_AUTH_DENIED;
     }
     std::chrono::milliseconds wait{0};
@@ -213,7 +220,6 @@ int SshLink::on_password(ssh_session, const char* user, const char* password, vo
 
 int SshLink::on_key(ssh_session, const char* user, ssh_key key, char state, void* self) {
     SshLink& link = link_of(self);
-    link.heard_ = true;
     ++link.attempts_;
     if (link.phase_ != Phase::login || link.login_ || state == SSH_PUBLICKEY_STATE_WRONG ||
         link.attempts_ > most_attempts) {
@@ -245,7 +251,6 @@ ssh_channel SshLink::on_channel(ssh_session session, void* self) {
 int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int is_stderr,
                      void* self) {
     SshLink& link = link_of(self);
-    link.heard_ = true;
     if (link.phase_ == Phase::opened && is_stderr == 0) {
         link.listener_->caller_sent({static_cast<const char*>(data), length});
     }
@@ -255,7 +260,6 @@ int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int 
 int SshLink::on_pty(ssh_session, ssh_channel, const char* term, int width, int height, int, int,
                     void* self) {
     SshLink& link = link_of(self);
-    link.heard_ = true;
     link.listener_->terminal_type(term != nullptr ? term : "");
     link.listener_->window_size(width, height);
     return 0;
@@ -263,14 +267,12 @@ int SshLink::on_pty(ssh_session, ssh_channel, const char* term, int width, int h
 
 int SshLink::on_window(ssh_session, ssh_channel, int width, int height, int, int, void* self) {
     SshLink& link = link_of(self);
-    link.heard_ = true;
     link.listener_->window_size(width, height);
     return 0;
 }
 
 int SshLink::on_shell(ssh_session, ssh_channel, void* self) {
     SshLink& link = link_of(self);
-    link.heard_ = true;
     if (link.phase_ != Phase::login) {
         return 1;
     }

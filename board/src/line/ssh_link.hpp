@@ -26,7 +26,7 @@ class SshLink : public LineLink {
     void open(LinkListener& listener) override;
     int fd() const override;
     bool wants_to_write() const override;
-    bool readable(SteadyTime now) override;
+    void readable(SteadyTime now) override;
     void writable() override;
     void pump(SteadyTime now) override;
     std::optional<SteadyTime> next_timer() const override;
@@ -34,6 +34,7 @@ class SshLink : public LineLink {
     void binary(bool) override {}
     size_t backlog() const override;
     SocketTally tally() const override { return tally_; }
+    bool overflowed() const override { return overflowed_; }
     bool closed() const override { return phase_ == Phase::closed; }
     void close() override;
 
@@ -75,10 +76,10 @@ class SshLink : public LineLink {
     SteadyTime deadline_;  // the login's
     bool holding_ = false; // a wrong password's wait: nothing is read until then
     SteadyTime held_until_{};
-    bool heard_ = false;
     bool caller_left_ = false;
     std::string outgoing_; // beyond the caller's window
     SocketTally tally_;
+    bool overflowed_ = false;
 };
 
 } // namespace board

@@ -1,7 +1,8 @@
 #pragma once
 // Who calls over SSH: the SSH user name is the caller's login, proved by the
 // caller's password (the same check and the same wait per address as on
-// telnet) or by one of the caller's public keys.
+// telnet, across the address's connections) or by one of the caller's
+// public keys.
 
 #include "line/node.hpp"
 #include "line/ssh_key.hpp"
@@ -24,6 +25,12 @@ class SshLogins {
                                            std::chrono::milliseconds& wait);
     // The caller's login when the key is one of theirs.
     std::optional<std::string> by_key(const std::string& user, const ssh_key key);
+    // The first moment a password from the address may be checked.
+    SteadyTime next_check(const std::string& address) const {
+        return services_.failed_logins.next_check(address);
+    }
+    // The time a connection has to log in.
+    std::chrono::seconds login_limit() const { return services_.settings.login_limit; }
     // A request beyond the board's dialogue, for the sysop's log.
     void refused(const std::string& what, const std::string& address);
 

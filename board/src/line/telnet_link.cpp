@@ -18,21 +18,31 @@ void TelnetLink::open(LinkListener& listener) {
     listener_->link_opened(std::nullopt);
 }
 
-bool TelnetLink::readable(std::chrono::steady_clock::time_point) {
+void TelnetLink::readable(std::chrono::steady_clock::time_point) {
     char buffer[65536];
     ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
         close();
-        return false;
+        return;
     }
     if (n < 0) {
-        return false;
+        return;
     }
     channel_.received({buffer, static_cast<size_t>(n)});
     if (channel_.broken()) {
         close();
     }
-    return true;
+}
+
+// Telnet's own answers count with the board's words: a caller who sends
+// commands and never reads is held to the same bound.
+void TelnetLink::to_socket(std::string_view bytes) {
+    if (outgoing_.size() + bytes.size() > link_output_limit) {
+        overflowed_ = true;
+        return;
+    }
+    outgoing_.append(bytes);
+    tally_.queued += bytes.size();
 }
 
 void TelnetLink::writable() {

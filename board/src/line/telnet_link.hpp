@@ -20,7 +20,7 @@ class TelnetLink : public LineLink, private TelnetListener {
     void open(LinkListener& listener) override;
     int fd() const override { return socket_; }
     bool wants_to_write() const override { return !outgoing_.empty(); }
-    bool readable(std::chrono::steady_clock::time_point now) override;
+    void readable(std::chrono::steady_clock::time_point now) override;
     void writable() override;
     void pump(std::chrono::steady_clock::time_point) override {}
     std::optional<std::chrono::steady_clock::time_point> next_timer() const override {
@@ -30,15 +30,13 @@ class TelnetLink : public LineLink, private TelnetListener {
     void binary(bool on) override { channel_.binary(on); }
     size_t backlog() const override { return outgoing_.size(); }
     SocketTally tally() const override { return tally_; }
+    bool overflowed() const override { return overflowed_; }
     bool closed() const override { return socket_ < 0; }
     void close() override;
 
   private:
     void caller_sent(std::string_view bytes) override { listener_->caller_sent(bytes); }
-    void to_socket(std::string_view bytes) override {
-        outgoing_.append(bytes);
-        tally_.queued += bytes.size();
-    }
+    void to_socket(std::string_view bytes) override;
     void window_size(int columns, int rows) override { listener_->window_size(columns, rows); }
     void terminal_type(std::string_view name) override { listener_->terminal_type(name); }
 
@@ -47,6 +45,7 @@ class TelnetLink : public LineLink, private TelnetListener {
     LinkListener* listener_ = nullptr;
     std::string outgoing_; // escaped
     SocketTally tally_;
+    bool overflowed_ = false;
 };
 
 } // namespace board

@@ -62,8 +62,19 @@ void BoardRun::run() {
 }
 
 bool BoardRun::run_round() {
+    return run_round(std::chrono::microseconds(0), 1);
+}
+
+bool BoardRun::run_round(std::chrono::microseconds slice, size_t calls) {
+    using Clock = std::chrono::steady_clock;
     for (CallerSession* session : in_call_) {
-        session->tick();
+        auto until = Clock::now() + slice;
+        for (size_t made = 0; made < calls; ++made) {
+            session->tick();
+            if (session->finished() || session->waiting() || Clock::now() >= until) {
+                break;
+            }
+        }
     }
     std::erase_if(in_call_, [](const CallerSession* s) { return s->finished(); });
     return !in_call_.empty();

@@ -7,6 +7,7 @@
 #include "session/caller_session.hpp"
 #include "site/board_site.hpp"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
@@ -40,6 +41,11 @@ class BoardRun {
     void run();
     // One entry-point call for every line still in a call; false when none is.
     bool run_round();
+    // Each line's turn in the round lasts while its call has work and does
+    // not wait for its caller, up to the slice of time or `calls` calls: a
+    // search runs at the speed of the board's own loop, and no other line
+    // waits for more than a slice of each.
+    bool run_round(std::chrono::microseconds slice, size_t calls);
     // True when every line still in a call waits for its caller.
     bool all_waiting() const;
 

@@ -1,0 +1,173 @@
+// A caller's bytes on the line, whatever they are: through the telnet layer,
+// the login and the board's menu into a call with the real plug-in, on the
+// small board, as kwboard serve's loop drives a line. The input goes to the
+// board's end of a socket pair in pieces, the board's rounds run between
+// them, and whatever the board says is read off and dropped.
+//
+// Stand-ins keep runs fast where speed is no part of what is tested:
+// passwords are compared plainly (yescrypt's cost is its point), the disk's
+// syncs do nothing, and the transfer programs are missing, so a transfer
+// fails at its start.
+#include "calendar/calendar.hpp"
+#include "db/caller_passwords.hpp"
+#include "errors/board_error.hpp"
+#include "line/line_server.hpp"
+#include "line/node.hpp"
+#include "line/password_hash.hpp"
+#include "line/telnet_link.hpp"
+#include "site/board_builder.hpp"
+#include "site/generated_board.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace board {
+
+std::string hash_password(std::string_view password) {
+    return "$plain$" + std::string(password);
+}
+
+bool password_matches(std::string_view password, const std::string& hash) {
+    return hash == hash_password(password);
+}
+
+void check_against_nothing(std::string_view) {}
+
+} // namespace board
+
+// What the board writes is made durable by the disk's syncs; the fuzzer's
+// board is thrown away, and a sync costs more than the rest of a run.
+extern "C" int fsync(int) {
+    return 0;
+}
+
+namespace {
+
+using board::SteadyTime;
+
+// The board, the plug-in and the loop's shared parts, made once.
+struct Line {
+    Line()
+        : folder(make_folder()), paths(folder / "board"),
+          site((make_board(paths), paths.root),
+               board::Clock(*board::parse_date_time("1996-04-07 20:19"))),
+          plugin(KEYWORD_FUZZ_PLUGIN), run(site, plugin), passwords(site.database()),
+          failed_logins(settings.login_delay), services{site,     run,           passwords,
+                                                        settings, failed_logins, log} {}
+    ~Line() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+
+    // In memory where the machine has it: the board writes a file or two a run.
+    static std::filesystem::path make_folder() {
+        std::error_code error;
+        std::filesystem::path under = std::filesystem::is_directory("/dev/shm", error)
+                                          ? std::filesystem::path("/dev/shm")
+                                          : std::filesystem::temp_directory_path();
+        std::string pattern = (under / "fuzz-line-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        return pattern;
+    }
+    void make_board(const board::BoardPaths& where) {
+        // Small, so that a search is a few dozen files: what is fuzzed is
+        // the line, not the walk.
+        board::create_board(where, board::BoardPlan{});
+        board::fill_generated_board(where, {40, 1, 8});
+        board::BoardSite made(where.root,
+                              board::Clock(*board::parse_date_time("1996-04-07 20:19")));
+        board::CallerRow dora;
+        dora.login = "dora";
+        dora.first_name = "DORA";
+        dora.second_name = "DIGGER";
+        dora.terms = {"MEMBER", "REGISTERED"};
+        int64_t id = board::add_caller(made.paths(), made.callers(), dora);
+        board::CallerPasswords(made.database()).set(id, board::hash_password("secret"));
+    }
+
+    std::filesystem::path folder;
+    board::BoardPaths paths;
+    board::BoardSite site;
+    plugin_loader::PluginLibrary plugin;
+    board::ServeSettings settings = [] {
+        board::ServeSettings s;
+        s.login_delay = std::chrono::milliseconds(0);
+        s.transfers.send_program = "/nonexistent/sz";
+        s.transfers.receive_program = "/nonexistent/rz";
+        return s;
+    }();
+    board::BoardRun run;
+    board::CallerPasswords passwords;
+    board::FailedLogins failed_logins;
+    std::ostringstream log;
+    board::NodeServices services;
+};
+
+Line& line() {
+    static Line* made = new Line;
+    return *made;
+}
+
+void drain(int fd) {
+    char buffer[65536];
+    while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    line();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Line& l = line();
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
+        return 0;
+    }
+    SteadyTime now = SteadyTime::clock::now();
+    {
+        board::Node node(std::make_unique<board::TelnetLink>(ends[0]), "fuzz", l.services, now);
+        // The input in pieces, a round of the board's loop after each, then
+        // rounds until the board waits for the caller again.
+        size_t at = 0;
+        int quiet = 0;
+        for (int round = 0; round < 2048 && !node.gone(); ++round) {
+            if (at < size) {
+                size_t piece = std::min<size_t>(128, size - at);
+                if (::send(ends[1], data + at, piece, MSG_NOSIGNAL) > 0) {
+                    at += piece;
+                }
+            } else if (l.run.all_waiting() && ++quiet > 4) {
+                break;
+            }
+            // As the server's loop: a failure of the board ends the line.
+            try {
+                node.readable(now);
+                if (!l.run.all_waiting()) {
+                    l.run.run_round(std::chrono::microseconds(2000), 10000);
+                }
+                node.pump(now);
+            } catch (const board::BoardError& e) {
+                node.fail(e.what());
+            }
+            drain(ends[1]);
+            now += std::chrono::milliseconds(100);
+        }
+        node.hang_up();
+    }
+    ::close(ends[1]);
+    l.log.str({});
+    return 0;
+}
