@@ -51,30 +51,26 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
         words.push_back("--allow-root");
     }
     child_.emplace(kwboard.string(), words, output_, errors_);
-    const std::string mark = " on 127.0.0.1:";
-    for (int i = 0; i < 3000 && port_ == 0 && child_->running(); ++i) {
-        std::string said = file_text(errors_);
-        size_t at = said.find(mark);
-        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
-            port_ = static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    port_ = port_said(" on 127.0.0.1:");
     bool ssh = std::find(arguments.begin(), arguments.end(), "--ssh") != arguments.end();
-    const std::string ssh_mark = " over SSH on 127.0.0.1:";
-    for (int i = 0; ssh && i < 3000 && ssh_port_ == 0 && child_->running(); ++i) {
-        std::string said = file_text(errors_);
-        size_t at = said.find(ssh_mark);
-        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
-            ssh_port_ = static_cast<uint16_t>(std::stoi(said.substr(at + ssh_mark.size())));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+    if (ssh) {
+        ssh_port_ = port_said(" over SSH on 127.0.0.1:");
     }
     if (port_ == 0 || (ssh && ssh_port_ == 0)) {
         throw std::runtime_error("kwboard serve did not listen: " + file_text(errors_));
     }
+}
+
+uint16_t ServedBoard::port_said(const std::string& mark) {
+    for (int i = 0; i < 3000 && child_->running(); ++i) {
+        std::string said = file_text(errors_);
+        size_t at = said.find(mark);
+        if (at != std::string::npos && said.find('\n', at) != std::string::npos) {
+            return static_cast<uint16_t>(std::stoi(said.substr(at + mark.size())));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
 }
 
 size_t ServedBoard::resident_kib() const {

@@ -43,6 +43,9 @@ class ServedBoard {
     End stop();
 
   private:
+    // The port serve says it listens on after `mark`, once it has said so; 0
+    // when it stops first or keeps silent.
+    uint16_t port_said(const std::string& mark);
     size_t status_kib(const std::string& field) const;
 
     std::filesystem::path output_, errors_;
