@@ -275,6 +275,7 @@ TEST(PasswordChecks, TheQueueIsBoundedAndStopsWithoutItsChecks) {
     while (checks.post(hash, "guess") && posted < 100) {
         ++posted;
     }
+    EXPECT_GE(posted, 2u);
     EXPECT_LE(posted, 3u) << "at most the queue and the one being checked";
 }
 
