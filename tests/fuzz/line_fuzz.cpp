@@ -59,8 +59,8 @@ struct Line {
           site((make_board(paths), paths.root),
                board::Clock(*board::parse_date_time("1996-04-07 20:19"))),
           plugin(KEYWORD_FUZZ_PLUGIN), run(site, plugin), passwords(site.database()),
-          failed_logins(settings.login_delay), checks(0, 1),
-          services{site, run, passwords, settings, failed_logins, checks, log} {}
+          failed_logins(settings.login_delay),
+          checks(0, 1), services{site, run, passwords, settings, failed_logins, checks, log} {}
     ~Line() {
         std::error_code error;
         std::filesystem::remove_all(folder, error);
