@@ -9,11 +9,13 @@
 //     whether every honest caller was served, their echo at the menu, the
 //     board's peak memory, and its books.
 //   line_proof prepare --board DIR [--honest N]
-//   line_proof road --connect ADDRESS:PORT --home DIR [--honest N] [--rounds R]
+//   line_proof road --connect ADDRESS:PORT --from FIRST-ADDRESS --home DIR [--honest N]
+//                   [--rounds R]
 //   line_proof books --board DIR --home DIR
 //     The same road in parts, for a board served elsewhere (another network
 //     namespace): make the board, call it, and check its books once it is
-//     stopped.
+//     stopped. The road's callers call from FIRST-ADDRESS and those after it,
+//     one each.
 // Each exits with 0 only when everything it checks holds.
 #include "line_load.hpp"
 #include "line_proof_board.hpp"
@@ -67,12 +69,26 @@ std::string loopback(int group, size_t n) {
            std::to_string(n % 250 + 1);
 }
 
+// The address `n` places after an IPv4 address "A.B.C.D", in its last part.
+std::string address_after(const std::string& first, size_t n) {
+    size_t dot = first.rfind('.');
+    size_t last = dot == std::string::npos ? 256 : std::stoul(first.substr(dot + 1)) + n;
+    if (last > 254) {
+        throw std::runtime_error("line_proof: too many callers after " + first);
+    }
+    return first.substr(0, dot + 1) + std::to_string(last);
+}
+
+// Each honest caller from an address of their own, as from a PC of their
+// own: the board lets only a few lines at once come from one address.
 std::vector<HonestCaller> honest_callers(size_t count, const std::filesystem::path& home,
-                                         bool own_addresses) {
+                                         const std::string& first_address) {
     std::vector<HonestCaller> callers;
     for (const std::string& login : logins_of("h", count)) {
-        callers.push_back({login, own_addresses ? loopback(1, callers.size()) : "",
-                           texts[callers.size() % texts.size()], home});
+        size_t n = callers.size();
+        callers.push_back({login,
+                           first_address.empty() ? loopback(1, n) : address_after(first_address, n),
+                           texts[n % texts.size()], home});
     }
     return callers;
 }
@@ -235,7 +251,7 @@ int soak(const Options& options) {
                   in_the_middle, home, stop_hostile, leech_tally);
         });
     }
-    std::vector<HonestCaller> callers = honest_callers(honest, home, true);
+    std::vector<HonestCaller> callers = honest_callers(honest, home, "");
     for (HonestCaller& c : callers) {
         c.shunned = large.id;
     }
@@ -313,8 +329,8 @@ int road(const Options& options) {
     }
     LineAddress to{connect.substr(0, colon),
                    static_cast<uint16_t>(std::stoul(connect.substr(colon + 1)))};
-    std::vector<HonestCaller> callers =
-        honest_callers(options.number("--honest", 2), options.text("--home"), false);
+    std::vector<HonestCaller> callers = honest_callers(
+        options.number("--honest", 2), options.text("--home"), options.text("--from"));
     HonestTally tally;
     std::atomic<bool> stop{false};
     auto start = Clock::now();

@@ -19,6 +19,10 @@ const std::string download_told = "start your ZMODEM download now";
 const std::string menu = "[Q]uit: ";
 const std::string run_over = "Your tagged run is over";
 const std::string tag_file_offer = "what became of each file? (y/n) ";
+// After a tagged run the board's tag file, each file's fate, goes home with
+// the results.
+const std::string results_sent = "Sent KEYWORD.KQR.";
+const std::string results_and_tags_sent = "Sent KEYWORD.KQR and keyword.tag.";
 
 void write_tags(const std::filesystem::path& file, const std::vector<int32_t>& ids) {
     std::vector<offline::TagPair> pairs;
@@ -131,7 +135,8 @@ bool search_and_tag(Call& call, HonestCaller& caller, size_t round, HonestTally&
                                   line.answer("too? (y/n) ", "n") &&
                                   line.answer("by ZMODEM now? (y/n) ", "y")) &&
           call.step("results home", line.receive_by_zmodem(results)) &&
-          call.step("results sent", line.wait_for("Sent KEYWORD.KQR.")))) {
+          call.step("results sent",
+                    line.wait_for_any({results_sent, results_and_tags_sent}).has_value()))) {
         return false;
     }
     write_tags(pc / "keyword.tag", pick_at_home(results / "KEYWORD.KQR", round, caller.shunned));
