@@ -12,6 +12,7 @@
 #include "db/caller_passwords.hpp"
 #include "line/password_hash.hpp"
 #include "line_load.hpp"
+#include "menu_echo.hpp"
 #include "temp_folder.hpp"
 
 #include <algorithm>
@@ -83,22 +84,6 @@ OnLine line_search(LineCaller& caller, const std::string& text) {
     return best;
 }
 
-// Times the echo of each key the caller types at the menu, a letter then a
-// rub-out, until told to stop.
-std::vector<double> echo_times(LineCaller& caller, const std::atomic<bool>& stop) {
-    std::vector<double> taken;
-    for (bool letter = true; !stop; letter = !letter) {
-        SteadyClock::time_point start = SteadyClock::now();
-        caller.type(letter ? "x" : "\b", "");
-        if (!caller.wait_for(letter ? "x" : "\b \b", std::chrono::seconds(10))) {
-            throw std::runtime_error("a key typed was not echoed");
-        }
-        taken.push_back(seconds_since(start));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return taken;
-}
-
 int run(int argc, char** argv) {
     long long files = argc > 1 ? std::stoll(argv[1]) : 1'000'000;
     TempFolder scratch;
@@ -163,13 +148,12 @@ int run(int argc, char** argv) {
     }
     std::printf("  a kwboard call that only calls and hangs up: %.3f s (taken off its searches)\n",
                 called_alone);
-    std::sort(echoes.begin(), echoes.end());
-    double p99 = echoes.empty() ? 0 : echoes[echoes.size() * 99 / 100];
+    double p99 = p99_of(echoes);
+    double slowest = echoes.empty() ? 0 : *std::max_element(echoes.begin(), echoes.end());
     std::printf("  goal: at most 1.1x each, %s\n", met ? "met" : "missed");
     std::printf("A second caller's keys at the menu meanwhile: %zu echoed, the 99th percentile in "
                 "%.1f ms, the slowest in %.1f ms (goal: at most 100 ms, %s)\n",
-                echoes.size(), p99 * 1000, echoes.empty() ? 0 : echoes.back() * 1000,
-                p99 <= 0.1 ? "met" : "missed");
+                echoes.size(), p99 * 1000, slowest * 1000, p99 <= 0.1 ? "met" : "missed");
     return 0;
 }
 

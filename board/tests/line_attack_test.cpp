@@ -82,6 +82,30 @@ TEST_F(LineAttack, TheLoginWaitOfAnAddressHoldsAcrossConnections) {
     EXPECT_LE(occurrences(served.errors, "a failed login from"), 4u) << guesses << " guesses";
 }
 
+// Passwords sent on the address's every line at once are checked one after
+// another, each after the wait the one before earned; the guesser's lines
+// drop meanwhile and still pay.
+TEST_F(LineAttack, PasswordsSentOnSeveralLinesAtOnceAreCheckedOneAtATime) {
+    add_line_caller("dora");
+    serve({"--login-delay", "2000"});
+    std::vector<std::unique_ptr<LineCaller>> guessers;
+    for (int i = 0; i < 4; ++i) {
+        guessers.push_back(connect());
+        ASSERT_TRUE(guessers.back()->wait_for("Login: "));
+        guessers.back()->type("dora");
+    }
+    for (size_t i = 0; i < guessers.size(); ++i) {
+        ASSERT_TRUE(guessers[i]->wait_for("Password: "));
+    }
+    for (size_t i = 0; i < guessers.size(); ++i) {
+        guessers[i]->type("guess-" + std::to_string(i));
+    }
+    std::this_thread::sleep_for(1s);
+    guessers.clear();
+    KwboardEnd served = stop();
+    EXPECT_EQ(occurrences(served.errors, "a failed login from"), 1u) << served.all();
+}
+
 TEST_F(LineAttack, ConnectionsAtOnceFromOneAddressAreLimited) {
     add_line_caller("dora");
     serve({"--per-address", "2"});

@@ -6,6 +6,7 @@
 #include "caller/dialogue.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_screen.hpp"
+#include "line/password_checks.hpp"
 #include "line/password_hash.hpp"
 #include "line/tag_upload.hpp"
 #include "line/telnet_link.hpp"
@@ -16,6 +17,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -230,6 +233,50 @@ TEST(FailedLogins, TheWaitDoublesWithEachFailureOfAnAddressUpToItsLimit) {
     EXPECT_EQ(failed.failed("10.0.0.2", now + std::chrono::hours(2)),
               std::chrono::milliseconds(100))
         << "forgotten after a quiet hour";
+}
+
+// The answers as the loop gets them: woken by the checks' descriptor.
+std::map<uint64_t, bool> answers_of(PasswordChecks& checks, size_t expected) {
+    std::map<uint64_t, bool> answers;
+    while (answers.size() < expected) {
+        pollfd woken{checks.fd(), POLLIN, 0};
+        if (::poll(&woken, 1, 10'000) != 1) {
+            break;
+        }
+        for (const PasswordChecks::Answer& a : checks.take()) {
+            answers[a.ticket] = a.matches;
+        }
+    }
+    return answers;
+}
+
+TEST(PasswordChecks, EachAnswerComesBackUnderItsTicketWithWorkersOrOnTheLoop) {
+    const std::string hash = hash_password("open sesame");
+    for (size_t workers : {size_t(0), size_t(2)}) {
+        PasswordChecks checks(workers, 8);
+        std::map<uint64_t, bool> expected;
+        for (int round = 0; round < 2; ++round) {
+            expected[*checks.post(hash, "open sesame")] = true;
+            expected[*checks.post(hash, "open sesam")] = false;
+            expected[*checks.post(std::nullopt, "open sesame")] = false;
+            expected[*checks.post("*0", "open sesame")] = false;
+        }
+        EXPECT_EQ(answers_of(checks, expected.size()), expected) << workers << " workers";
+        EXPECT_TRUE(checks.take().empty());
+    }
+}
+
+// A full queue refuses the check rather than grow; the checks still queued
+// when the board stops are dropped, not waited for.
+TEST(PasswordChecks, TheQueueIsBoundedAndStopsWithoutItsChecks) {
+    const std::string hash = hash_password("open sesame");
+    PasswordChecks checks(1, 2);
+    size_t posted = 0;
+    while (checks.post(hash, "guess") && posted < 100) {
+        ++posted;
+    }
+    EXPECT_GE(posted, 2u);
+    EXPECT_LE(posted, 3u) << "at most the queue and the one being checked";
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "site/settings_file.hpp"
 #include "sysop/board_backup.hpp"
 #include "sysop/board_check.hpp"
-#include "sysop/expression_check.hpp"
 #include "sysop/file_texts.hpp"
 #include "temp_folder.hpp"
+#include "text/expression_check.hpp"
 
 #include <csignal>
 #include <fcntl.h>

@@ -59,8 +59,8 @@ struct Line {
           site((make_board(paths), paths.root),
                board::Clock(*board::parse_date_time("1996-04-07 20:19"))),
           plugin(KEYWORD_FUZZ_PLUGIN), run(site, plugin), passwords(site.database()),
-          failed_logins(settings.login_delay), services{site,     run,           passwords,
-                                                        settings, failed_logins, log} {}
+          failed_logins(settings.login_delay),
+          checks(0, 1), services{site, run, passwords, settings, failed_logins, checks, log} {}
     ~Line() {
         std::error_code error;
         std::filesystem::remove_all(folder, error);
@@ -108,6 +108,7 @@ struct Line {
     board::BoardRun run;
     board::CallerPasswords passwords;
     board::FailedLogins failed_logins;
+    board::PasswordChecks checks; // on the loop: each answer in the next round
     std::ostringstream log;
     board::NodeServices services;
 };
@@ -115,6 +116,18 @@ struct Line {
 Line& line() {
     static Line* made = new Line;
     return *made;
+}
+
+// As the server's loop hands out the answers of password checks; one whose
+// line is gone only ends its check.
+void hand_out_checks(Line& l, board::Node* node, SteadyTime now) {
+    for (const board::PasswordChecks::Answer& answer : l.checks.take()) {
+        if (node != nullptr && node->check_waited_for() == answer.ticket) {
+            node->password_checked(answer.matches, now);
+        } else {
+            l.failed_logins.check_ended(answer.ticket);
+        }
+    }
 }
 
 void drain(int fd) {
@@ -154,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             // As the server's loop: a failure of the board ends the line.
             try {
+                hand_out_checks(l, &node, now);
                 node.readable(now);
                 if (!l.run.all_waiting()) {
                     l.run.run_round(std::chrono::microseconds(2000), 10000);
@@ -167,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         node.hang_up();
     }
+    hand_out_checks(l, nullptr, now);
     ::close(ends[1]);
     l.log.str({});
     return 0;

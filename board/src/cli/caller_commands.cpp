@@ -10,7 +10,7 @@
 #include "site/board_site.hpp"
 #include "sysop/account_ranges.hpp"
 #include "sysop/caller_accounts.hpp"
-#include "sysop/expression_check.hpp"
+#include "text/expression_check.hpp"
 #include "text/safe_text.hpp"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
-#include "sysop/expression_check.hpp"
 #include "sysop/file_id_diz.hpp"
 #include "sysop/library_import.hpp"
 #include "sysop/record_limits.hpp"
+#include "text/expression_check.hpp"
 #include "text/safe_text.hpp"
 
 #include <iostream>

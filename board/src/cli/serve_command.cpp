@@ -62,6 +62,11 @@ void add_serve_command(CLI::App& app) {
                      "Connections at once from one address (default 4)")
         ->check(CLI::Range(size_t(1), size_t(1000)));
     serve
+        ->add_option("--password-threads", o->settings.password_threads,
+                     "Threads that check callers' passwords beside the lines (default 2; 0 checks "
+                     "each on the line's loop, which every other line then waits for)")
+        ->check(CLI::Range(size_t(0), size_t(16)));
+    serve
         ->add_option("--transfer-limit", o->transfer_seconds,
                      "Seconds after which a transfer still running is stopped (default 600)")
         ->check(CLI::Range(int64_t(1), int64_t(86400)));

@@ -5,9 +5,9 @@
 #include "line/ssh_host_key.hpp"
 #include "site/board_site.hpp"
 #include "site/settings_file.hpp"
-#include "sysop/expression_check.hpp"
 #include "sysop/record_limits.hpp"
 #include "text/code_page.hpp"
+#include "text/expression_check.hpp"
 #include "text/safe_text.hpp"
 
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "disk/new_file.hpp"
 
 #include "disk/disk_error.hpp"
-#include "site/fault_point.hpp"
+#include "disk/fault_point.hpp"
 
 #include <array>
 #include <atomic>

@@ -27,4 +27,19 @@ FailedLogins::Clock::time_point FailedLogins::next_check(const std::string& addr
     return f == failures_.end() ? Clock::time_point{} : f->second.next_check;
 }
 
+bool FailedLogins::check_running(const std::string& address) const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [&](const auto& r) { return r.second == address; });
+}
+
+std::string FailedLogins::check_ended(uint64_t ticket) {
+    auto r = running_.find(ticket);
+    if (r == running_.end()) {
+        return {};
+    }
+    std::string address = std::move(r->second);
+    running_.erase(r);
+    return address;
+}
+
 } // namespace board

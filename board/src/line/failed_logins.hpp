@@ -3,9 +3,12 @@
 // that address may try again twice as long, up to a limit, so that guessing
 // passwords gets slow. The wait holds for the address, not the connection:
 // no password from it is checked before the wait is over, on whichever line
-// it comes. A good login, or a quiet hour, forgets the address.
+// it comes. A good login, or a quiet hour, forgets the address. One check at
+// a time per address: while one runs, the address's next password waits for
+// its answer, as it would for the check itself.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +26,12 @@ class FailedLogins {
     // The first moment a password from the address may be checked.
     Clock::time_point next_check(const std::string& address) const;
 
+    // A check from the address runs under the ticket until it has ended.
+    void check_started(uint64_t ticket, const std::string& address) { running_[ticket] = address; }
+    bool check_running(const std::string& address) const;
+    // The address whose check it was.
+    std::string check_ended(uint64_t ticket);
+
   private:
     struct Failures {
         int count = 0;
@@ -32,6 +41,7 @@ class FailedLogins {
 
     std::chrono::milliseconds first_delay_;
     std::unordered_map<std::string, Failures> failures_;
+    std::unordered_map<uint64_t, std::string> running_;
 };
 
 } // namespace board

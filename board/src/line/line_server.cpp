@@ -32,6 +32,8 @@ constexpr size_t descriptors_of_board = 64;
 // A line's turn in a round: its plug-in's calls in a row while it has work.
 constexpr auto turn_slice = std::chrono::milliseconds(2);
 constexpr size_t turn_calls = 10000;
+// Password checks waiting for a worker; more, and a line posts again later.
+constexpr size_t password_queue = 64;
 // Out of descriptors, the loop waits this long before it accepts again.
 constexpr auto accept_pause = std::chrono::milliseconds(100);
 
@@ -118,9 +120,9 @@ LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plug
                        ServeSettings settings, std::ostream& log)
     : site_(site), settings_(std::move(settings)), log_(log),
       serving_(ready_to_serve(site.paths(), settings_.nodes)), run_(site, plugin),
-      passwords_(site.database()),
-      failed_logins_(settings_.login_delay), services_{site_,     run_,           passwords_,
-                                                       settings_, failed_logins_, log_} {
+      passwords_(site.database()), failed_logins_(settings_.login_delay),
+      checks_(settings_.password_threads, password_queue),
+      services_{site_, run_, passwords_, settings_, failed_logins_, checks_, log_} {
     if (settings_.listen.empty() && settings_.ssh_listen.empty()) {
         throw BoardError("the board has no address to listen on: give --listen or --ssh");
     }
@@ -155,6 +157,7 @@ void LineServer::serve() {
         bool taking = accepting(SteadyTime::clock::now());
         polled.push_back({taking && listener_ ? listener_->fd() : -1, POLLIN, 0});
         polled.push_back({taking && ssh_ ? ssh_->fd() : -1, POLLIN, 0});
+        polled.push_back({checks_.fd(), POLLIN, 0});
         for (const auto& node : nodes_) {
             short events = static_cast<short>((node->wants_to_read() ? POLLIN : 0) |
                                               (node->wants_to_write() ? POLLOUT : 0));
@@ -181,6 +184,9 @@ void LineServer::serve() {
         }
         if ((polled[1].revents & POLLIN) != 0) {
             accept_ssh_callers(now);
+        }
+        if ((polled[2].revents & POLLIN) != 0) {
+            hand_out_checks(now);
         }
         for (size_t i = 0; i < socket_at.size(); ++i) {
             Node& node = *nodes_[i];
@@ -231,6 +237,23 @@ void LineServer::charge_owed(SteadyTime now, bool last) {
                      << " went out whole to caller " << owed.caller_id
                      << " but could not be charged: " << e.what() << "\n";
             }
+        }
+    }
+}
+
+void LineServer::hand_out_checks(SteadyTime now) {
+    for (const PasswordChecks::Answer& answer : checks_.take()) {
+        auto waiting = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& node) {
+            return node->check_waited_for() == answer.ticket;
+        });
+        if (waiting != nodes_.end()) {
+            guarded(**waiting, [&] { (*waiting)->password_checked(answer.matches, now); });
+            continue;
+        }
+        std::string address = failed_logins_.check_ended(answer.ticket);
+        if (!answer.matches) {
+            failed_logins_.failed(address, now);
+            log_ << "kwboard: a failed login from " << address << "\n";
         }
     }
 }

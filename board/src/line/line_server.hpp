@@ -10,6 +10,7 @@
 #include "line/failed_logins.hpp"
 #include "line/listen_socket.hpp"
 #include "line/node.hpp"
+#include "line/password_checks.hpp"
 #include "line/serve_settings.hpp"
 #include "line/ssh_door.hpp"
 #include "session/board_run.hpp"
@@ -59,6 +60,9 @@ class LineServer {
     // A failure of the board on one line ends that line only.
     template <class Work> void guarded(Node& node, Work work);
     int wait_time() const;
+    // The answers of password checks, each to its line; a line gone
+    // meanwhile still has a wrong password counted against its address.
+    void hand_out_checks(SteadyTime now);
     // Charges of delivered downloads that met another program's lock on the
     // database, written once it lets go; `last` waits for it as long as any
     // write does.
@@ -71,6 +75,7 @@ class LineServer {
     BoardRun run_;
     CallerPasswords passwords_;
     FailedLogins failed_logins_;
+    PasswordChecks checks_;
     NodeServices services_;
     std::optional<ListenSocket> listener_;
     std::unique_ptr<SshDoor> ssh_;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <utility>
 
 namespace board {
 namespace {
@@ -91,7 +92,7 @@ void Node::caller_sent(std::string_view bytes) {
     // What comes while the board waits is dropped unseen: a password typed
     // ahead of the next prompt is never echoed.
     if (state_ == State::closing || state_ == State::waiting_to_check ||
-        state_ == State::waiting_to_retry) {
+        state_ == State::checking || state_ == State::waiting_to_retry) {
         return;
     }
     // ZMODEM's "over and out" from the caller's sz that the board's rz left
@@ -171,6 +172,7 @@ void Node::take_lines(SteadyTime now) {
             return;
         case State::connecting:
         case State::waiting_to_check:
+        case State::checking:
         case State::waiting_to_retry:
         case State::closing:
             return;
@@ -179,24 +181,47 @@ void Node::take_lines(SteadyTime now) {
 }
 
 // No password from an address is checked before its wait after a failure
-// is over, on this line or another: a guesser who hangs up after each wrong
-// password gains nothing.
+// is over, nor while another of its checks runs, on this line or another: a
+// guesser who hangs up after each wrong password, or sends them on several
+// lines at once, gains nothing.
 void Node::take_password(std::string& password, SteadyTime now) {
     typed_.hide(false);
-    if (now < services_.failed_logins.next_check(address_)) {
+    if (!may_check(now) || !check_password(password, now)) {
         password_.swap(password);
-        explicit_bzero(password.data(), password.size());
         state_ = State::waiting_to_check;
         typed_.forget();
-        return;
     }
-    check_password(password, now);
     explicit_bzero(password.data(), password.size());
 }
 
-void Node::check_password(const std::string& password, SteadyTime now) {
-    auto caller = caller_by_password(services_.site, services_.passwords, login_, password);
-    if (!caller) {
+bool Node::may_check(SteadyTime now) const {
+    return now >= services_.failed_logins.next_check(address_) && now >= post_again_at_ &&
+           !services_.failed_logins.check_running(address_);
+}
+
+// The hash is read here, on the loop; the check itself runs on a worker.
+bool Node::check_password(const std::string& password, SteadyTime now) {
+    PasswordOnFile on_file = password_on_file(services_.site, services_.passwords, login_);
+    std::optional<uint64_t> ticket = services_.checks.post(std::move(on_file.hash), password);
+    if (!ticket) {
+        post_again_at_ = now + std::chrono::milliseconds(20);
+        return false;
+    }
+    services_.failed_logins.check_started(*ticket, address_);
+    check_ticket_ = *ticket;
+    checked_for_ = std::move(on_file.caller);
+    state_ = State::checking;
+    return true;
+}
+
+std::optional<uint64_t> Node::check_waited_for() const {
+    return state_ == State::checking ? std::optional(check_ticket_) : std::nullopt;
+}
+
+void Node::password_checked(bool matches, SteadyTime now) {
+    services_.failed_logins.check_ended(check_ticket_);
+    std::optional<CallerRow> caller = std::exchange(checked_for_, std::nullopt);
+    if (!matches || !caller) {
         ++failures_;
         auto delay = services_.failed_logins.failed(address_, now);
         // Neither the login nor the password is logged: either may be the
@@ -210,9 +235,10 @@ void Node::check_password(const std::string& password, SteadyTime now) {
             state_ = State::waiting_to_retry;
             retry_at_ = now + delay;
         }
-        return;
+    } else {
+        logged_in(*caller);
     }
-    logged_in(*caller);
+    flush_screen();
 }
 
 void Node::logged_in(const CallerRow& caller) {
@@ -293,7 +319,8 @@ void Node::after_call() {
 
 bool Node::logging_in() const {
     return state_ == State::connecting || state_ == State::login || state_ == State::password ||
-           state_ == State::waiting_to_check || state_ == State::waiting_to_retry;
+           state_ == State::waiting_to_check || state_ == State::checking ||
+           state_ == State::waiting_to_retry;
 }
 
 bool Node::waits_for_caller() const {
@@ -306,6 +333,7 @@ bool Node::waits_for_caller() const {
     case State::in_call:
         return !courier_.busy() && (dialogue_.asking() || screen_.holding());
     case State::waiting_to_check:
+    case State::checking:
     case State::waiting_to_retry:
     case State::closing:
         return false;
@@ -324,8 +352,7 @@ void Node::pump(SteadyTime now) {
         return;
     }
     courier_.pump(now, link_->backlog() < backlog_limit);
-    if (state_ == State::waiting_to_check && now >= services_.failed_logins.next_check(address_)) {
-        check_password(password_, now);
+    if (state_ == State::waiting_to_check && may_check(now) && check_password(password_, now)) {
         explicit_bzero(password_.data(), password_.size());
         password_.clear();
     }
@@ -380,8 +407,10 @@ SteadyTime Node::next_timer() const {
     if (logging_in()) {
         next = std::min(next, connected_at_ + services_.settings.login_limit);
     }
-    if (state_ == State::waiting_to_check) {
-        next = std::min(next, services_.failed_logins.next_check(address_));
+    // A check running for the address wakes the loop when it is answered.
+    if (state_ == State::waiting_to_check && !services_.failed_logins.check_running(address_)) {
+        next =
+            std::min(next, std::max(services_.failed_logins.next_check(address_), post_again_at_));
     }
     if (state_ == State::waiting_to_retry) {
         next = std::min(next, retry_at_);

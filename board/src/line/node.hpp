@@ -11,6 +11,7 @@
 #include "line/line_dialogue.hpp"
 #include "line/line_link.hpp"
 #include "line/line_screen.hpp"
+#include "line/password_checks.hpp"
 #include "line/serve_settings.hpp"
 #include "line/typed_lines.hpp"
 #include "session/board_run.hpp"
@@ -29,6 +30,7 @@ struct NodeServices {
     CallerPasswords& passwords;
     const ServeSettings& settings;
     FailedLogins& failed_logins;
+    PasswordChecks& checks;
     std::ostream& log;
 };
 
@@ -51,6 +53,11 @@ class Node : private LinkListener {
     // True once the connection is closed and the node can go.
     bool gone() const { return link_->closed(); }
 
+    // The ticket of the password check the line waits for, if it waits.
+    std::optional<uint64_t> check_waited_for() const;
+    // The check's answer, in the loop's turn after it came.
+    void password_checked(bool matches, SteadyTime now);
+
     void readable(SteadyTime now);
     void writable();
     // The node's own work after the socket's events and the board's round:
@@ -72,6 +79,7 @@ class Node : private LinkListener {
         login,
         password,
         waiting_to_check,
+        checking,
         waiting_to_retry,
         characters,
         in_call,
@@ -87,7 +95,9 @@ class Node : private LinkListener {
     void type(std::string_view bytes);
     void take_lines(SteadyTime now);
     void take_password(std::string& password, SteadyTime now);
-    void check_password(const std::string& password, SteadyTime now);
+    // False when the checks are full: the line waits and posts again.
+    bool check_password(const std::string& password, SteadyTime now);
+    bool may_check(SteadyTime now) const;
     void logged_in(const CallerRow& caller);
     // How the caller's terminal takes the board's texts: as its type tells,
     // as the caller answered once, else asked now; then the call.
@@ -114,8 +124,11 @@ class Node : private LinkListener {
     std::string login_;
     std::string password_; // waiting_to_check: the address's wait comes first
     int failures_ = 0;
-    SteadyTime retry_at_{};      // waiting_to_retry: the next login prompt
-    SteadyTime closing_until_{}; // closing: the last words' time to go out
+    SteadyTime post_again_at_{};           // waiting_to_check: the checks were full
+    uint64_t check_ticket_ = 0;            // checking: the answer waited for
+    std::optional<CallerRow> checked_for_; // checking: the login's caller, if any
+    SteadyTime retry_at_{};                // waiting_to_retry: the next login prompt
+    SteadyTime closing_until_{};           // closing: the last words' time to go out
     SteadyTime connected_at_;
     SteadyTime now_;        // the time of the socket's event being handled
     SteadyTime last_heard_; // the caller's last bytes, telnet's commands aside

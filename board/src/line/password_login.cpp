@@ -4,21 +4,31 @@
 
 namespace board {
 
-std::optional<CallerRow> caller_by_password(BoardSite& site, CallerPasswords& passwords,
-                                            const std::string& login, std::string_view password) {
-    auto caller = site.callers().find(login);
-    std::optional<std::string> hash;
-    if (caller) {
-        hash = passwords.hash_of(caller->id);
+PasswordOnFile password_on_file(BoardSite& site, CallerPasswords& passwords,
+                                const std::string& login) {
+    PasswordOnFile on_file;
+    on_file.caller = site.callers().find(login);
+    if (on_file.caller) {
+        on_file.hash = passwords.hash_of(on_file.caller->id);
     }
+    return on_file;
+}
+
+bool password_is_on_file(const std::optional<std::string>& hash, std::string_view password) {
     if (!hash) {
         check_against_nothing(password);
+        return false;
+    }
+    return password_matches(password, *hash);
+}
+
+std::optional<CallerRow> caller_by_password(BoardSite& site, CallerPasswords& passwords,
+                                            const std::string& login, std::string_view password) {
+    PasswordOnFile on_file = password_on_file(site, passwords, login);
+    if (!password_is_on_file(on_file.hash, password)) {
         return std::nullopt;
     }
-    if (!password_matches(password, *hash)) {
-        return std::nullopt;
-    }
-    return caller;
+    return on_file.caller;
 }
 
 } // namespace board

@@ -26,6 +26,8 @@ struct ServeSettings {
     // A connection that has not logged in within this is hung up on,
     // whatever it sends meanwhile.
     std::chrono::seconds login_limit{60};
+    // Threads that check passwords beside the loop; none: on the loop.
+    size_t password_threads = 2;
     // Connections at once from one address.
     size_t per_address = 4;
     TransferSettings transfers;

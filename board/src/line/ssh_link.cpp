@@ -204,7 +204,7 @@ int SshLink::on_password(ssh_session, const char* user, const char* password, vo
     }
     // Within the address's wait after a failure on any of its lines, the
     // password is refused unchecked and the connection waits it out.
-    if (SteadyTime next = link.logins_.next_check(link.address_); link.now_ < next) {
+    if (SteadyTime next = link.logins_.next_check(link.address_, link.now_); link.now_ < next) {
         link.holding_ = true;
         link.held_until_ = next;
         return SSH_AUTH_DENIED;

@@ -7,6 +7,7 @@
 #include "line/node.hpp"
 #include "line/ssh_key.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -25,9 +26,14 @@ class SshLogins {
                                            std::chrono::milliseconds& wait);
     // The caller's login when the key is one of theirs.
     std::optional<std::string> by_key(const std::string& user, const ssh_key key);
-    // The first moment a password from the address may be checked.
-    SteadyTime next_check(const std::string& address) const {
-        return services_.failed_logins.next_check(address);
+    // The first moment a password from the address may be checked: while a
+    // check of its runs beside the loop for another line, a moment later.
+    SteadyTime next_check(const std::string& address, SteadyTime now) const {
+        SteadyTime next = services_.failed_logins.next_check(address);
+        if (services_.failed_logins.check_running(address)) {
+            next = std::max(next, now + std::chrono::milliseconds(50));
+        }
+        return next;
     }
     // The time a connection has to log in.
     std::chrono::seconds login_limit() const { return services_.settings.login_limit; }

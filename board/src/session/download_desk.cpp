@@ -1,9 +1,9 @@
 #include "session/download_desk.hpp"
 
 #include "disk/disk_error.hpp"
+#include "disk/fault_point.hpp"
 #include "disk/new_file.hpp"
 #include "site/caller_files.hpp"
-#include "site/fault_point.hpp"
 #include "site/library_file.hpp"
 
 #include <keyword/keyword.h>

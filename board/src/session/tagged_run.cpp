@@ -1,9 +1,9 @@
 #include "session/tagged_run.hpp"
 
 #include "disk/disk_error.hpp"
+#include "disk/fault_point.hpp"
 #include "session/books.hpp"
 #include "site/caller_files.hpp"
-#include "site/fault_point.hpp"
 
 #include <files/results_file.hpp>
 #include <keyword/keyword.h>

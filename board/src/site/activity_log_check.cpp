@@ -1,8 +1,8 @@
 #include "site/activity_log_check.hpp"
 
+#include "disk/fault_point.hpp"
 #include "disk/folder.hpp"
 #include "errors/board_error.hpp"
-#include "site/fault_point.hpp"
 #include "site/settings_file.hpp"
 
 #include <cerrno>

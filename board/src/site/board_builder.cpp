@@ -6,7 +6,7 @@
 #include "disk/new_file.hpp"
 #include "errors/board_error.hpp"
 #include "site/settings_file.hpp"
-#include "sysop/expression_check.hpp"
+#include "text/expression_check.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "sysop/account_ranges.hpp"
 #include "sysop/caller_accounts.hpp"
 #include "sysop/catalogue_store.hpp"
-#include "sysop/expression_check.hpp"
+#include "text/expression_check.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "site/fault_point.hpp"
+#include "disk/fault_point.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "sysop/expression_check.hpp"
+#include "text/expression_check.hpp"
 
 #include "errors/board_error.hpp"
 
