@@ -315,7 +315,8 @@ expect -ex {now? (y/n) }; send "y\r"
 }
 expect -ex {[Q]uit: }; send "q\r"
 expect -ex {Goodbye.})");
-    ASSERT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_EQ(first.exit_code, 0) << first.output << "\nserve said:\n"
+                                  << ReadWhole(folder.path() / "serve.err");
     std::string home = ReadWhole(pc_folder("dora") / "KEYWORD.KQR");
     ASSERT_FALSE(home.empty());
     EXPECT_EQ(home, ReadWhole(caller_folder("dora") / "KEYWORD.KQR")) << "byte for byte";
