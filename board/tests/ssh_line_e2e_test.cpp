@@ -74,12 +74,15 @@ class SshLine : public LineBoard {
     }
 
     // An expect script run in the caller's PC folder: `spawn` then the
-    // dialogue; a timeout or an early close fails it.
+    // dialogue; a timeout or an early close fails it. zssh's rz may end
+    // before its answer to the end of a batch (ZFIN) reaches the board,
+    // whose sz then waits its full minute before it ends: the wait for each
+    // word is longer than that.
     ShellOutcome converse(const std::string& pc, const std::string& spawn,
                           const std::string& dialogue, const std::string& before = "") {
         std::filesystem::create_directories(pc_folder(pc));
         std::filesystem::path script = folder.path() / ("call-" + std::to_string(++calls) + ".exp");
-        std::ofstream(script) << "set timeout 30\ncd " << pc_folder(pc).string() << "\n"
+        std::ofstream(script) << "set timeout 90\ncd " << pc_folder(pc).string() << "\n"
                               << before << "spawn " << spawn << "\n"
                               << "expect_after timeout { puts \"\\nTIMED OUT\"; exit 1 } eof { "
                                  "puts \"\\nLINE CLOSED\"; exit 1 }\n"
@@ -301,18 +304,13 @@ TEST_F(SshLine, ResultsGoHomeTheTagFileComesUpAndTheTaggedRunFetchesByZssh) {
     give_key("dora", key);
     serve_ssh();
     Account before = account_of("dora");
-    // zssh's rz may end before the board's sz has its answer to the end of
-    // the batch (ZFIN); sz asks again ("B08") and the caller answers it.
     ShellOutcome first = converse("dora", ssh("dora", by_key(key), "zssh -- -tt"),
                                   std::string(R"(expect -ex {[Q]uit: }; send "s\r"
 expect -ex {Search for: }; send "modem\r"
 expect -ex {or A for all: }; send "a\r"
 expect -ex {too? (y/n) }; send "n\r"
 expect -ex {now? (y/n) }; send "y\r"
-)") + take_by_zmodem + R"(expect {
-  -ex {Sent KEYWORD.KQR.} {}
-  -ex "B08" { send "**\x18B0800000000022d\r\n"; exp_continue }
-}
+)") + take_by_zmodem + R"(expect -ex {Sent KEYWORD.KQR.}
 expect -ex {[Q]uit: }; send "q\r"
 expect -ex {Goodbye.})");
     ASSERT_EQ(first.exit_code, 0) << first.output << "\nserve said:\n"
