@@ -116,11 +116,6 @@ struct Line {
           passwords(site.database()),
           failed_logins(settings.login_delay), services{site,     run,           passwords,
                                                         settings, failed_logins, log} {}
-    ~Line() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-
     // In memory where the machine has it: the board writes a file or two a run.
     static std::filesystem::path make_folder() {
         std::error_code error;
@@ -168,8 +163,17 @@ struct Line {
     board::NodeServices services;
 };
 
+// Made once and never destroyed, as the fuzzer ends the process from
+// anywhere; its board's folder goes at a normal exit.
 Line& line() {
-    static Line* made = new Line;
+    static Line* made = [] {
+        auto* l = new Line;
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(line().folder, error);
+        });
+        return l;
+    }();
     return *made;
 }
 
