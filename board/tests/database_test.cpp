@@ -32,6 +32,45 @@ TEST(Database, ABoardIsKnownByItsMarkAndNothingElseIsTakenForOne) {
     EXPECT_EQ(make_of(other), BoardMake::none);
 }
 
+// A statement is kept for its next use: that use starts afresh, whatever
+// the last one left, and sees the tables as they are now.
+TEST(Database, AKeptStatementStartsAfreshAndSeesTheTablesAsTheyAre) {
+    Database db(":memory:", Database::Mode::create);
+    db.execute("CREATE TABLE T (N INTEGER)");
+    db.execute("INSERT INTO T VALUES (1), (2), (3)");
+    const char* sql = "SELECT N FROM T WHERE N >= ?1 ORDER BY N";
+    {
+        Statement half = db.prepare(sql);
+        half.bind(1, 2);
+        ASSERT_TRUE(half.step());
+        EXPECT_EQ(half.integer(0), 2);
+        // Two of the same text at once read on their own.
+        Statement other = db.prepare(sql);
+        other.bind(1, 3);
+        ASSERT_TRUE(other.step());
+        EXPECT_EQ(other.integer(0), 3);
+        ASSERT_TRUE(half.step());
+        EXPECT_EQ(half.integer(0), 3);
+    }
+    // Left half read and bound: the next use has no binding (NULL, no row)
+    // and holds no read that would keep a write out.
+    EXPECT_FALSE(db.prepare(sql).step());
+    {
+        Transaction t(db);
+        db.prepare("DELETE FROM T WHERE N = 1").run();
+        t.commit();
+    }
+    db.execute("ALTER TABLE T ADD COLUMN M INTEGER DEFAULT 7");
+    {
+        Statement again = db.prepare(sql);
+        again.bind(1, 0);
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.integer(0), 2);
+    }
+    db.execute("DROP TABLE T");
+    EXPECT_THROW(db.prepare(sql).step(), BoardError);
+}
+
 TEST(Database, AFileRecordThePlugInCannotHoldIsRefused) {
     EXPECT_FALSE(file_record_refusal(2147483647, 0));
     EXPECT_TRUE(file_record_refusal(3000000000, 0));

@@ -24,9 +24,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace board {
 
@@ -52,20 +54,67 @@ namespace {
 
 using board::SteadyTime;
 
+// The board's database as it was made, put back in place of whatever an
+// input changed, so that each input meets the same board: a caller's
+// terminal, last call and books from one input never steer the next. The
+// database lives in memory, a block owned here with room for what a call
+// adds.
+class PristineDatabase {
+  public:
+    explicit PristineDatabase(board::Database& db) : db_(db) {
+        sqlite3_int64 size = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> bytes(
+            sqlite3_serialize(db.handle(), "main", &size, 0), sqlite3_free);
+        if (!bytes) {
+            std::abort();
+        }
+        made_.assign(bytes.get(), bytes.get() + size);
+        // A database in memory keeps no write-ahead log: the header's file
+        // format versions say a rollback journal instead.
+        if (made_.size() < 100) {
+            std::abort();
+        }
+        made_[18] = 1;
+        made_[19] = 1;
+        working_.resize(made_.size() + room);
+        put_back();
+    }
+
+    // Cheap when the input wrote nothing: most never get past the login.
+    void reset() {
+        if (db_.changes_made() != changes_) {
+            put_back();
+        }
+    }
+
+  private:
+    static constexpr size_t room = 4 * 1024 * 1024;
+
+    void put_back() {
+        std::copy(made_.begin(), made_.end(), working_.begin());
+        if (sqlite3_deserialize(db_.handle(), "main", working_.data(),
+                                static_cast<sqlite3_int64>(made_.size()),
+                                static_cast<sqlite3_int64>(working_.size()), 0) != SQLITE_OK) {
+            std::abort();
+        }
+        changes_ = db_.changes_made();
+    }
+
+    board::Database& db_;
+    std::vector<unsigned char> made_;
+    std::vector<unsigned char> working_;
+    int64_t changes_ = 0;
+};
+
 // The board, the plug-in and the loop's shared parts, made once.
 struct Line {
     Line()
         : folder(make_folder()), paths(folder / "board"),
           site((make_board(paths), paths.root),
                board::Clock(*board::parse_date_time("1996-04-07 20:19"))),
-          plugin(KEYWORD_FUZZ_PLUGIN), run(site, plugin), passwords(site.database()),
-          failed_logins(settings.login_delay),
+          pristine(site.database()), plugin(KEYWORD_FUZZ_PLUGIN), run(site, plugin),
+          passwords(site.database()), failed_logins(settings.login_delay),
           checks(0, 1), services{site, run, passwords, settings, failed_logins, checks, log} {}
-    ~Line() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
-
     // In memory where the machine has it: the board writes a file or two a run.
     static std::filesystem::path make_folder() {
         std::error_code error;
@@ -97,6 +146,7 @@ struct Line {
     std::filesystem::path folder;
     board::BoardPaths paths;
     board::BoardSite site;
+    PristineDatabase pristine;
     plugin_loader::PluginLibrary plugin;
     board::ServeSettings settings = [] {
         board::ServeSettings s;
@@ -113,8 +163,17 @@ struct Line {
     board::NodeServices services;
 };
 
+// Made once and never destroyed, as the fuzzer ends the process from
+// anywhere; its board's folder goes at a normal exit.
 Line& line() {
-    static Line* made = new Line;
+    static Line* made = [] {
+        auto* l = new Line;
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(line().folder, error);
+        });
+        return l;
+    }();
     return *made;
 }
 
@@ -131,7 +190,7 @@ void hand_out_checks(Line& l, board::Node* node, SteadyTime now) {
 }
 
 void drain(int fd) {
-    char buffer[65536];
+    static char buffer[65536];
     while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
     }
 }
@@ -139,6 +198,9 @@ void drain(int fd) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A query's passing tables would each start with a block of twenty
+    // pages, fresh memory every time under the sanitizer's quarantine.
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     line();
     return 0;
 }
@@ -184,5 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hand_out_checks(l, nullptr, now);
     ::close(ends[1]);
     l.log.str({});
+    l.pristine.reset();
+    l.failed_logins = board::FailedLogins(l.settings.login_delay);
     return 0;
 }

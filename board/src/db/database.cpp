@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -138,7 +139,38 @@ void Database::open(const std::string& name, int flags) {
 }
 
 Database::~Database() {
+    for (auto& [sql, statement] : idle_) {
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* Database::take_statement(const char* sql) {
+    if (auto kept = idle_.find(sql); kept != idle_.end()) {
+        sqlite3_stmt* statement = kept->second;
+        idle_.erase(kept);
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(rc, sql);
+    }
+    return statement;
+}
+
+void Database::give_back(sqlite3_stmt* statement) noexcept {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    try {
+        if (idle_.size() < idle_limit && idle_.emplace(sqlite3_sql(statement), statement).second) {
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        // Kept or not, the statement is done with.
+    }
+    sqlite3_finalize(statement);
 }
 
 void Database::use_wal() {
@@ -193,12 +225,12 @@ int64_t Database::changes_made() const {
     return sqlite3_total_changes64(db_);
 }
 
-Statement::Statement(Database& db, const char* sql) : db_(&db) {
-    check(sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr), sql);
-}
+Statement::Statement(Database& db, const char* sql) : db_(&db), stmt_(db.take_statement(sql)) {}
 
 Statement::~Statement() {
-    sqlite3_finalize(stmt_);
+    if (stmt_ != nullptr) {
+        db_->give_back(stmt_);
+    }
 }
 
 Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
@@ -264,8 +296,9 @@ bool Statement::is_null(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+// Through kept statements: a search opens one for each library it reads.
 Transaction::Transaction(Database& db) : db_(db) {
-    db_.execute("BEGIN IMMEDIATE");
+    db_.prepare("BEGIN IMMEDIATE").run();
 }
 
 Transaction::~Transaction() {
@@ -275,7 +308,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    db_.execute("COMMIT");
+    db_.prepare("COMMIT").run();
     done_ = true;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -59,10 +60,19 @@ class Database {
     [[noreturn]] void fail(int rc, const std::string& what) const;
 
   private:
+    friend class Statement;
+    // A statement once made is kept for its next use, reset: making one
+    // costs more than most of the queries it runs. Bounded, as SQL text
+    // built at run time would otherwise keep them all.
+    static constexpr size_t idle_limit = 128;
+
     void open(const std::string& name, int flags);
+    sqlite3_stmt* take_statement(const char* sql);
+    void give_back(sqlite3_stmt* statement) noexcept;
 
     sqlite3* db_ = nullptr;
     std::chrono::milliseconds lock_wait_{10000};
+    std::unordered_map<std::string, sqlite3_stmt*> idle_;
 };
 
 // A shorter wait for another program's lock, for the writes in its scope
