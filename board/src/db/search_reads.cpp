@@ -31,19 +31,18 @@ BoardVersion SearchReads::version() {
 }
 
 void SearchReads::visit_files_holding(std::string_view match_query, const FileVisit& visit) {
-    holding_.bind(1, match_query);
-    ReadScope read(holding_);
-    while (holding_.step()) {
-        IndexKey key = index_key(holding_.integer(0));
-        visit(key.lib_id, key.file_id);
-    }
+    visit_keys(holding_, match_query, visit);
 }
 
 void SearchReads::visit_files_holding_short(std::string_view short_query, const FileVisit& visit) {
-    holding_short_.bind(1, short_query);
-    ReadScope read(holding_short_);
-    while (holding_short_.step()) {
-        IndexKey key = index_key(holding_short_.integer(0));
+    visit_keys(holding_short_, short_query, visit);
+}
+
+void SearchReads::visit_keys(Statement& matching, std::string_view query, const FileVisit& visit) {
+    matching.bind(1, query);
+    ReadScope read(matching);
+    while (matching.step()) {
+        IndexKey key = index_key(matching.integer(0));
         visit(key.lib_id, key.file_id);
     }
 }

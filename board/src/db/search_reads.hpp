@@ -53,6 +53,9 @@ class SearchReads {
     void visit_files_uploaded_since(int32_t since, const FileVisit& visit);
 
   private:
+    // The files an index statement finds for `query`, by their keys.
+    void visit_keys(Statement& matching, std::string_view query, const FileVisit& visit);
+
     Database& db_;
     Statement begin_snapshot_;
     Statement end_snapshot_;
