@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace keyword {
@@ -200,7 +201,10 @@ bool ProfileFile::Save() const {
         }
     }
     std::filesystem::path fresh = target;
-    fresh += ".new" + std::to_string(::getpid());
+    // The temporary file is this thread's: instances of one process may be
+    // made on several threads at once.
+    fresh += ".new" + std::to_string(::getpid()) + "-" +
+             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     {
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
         for (const Line& line : lines_) {

@@ -112,9 +112,10 @@ struct Line {
         : folder(make_folder()), paths(folder / "board"),
           site((make_board(paths), paths.root),
                board::Clock(*board::parse_date_time("1996-04-07 20:19"))),
-          pristine(site.database()), plugin(KEYWORD_FUZZ_PLUGIN), run(site, plugin),
+          pristine(site.database()), plugin(KEYWORD_FUZZ_PLUGIN),
+          rooms(site, plugin, 0, std::chrono::microseconds(2000), 10000),
           passwords(site.database()), failed_logins(settings.login_delay),
-          checks(0, 1), services{site, run, passwords, settings, failed_logins, checks, log} {}
+          checks(0, 1), services{site, rooms, passwords, settings, failed_logins, checks, log} {}
     // In memory where the machine has it: the board writes a file or two a run.
     static std::filesystem::path make_folder() {
         std::error_code error;
@@ -155,7 +156,7 @@ struct Line {
         s.transfers.receive_program = "/nonexistent/rz";
         return s;
     }();
-    board::BoardRun run;
+    board::BoardRooms rooms; // the loop's own: each turn runs when posted
     board::CallerPasswords passwords;
     board::FailedLogins failed_logins;
     board::PasswordChecks checks; // on the loop: each answer in the next round
@@ -224,15 +225,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (::send(ends[1], data + at, piece, MSG_NOSIGNAL) > 0) {
                     at += piece;
                 }
-            } else if (l.run.all_waiting() && ++quiet > 4) {
+            } else if (node.turn_due() == nullptr && ++quiet > 4) {
                 break;
             }
             // As the server's loop: a failure of the board ends the line.
             try {
                 hand_out_checks(l, &node, now);
                 node.readable(now);
-                if (!l.run.all_waiting()) {
-                    l.run.run_round(std::chrono::microseconds(2000), 10000);
+                if (board::CallerSession* session = node.turn_due()) {
+                    node.turn_posted();
+                    l.rooms.post_turn(*session);
+                    l.rooms.finished();
+                    node.turn_over();
                 }
                 node.pump(now);
             } catch (const board::BoardError& e) {

@@ -67,6 +67,12 @@ void add_serve_command(CLI::App& app) {
                      "each on the line's loop, which every other line then waits for)")
         ->check(CLI::Range(size_t(0), size_t(16)));
     serve
+        ->add_option("--board-threads", o->settings.board_threads,
+                     "Threads that run the callers' calls beside the lines, each with its own "
+                     "connection to the board (default 4; 0 runs them on the line's loop, one "
+                     "line's turn at a time)")
+        ->check(CLI::Range(size_t(0), size_t(64)));
+    serve
         ->add_option("--transfer-limit", o->transfer_seconds,
                      "Seconds after which a transfer still running is stopped (default 600)")
         ->check(CLI::Range(int64_t(1), int64_t(86400)));

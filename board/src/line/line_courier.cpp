@@ -46,6 +46,11 @@ LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dial
 
 LineCourier::~LineCourier() {
     abort();
+    try {
+        record_refusals();
+    } catch (const BoardError&) {
+        // The line is gone and the board with it; the tag status stays.
+    }
 }
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
@@ -123,15 +128,22 @@ void LineCourier::abort() {
         run_->stop();
         settle("the line dropped");
     }
-    // Downloads the plug-in took that never started are recorded as not
-    // sent, as a file the board would not send is.
-    for (const Job& job : std::exchange(jobs_, {})) {
+    for (Job& job : std::exchange(jobs_, {})) {
         if (job.kind == Job::Kind::download) {
-            if (auto file = site_.board().file(job.file_id)) {
-                site_.journal().refuse(job.caller_id, *file, site_.clock().now());
-            }
+            refused_.push_back(std::move(job));
         }
         remove_folder(job.folder);
+    }
+}
+
+// Downloads the plug-in took that never started are recorded as not sent,
+// as a file the board would not send is; by the loop, whose connection to
+// the board the courier's is, though a call may end in its room.
+void LineCourier::record_refusals() {
+    for (const Job& job : std::exchange(refused_, {})) {
+        if (auto file = site_.board().file(job.file_id)) {
+            site_.journal().refuse(job.caller_id, *file, site_.clock().now());
+        }
     }
 }
 
@@ -165,6 +177,7 @@ bool LineCourier::ends_stream(std::string_view bytes) {
 }
 
 void LineCourier::pump(SteadyTime now, bool room) {
+    record_refusals();
     if (!run_ && !jobs_.empty() && !screen_.holding()) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();

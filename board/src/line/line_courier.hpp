@@ -101,6 +101,7 @@ class LineCourier : public Courier {
     // True once the caller's bytes hold ZMODEM's cancel, five CANs in a row.
     bool ends_stream(std::string_view bytes);
     void charge_owed(SteadyTime now);
+    void record_refusals();
     // The transfer ended: its outcome recorded and told. `why` is empty
     // when it succeeded.
     void settle(const std::string& why);
@@ -117,6 +118,7 @@ class LineCourier : public Courier {
     LineLink& link_;
     DownloadDesk desk_;
     std::deque<Job> jobs_;
+    std::vector<Job> refused_;     // downloads never started, to be recorded so
     std::optional<Job> job_;       // the one running
     std::filesystem::path folder_; // its folder
     std::unique_ptr<ProtocolRun> run_;

@@ -119,10 +119,11 @@ SessionLock ready_to_serve(const BoardPaths& paths, size_t nodes) {
 LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                        ServeSettings settings, std::ostream& log)
     : site_(site), settings_(std::move(settings)), log_(log),
-      serving_(ready_to_serve(site.paths(), settings_.nodes)), run_(site, plugin),
+      serving_(ready_to_serve(site.paths(), settings_.nodes)),
+      rooms_(site, plugin, settings_.board_threads, turn_slice, turn_calls),
       passwords_(site.database()), failed_logins_(settings_.login_delay),
       checks_(settings_.password_threads, password_queue),
-      services_{site_, run_, passwords_, settings_, failed_logins_, checks_, log_} {
+      services_{site_, rooms_, passwords_, settings_, failed_logins_, checks_, log_} {
     if (settings_.listen.empty() && settings_.ssh_listen.empty()) {
         throw BoardError("the board has no address to listen on: give --listen or --ssh");
     }
@@ -144,6 +145,11 @@ LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plug
 }
 
 LineServer::~LineServer() {
+    try {
+        settle_turns();
+    } catch (...) {
+        // Each line's own failure ends that line; the board is stopping.
+    }
     nodes_.clear();
 }
 
@@ -158,10 +164,15 @@ void LineServer::serve() {
         polled.push_back({taking && listener_ ? listener_->fd() : -1, POLLIN, 0});
         polled.push_back({taking && ssh_ ? ssh_->fd() : -1, POLLIN, 0});
         polled.push_back({checks_.fd(), POLLIN, 0});
+        polled.push_back({rooms_.fd(), POLLIN, 0});
         for (const auto& node : nodes_) {
+            socket_at.push_back(polled.size());
+            if (node->in_turn()) {
+                polled.push_back({-1, 0, 0});
+                continue;
+            }
             short events = static_cast<short>((node->wants_to_read() ? POLLIN : 0) |
                                               (node->wants_to_write() ? POLLOUT : 0));
-            socket_at.push_back(polled.size());
             polled.push_back({node->socket(), events, 0});
             if (ProtocolRun* transfer = node->transfer()) {
                 polled.push_back({transfer->output_fd(), POLLIN, 0});
@@ -188,9 +199,15 @@ void LineServer::serve() {
         if ((polled[2].revents & POLLIN) != 0) {
             hand_out_checks(now);
         }
+        if ((polled[3].revents & POLLIN) != 0) {
+            take_turns();
+        }
         for (size_t i = 0; i < socket_at.size(); ++i) {
             Node& node = *nodes_[i];
             short events = polled[socket_at[i]].revents;
+            if (node.in_turn()) {
+                continue;
+            }
             guarded(node, [&] {
                 if ((events & (POLLIN | POLLHUP | POLLERR)) != 0) {
                     node.readable(now);
@@ -200,20 +217,52 @@ void LineServer::serve() {
                 }
             });
         }
-        if (!run_.all_waiting()) {
-            run_.run_round(turn_slice, turn_calls);
-        }
         for (const auto& node : nodes_) {
-            guarded(*node, [&] { node->pump(now); });
+            if (!node->in_turn()) {
+                guarded(*node, [&] { node->pump(now); });
+            }
         }
-        std::erase_if(nodes_, [](const auto& node) { return node->gone(); });
+        std::erase_if(nodes_, [](const auto& node) { return node->gone() && !node->in_turn(); });
+        post_turns();
         charge_owed(now, false);
     }
+    settle_turns();
     for (const auto& node : nodes_) {
         node->hang_up();
     }
     nodes_.clear();
     charge_owed(SteadyTime::clock::now(), true);
+}
+
+void LineServer::post_turns() {
+    for (const auto& node : nodes_) {
+        if (CallerSession* session = node->turn_due()) {
+            in_turn_[session] = node.get();
+            node->turn_posted();
+            rooms_.post_turn(*session);
+        }
+    }
+}
+
+void LineServer::take_turns() {
+    for (CallerSession* session : rooms_.finished()) {
+        auto back = in_turn_.find(session);
+        if (back != in_turn_.end()) {
+            back->second->turn_over();
+            in_turn_.erase(back);
+        }
+    }
+}
+
+void LineServer::settle_turns() {
+    while (!in_turn_.empty()) {
+        pollfd turns{rooms_.fd(), POLLIN, 0};
+        if (::poll(&turns, 1, -1) < 0 && errno != EINTR) {
+            throw BoardError(std::string("the board cannot wait for its lines' turns: ") +
+                             strerror(errno));
+        }
+        take_turns();
+    }
 }
 
 void LineServer::charge_owed(SteadyTime now, bool last) {
@@ -336,19 +385,18 @@ std::string_view LineServer::refusal_for(const std::string& address) {
     return {};
 }
 
-// Milliseconds the loop may wait for the sockets: none while a line has its
-// turn to take, else until the next timer of a line.
+// Milliseconds the loop may wait for the sockets: until the next timer of a
+// line. A turn that ends wakes it through the rooms' descriptor.
 int LineServer::wait_time() const {
-    if (!run_.all_waiting()) {
-        return 0;
-    }
     auto now = SteadyTime::clock::now();
     auto next = now + std::chrono::seconds(1);
     if (accept_again_at_ > now) {
         next = std::min(next, accept_again_at_);
     }
     for (const auto& node : nodes_) {
-        next = std::min(next, node->next_timer());
+        if (!node->in_turn()) {
+            next = std::min(next, node->next_timer());
+        }
     }
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
     return static_cast<int>(std::max<int64_t>(0, wait));

@@ -1,19 +1,20 @@
 #pragma once
 // The board on the line: a telnet server, an SSH server or both, in one
-// process and one thread. Its loop waits on every caller's socket and on the
-// pipes of the transfers that run, and gives every line in a call its turn in
-// the board's run: the line's plug-in instance is called while it has work,
-// up to a slice of time, so that a search runs as fast as on one machine and
-// the other lines wait no longer than a slice for each.
+// process. Its loop waits on every caller's socket and on the pipes of the
+// transfers that run, and posts every line in a call whose call has work to
+// the board's rooms (line/board_rooms.hpp) for a turn: the line's plug-in
+// instance is called while it has work, up to a slice of time, so that a
+// search runs as fast as on one machine, and the loop goes on with the
+// other lines meanwhile.
 
 #include "db/caller_passwords.hpp"
+#include "line/board_rooms.hpp"
 #include "line/failed_logins.hpp"
 #include "line/listen_socket.hpp"
 #include "line/node.hpp"
 #include "line/password_checks.hpp"
 #include "line/serve_settings.hpp"
 #include "line/ssh_door.hpp"
-#include "session/board_run.hpp"
 #include "site/session_lock.hpp"
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <plugin_loader/plugin_library.hpp>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace board {
@@ -63,6 +65,12 @@ class LineServer {
     // The answers of password checks, each to its line; a line gone
     // meanwhile still has a wrong password counted against its address.
     void hand_out_checks(SteadyTime now);
+    // The lines whose turns are due go to their rooms; those that came
+    // back are the loop's again.
+    void post_turns();
+    void take_turns();
+    // Every turn out back, before the lines are let go.
+    void settle_turns();
     // Charges of delivered downloads that met another program's lock on the
     // database, written once it lets go; `last` waits for it as long as any
     // write does.
@@ -72,7 +80,7 @@ class LineServer {
     ServeSettings settings_;
     std::ostream& log_;
     SessionLock serving_;
-    BoardRun run_;
+    BoardRooms rooms_;
     CallerPasswords passwords_;
     FailedLogins failed_logins_;
     PasswordChecks checks_;
@@ -80,6 +88,7 @@ class LineServer {
     std::optional<ListenSocket> listener_;
     std::unique_ptr<SshDoor> ssh_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    std::unordered_map<const CallerSession*, Node*> in_turn_; // lines whose turn is out
     SteadyTime charge_again_at_{};
     SteadyTime accept_again_at_{}; // out of descriptors: the loop waits before it accepts again
 };

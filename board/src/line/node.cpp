@@ -295,14 +295,14 @@ bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
 void Node::start_call(const CallerRow& caller, bool tagged) {
     tagged_call_ = tagged;
     dialogue_.menu_follows(tagged);
-    session_ = &services_.run.add_caller(caller.login, tagged ? "-T" : "", dialogue_, &courier_);
+    session_ = &services_.rooms.add_caller(caller.login, tagged ? "-T" : "", dialogue_, &courier_);
     state_ = State::in_call;
 }
 
 void Node::after_call() {
     bool go_on = tagged_call_ && !session_->failure();
     report_call(services_.log, login_on_line_, *session_);
-    services_.run.release(*session_);
+    services_.rooms.release(*session_);
     session_ = nullptr;
     if (go_on) {
         // The tagged files first, as the board does at a "-T" call; then
@@ -418,11 +418,17 @@ SteadyTime Node::next_timer() const {
     return std::min(next, link_->next_timer().value_or(next));
 }
 
+CallerSession* Node::turn_due() const {
+    bool due = !in_turn_ && state_ == State::in_call && !gone() && !session_->finished() &&
+               !session_->waiting();
+    return due ? session_ : nullptr;
+}
+
 void Node::hang_up() {
     if (session_) {
-        session_->hang_up();
+        services_.rooms.hang_up(*session_);
         report_call(services_.log, login_on_line_, *session_);
-        services_.run.release(*session_);
+        services_.rooms.release(*session_);
         session_ = nullptr;
         services_.log << "kwboard: " << login_on_line_ << "'s line dropped\n";
         login_on_line_.clear();

@@ -2,10 +2,11 @@
 // One caller's connection, from the greeting to the hang-up: what the caller
 // types and reads, the login, the caller's call on the board and its
 // transfers, over a link of either protocol (telnet, SSH). The server's loop
-// hands it the socket's events; the call itself is driven by the board's
-// run, a turn at a time like every other line.
+// hands it the socket's events; the call itself is driven in its room of the
+// board, a turn at a time like every other line.
 
 #include "db/caller_passwords.hpp"
+#include "line/board_rooms.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_courier.hpp"
 #include "line/line_dialogue.hpp"
@@ -14,7 +15,6 @@
 #include "line/password_checks.hpp"
 #include "line/serve_settings.hpp"
 #include "line/typed_lines.hpp"
-#include "session/board_run.hpp"
 #include "text/code_page.hpp"
 
 #include <memory>
@@ -26,7 +26,7 @@ namespace board {
 // What the lines of one server share.
 struct NodeServices {
     BoardSite& site;
-    BoardRun& run;
+    BoardRooms& rooms;
     CallerPasswords& passwords;
     const ServeSettings& settings;
     FailedLogins& failed_logins;
@@ -67,6 +67,13 @@ class Node : private LinkListener {
     ProtocolRun* transfer() { return courier_.running(); }
     // When the node next has something to do by the clock.
     SteadyTime next_timer() const;
+    // The call, when it has work for its turn and is not already out.
+    CallerSession* turn_due() const;
+    // While the call's turn is out in its room the line is the room's: the
+    // loop neither reads it nor pumps it.
+    void turn_posted() { in_turn_ = true; }
+    void turn_over() { in_turn_ = false; }
+    bool in_turn() const { return in_turn_; }
     // The board stops: the call ends as if the line dropped.
     void hang_up();
     // The board failed on this line (its database, the caller's folder):
@@ -133,6 +140,7 @@ class Node : private LinkListener {
     SteadyTime now_;        // the time of the socket's event being handled
     SteadyTime last_heard_; // the caller's last bytes, telnet's commands aside
     CallerSession* session_ = nullptr;
+    bool in_turn_ = false;
     bool tagged_call_ = false;
     std::string login_on_line_; // the caller whose call this line carries
     std::string terminal_type_; // as the terminal named itself

@@ -28,6 +28,9 @@ struct ServeSettings {
     std::chrono::seconds login_limit{60};
     // Threads that check passwords beside the loop; none: on the loop.
     size_t password_threads = 2;
+    // Threads that run the calls, the plug-in's and the board's work, beside
+    // the loop; none: on the loop.
+    size_t board_threads = 4;
     // Connections at once from one address.
     size_t per_address = 4;
     TransferSettings transfers;

@@ -19,7 +19,9 @@ std::optional<std::string> copy_of(const char* text) {
     return std::string(text, strnlen(text, 256));
 }
 
-BoardServices* active = nullptr;
+// Each thread that runs lines has its board's services: the plug-in calls
+// back on the thread that called it.
+thread_local BoardServices* active = nullptr;
 
 // Runs a service's work for a line; a failure is held on the line and the
 // plug-in gets the neutral value.

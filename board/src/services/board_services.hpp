@@ -71,8 +71,8 @@ class BoardServices {
     RequestWatch watch_;
 };
 
-// The services the exported ALCHEMW functions route to; set while a board
-// runs its callers.
+// The services the exported ALCHEMW functions route to on this thread; set
+// while a board runs its callers on it.
 void set_active_services(BoardServices* services);
 BoardServices* active_services();
 

@@ -19,7 +19,12 @@ BoardRun::BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin, 
       // asking anything; more calls than that in silence is a plug-in stuck.
       quiet_limit_(static_cast<size_t>(std::max<int64_t>(
           10000, 4 * (site.board().conference_count() + site.board().library_count())))) {
-    setenv("VELMORA_PROFILE_DIR", site.paths().root.c_str(), 1);
+    // Written only when it changes: the plug-in reads it on other runs'
+    // threads.
+    const char* profile_dir = std::getenv("VELMORA_PROFILE_DIR");
+    if (profile_dir == nullptr || site.paths().root != profile_dir) {
+        setenv("VELMORA_PROFILE_DIR", site.paths().root.c_str(), 1);
+    }
     set_active_services(&services_);
 }
 
@@ -66,18 +71,22 @@ bool BoardRun::run_round() {
 }
 
 bool BoardRun::run_round(std::chrono::microseconds slice, size_t calls) {
-    using Clock = std::chrono::steady_clock;
     for (CallerSession* session : in_call_) {
-        auto until = Clock::now() + slice;
-        for (size_t made = 0; made < calls; ++made) {
-            session->tick();
-            if (session->finished() || session->waiting() || Clock::now() >= until) {
-                break;
-            }
-        }
+        take_turn(*session, slice, calls);
     }
     std::erase_if(in_call_, [](const CallerSession* s) { return s->finished(); });
     return !in_call_.empty();
+}
+
+void BoardRun::take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls) {
+    using Clock = std::chrono::steady_clock;
+    auto until = Clock::now() + slice;
+    for (size_t made = 0; made < calls; ++made) {
+        session.tick();
+        if (session.finished() || session.waiting() || Clock::now() >= until) {
+            break;
+        }
+    }
 }
 
 bool BoardRun::all_waiting() const {

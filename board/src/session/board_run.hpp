@@ -23,7 +23,8 @@ class BoardRun {
     enum class SearchIndex { used, unused };
 
     // Points the plug-in at the board's settings file (VELMORA_PROFILE_DIR)
-    // and routes the service library to this board while it lives.
+    // and routes the service library on this thread to this board while it
+    // lives: a board run is used on the thread that made it.
     BoardRun(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
              SearchIndex index = SearchIndex::used);
     ~BoardRun();
@@ -46,6 +47,8 @@ class BoardRun {
     // search runs at the speed of the board's own loop, and no other line
     // waits for more than a slice of each.
     bool run_round(std::chrono::microseconds slice, size_t calls);
+    // One line's turn of such a round.
+    void take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls);
     // True when every line still in a call waits for its caller.
     bool all_waiting() const;
 
