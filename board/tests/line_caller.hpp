@@ -57,6 +57,11 @@ class LineCaller {
                                        std::chrono::milliseconds limit = std::chrono::seconds(30));
     // Everything the board showed, telnet's commands taken out.
     const std::string& screen() const { return screen_; }
+    // Lets go of what earlier waits took, for a caller who reads for long.
+    void forget_read() {
+        screen_.erase(0, read_up_to_);
+        read_up_to_ = 0;
+    }
     // Types a line and its end: CR LF as most clients send it, or CR NUL.
     void type(const std::string& line, const std::string& line_end = "\r\n");
     // Waits for the prompt, then types.
