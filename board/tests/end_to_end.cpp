@@ -4,11 +4,14 @@
 #include "caller/script.hpp"
 #include "caller/script_dialogue.hpp"
 #include "caller/terminal_dialogue.hpp"
+#include "line/board_rooms.hpp"
 #include "session/board_run.hpp"
 #include "site/sample_board.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <plugin_loader/plugin_library.hpp>
+#include <poll.h>
 #include <sstream>
 
 namespace board {
@@ -41,6 +44,47 @@ std::vector<CallOutcome> EndToEnd::run(const std::vector<ScriptedCall>& calls,
     for (size_t i = 0; i < calls.size(); ++i) {
         const CallerSession& s = *board.sessions()[i];
         outcomes.push_back({screens[i]->str(), s.faults(), s.abandoned()});
+    }
+    return outcomes;
+}
+
+std::vector<CallOutcome> EndToEnd::run_in_rooms(const std::vector<ScriptedCall>& calls,
+                                                size_t threads, const std::string& now) {
+    BoardSite site(paths.root, Clock(*parse_date_time(now)));
+    plugin_loader::PluginLibrary plugin(KWBOARD_PLUGIN_FILE);
+    BoardRooms rooms(site, plugin, threads, std::chrono::microseconds(2000), 10000);
+    std::vector<std::unique_ptr<std::ostringstream>> screens;
+    std::vector<std::unique_ptr<ScriptDialogue>> dialogues;
+    std::vector<CallerSession*> sessions;
+    for (const ScriptedCall& c : calls) {
+        std::istringstream script(c.script);
+        screens.push_back(std::make_unique<std::ostringstream>());
+        dialogues.push_back(std::make_unique<ScriptDialogue>(read_script(script), *screens.back()));
+        sessions.push_back(
+            &rooms.add_caller(c.login, c.start_parameter, *dialogues.back(), nullptr));
+    }
+    // A call whose turn is out is the room's: only the others are looked at.
+    std::vector<CallerSession*> out;
+    while (true) {
+        for (CallerSession* s : sessions) {
+            if (std::find(out.begin(), out.end(), s) == out.end() && !s->finished()) {
+                out.push_back(s);
+                rooms.post_turn(*s);
+            }
+        }
+        if (out.empty()) {
+            break;
+        }
+        pollfd turns{rooms.fd(), POLLIN, 0};
+        ::poll(&turns, 1, 10000);
+        for (CallerSession* back : rooms.finished()) {
+            std::erase(out, back);
+        }
+    }
+    std::vector<CallOutcome> outcomes;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        outcomes.push_back({screens[i]->str(), sessions[i]->faults(), sessions[i]->abandoned()});
+        rooms.release(*sessions[i]);
     }
     return outcomes;
 }

@@ -31,6 +31,10 @@ class EndToEnd : public ::testing::Test {
     // Runs the calls side by side in one board run, with the clock at `now`.
     std::vector<CallOutcome> run(const std::vector<ScriptedCall>& calls,
                                  const std::string& now = "1996-04-07 20:19");
+    // The same in `threads` rooms beside this thread, as the line serves
+    // them: each call's turns posted to its room until every call has ended.
+    std::vector<CallOutcome> run_in_rooms(const std::vector<ScriptedCall>& calls, size_t threads,
+                                          const std::string& now = "1996-04-07 20:19");
     // One call, which must end without a plug-in fault.
     std::string call(const std::string& login, const std::string& script,
                      const std::string& start_parameter = "",

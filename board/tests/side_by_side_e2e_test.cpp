@@ -8,6 +8,8 @@
 namespace board {
 namespace {
 
+// In one board run, and in three rooms beside this thread as the line runs
+// its calls, each room on its own connection to the board.
 TEST_F(EndToEnd, TenCallersSideBySideGetWhatEachGetsAlone) {
     struct Caller {
         const char* login;
@@ -54,22 +56,28 @@ TEST_F(EndToEnd, TenCallersSideBySideGetWhatEachGetsAlone) {
     for (const Caller& c : callers) {
         calls.push_back({c.login, c.script, ""});
     }
-    std::vector<CallOutcome> together = run(calls);
-    std::vector<std::string> shared_results;
-    for (size_t i = 0; i < calls.size(); ++i) {
-        EXPECT_TRUE(together[i].faults.empty())
-            << calls[i].login << ": " << together[i].faults.front();
-        EXPECT_FALSE(together[i].abandoned);
-        shared_results.push_back(results_of(calls[i].login));
-        EXPECT_EQ(shared_results.back().find("\x82") == std::string::npos,
-                  std::string(calls[i].login) == "c05")
-            << calls[i].login;
+    std::vector<std::vector<std::string>> results_together;
+    for (size_t threads : {0, 3}) {
+        std::vector<CallOutcome> together =
+            threads == 0 ? run(calls) : run_in_rooms(calls, threads);
+        std::vector<std::string>& results = results_together.emplace_back();
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_TRUE(together[i].faults.empty())
+                << calls[i].login << ": " << together[i].faults.front();
+            EXPECT_FALSE(together[i].abandoned);
+            results.push_back(results_of(calls[i].login));
+            EXPECT_EQ(results.back().find("\x82") == std::string::npos,
+                      std::string(calls[i].login) == "c05")
+                << calls[i].login;
+            std::filesystem::remove(std::filesystem::path(caller_folder(calls[i].login)) /
+                                    "KEYWORD.KQR");
+        }
     }
     for (size_t i = 0; i < calls.size(); ++i) {
-        std::filesystem::remove(std::filesystem::path(caller_folder(calls[i].login)) /
-                                "KEYWORD.KQR");
         call(calls[i].login, calls[i].script);
-        EXPECT_EQ(results_of(calls[i].login), shared_results[i]) << calls[i].login;
+        for (const std::vector<std::string>& results : results_together) {
+            EXPECT_EQ(results_of(calls[i].login), results[i]) << calls[i].login;
+        }
     }
 }
 
