@@ -86,10 +86,13 @@ void NewFile::write(std::string_view bytes) {
     }
 }
 
-void NewFile::copy_from(int source, int64_t size) {
+void NewFile::copy_from(int source, int64_t size, std::stop_token stop) {
     std::array<char, 1 << 16> buffer;
     int64_t left = size;
     while (left > 0) {
+        if (stop.stop_requested()) {
+            throw DiskError("the copy of the file to send was stopped");
+        }
         ssize_t n = ::read(source, buffer.data(),
                            static_cast<size_t>(std::min<int64_t>(left, buffer.size())));
         if (n < 0 && errno == EINTR) {

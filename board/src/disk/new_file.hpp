@@ -10,6 +10,7 @@
 #include "disk/folder.hpp"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,9 @@ class NewFile {
     NewFile& operator=(const NewFile&) = delete;
 
     void write(std::string_view bytes);
-    // Copies exactly `size` bytes of an open file.
-    void copy_from(int source, int64_t size);
+    // Copies exactly `size` bytes of an open file; one asked to stop throws
+    // DiskError at its next block.
+    void copy_from(int source, int64_t size, std::stop_token stop = {});
     // Syncs the new file: from here on it is whole on the disk.
     void complete();
     // The new file takes its target's name (completed first if need be).

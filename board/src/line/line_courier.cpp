@@ -124,6 +124,10 @@ std::vector<DownloadOutcome> LineCourier::delivered() {
 }
 
 void LineCourier::abort() {
+    if (copying_) {
+        copying_.reset();
+        settle("the line dropped");
+    }
     if (run_) {
         run_->stop();
         settle("the line dropped");
@@ -178,7 +182,10 @@ bool LineCourier::ends_stream(std::string_view bytes) {
 
 void LineCourier::pump(SteadyTime now, bool room) {
     record_refusals();
-    if (!run_ && !jobs_.empty() && !screen_.holding()) {
+    if (copying_ && copying_->done()) {
+        copied(now);
+    }
+    if (!run_ && !copying_ && !jobs_.empty() && !screen_.holding()) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         start(std::move(job), now);
@@ -263,7 +270,7 @@ void LineCourier::start(Job job, SteadyTime now) {
             break;
         }
         case Job::Kind::download:
-            start_download(now);
+            start_download();
             break;
         case Job::Kind::upload:
             start_upload(now);
@@ -275,7 +282,7 @@ void LineCourier::start(Job job, SteadyTime now) {
     }
 }
 
-void LineCourier::start_download(SteadyTime now) {
+void LineCourier::start_download() {
     std::optional<Handout> handout;
     try {
         handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
@@ -295,12 +302,20 @@ void LineCourier::start_download(SteadyTime now) {
         settle("");
         return;
     }
-    Folder outbox = Folder::open(folder_);
-    NewFile copy(outbox, handout->base);
-    copy.copy_from(handout->source.fd.get(), handout->source.size);
-    copy.take_name();
-    dialogue_.sending(handout->base);
-    run_program(settings_.send_program, {"-b", "-q", "--", handout->base}, now);
+    sending_ = handout->base;
+    copying_ = std::make_unique<TransferCopy>(folder_, handout->base, std::move(handout->source));
+}
+
+void LineCourier::copied(SteadyTime now) {
+    std::unique_ptr<TransferCopy> copy = std::move(copying_);
+    try {
+        copy->finish();
+    } catch (const BoardError& e) {
+        settle(e.what());
+        return;
+    }
+    dialogue_.sending(sending_);
+    run_program(settings_.send_program, {"-b", "-q", "--", sending_}, now);
 }
 
 void LineCourier::start_upload(SteadyTime now) {

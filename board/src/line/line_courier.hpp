@@ -5,7 +5,8 @@
 // caller's link in binary. Each transfer runs in a folder of its
 // own under the board's "transfers/": a file goes out as a copy the board
 // made there under the name it chose, an upload lands there in quarantine.
-// A download is a journal entry, pending while sz runs, sent once all of the
+// A download is a journal entry, pending while its copy is made (on a thread
+// of its own) and sz runs, sent once all of the
 // file's data went out to the caller (what sz sent up to its ZEOF taken by
 // the link's socket, telnet or SSH), and charged then, however the caller's side answers after it;
 // undone when less went out. A charge that meets another program's lock on
@@ -16,6 +17,7 @@
 #include "db/download_journal.hpp"
 #include "line/line_link.hpp"
 #include "line/protocol_run.hpp"
+#include "line/transfer_copy.hpp"
 #include "line/transfer_settings.hpp"
 #include "line/zmodem_watch.hpp"
 #include "session/courier.hpp"
@@ -48,7 +50,7 @@ class LineCourier : public Courier {
     void send_tag_file(const Folder& home) override;
     void send_download(int64_t caller_id, int32_t file_id, bool tagged) override;
     void receive_tag_file(const CallerRow& caller) override;
-    bool busy() const override { return run_ || !jobs_.empty(); }
+    bool busy() const override { return run_ || copying_ || !jobs_.empty(); }
     std::vector<DownloadOutcome> delivered() override;
     void abort() override;
 
@@ -83,7 +85,9 @@ class LineCourier : public Courier {
     // batch.
     void send_copies(const Folder& home, const std::vector<std::string>& leaves);
     void start(Job job, SteadyTime now);
-    void start_download(SteadyTime now);
+    // A download is copied into its folder beside the loop, then sent.
+    void start_download();
+    void copied(SteadyTime now);
     void start_upload(SteadyTime now);
     void run_program(const std::filesystem::path& program,
                      const std::vector<std::string>& arguments, SteadyTime now);
@@ -118,9 +122,11 @@ class LineCourier : public Courier {
     LineLink& link_;
     DownloadDesk desk_;
     std::deque<Job> jobs_;
-    std::vector<Job> refused_;     // downloads never started, to be recorded so
-    std::optional<Job> job_;       // the one running
-    std::filesystem::path folder_; // its folder
+    std::vector<Job> refused_;              // downloads never started, to be recorded so
+    std::optional<Job> job_;                // the one running
+    std::filesystem::path folder_;          // its folder
+    std::unique_ptr<TransferCopy> copying_; // the download's copy, while it is made
+    std::string sending_;                   // its name
     std::unique_ptr<ProtocolRun> run_;
     DownloadOutcome download_;          // the download running
     std::optional<JournalEntry> entry_; // its journal entry, pending
