@@ -6,8 +6,10 @@
 //   all the callers connected at once, side by side;
 //   the same calls one after another (the baseline).
 // Both must bring home the same results files. Memory is the board's
-// resident set with callers connected at the menu, above the set with one,
-// shared out over the others: for 10 and for all of them.
+// resident set with callers connected at the menu, above the set with the
+// first caller in each room, shared out over the others, and what the last
+// half of them added: for 10 and for all of them. Each caller on telnet
+// calls from an address of its own.
 #include "bench_support.hpp"
 #include "db/caller_keys.hpp"
 #include "db/caller_passwords.hpp"
@@ -27,6 +29,9 @@
 
 namespace board::bench {
 namespace {
+
+// The board's rooms, as it has by default.
+constexpr size_t rooms = 4;
 
 const std::array<const char*, 8> texts = {"zip",  "modem", "game",   "disk",
                                           "tool", "virus", "source", "e"};
@@ -48,22 +53,40 @@ std::vector<LineCall> calls_into(const std::vector<LineCall>& calls, const std::
     return moved;
 }
 
-// The board's memory per caller with `n` callers connected, in KiB: above
-// the board with the first caller on line, who pays for what every call
-// shares (the plug-in's and the database's first pages), over the others.
-double kib_per_caller(const std::filesystem::path& board, const std::vector<std::string>& serve,
-                      const std::vector<LineCall>& calls, size_t n) {
+struct CallerMemory {
+    double above_firsts = 0; // above the first caller in each room, over the others
+    double last_half = 0;    // what the last half of them added, over their number
+};
+
+// The board's memory per caller with `n` callers connected, in KiB. Above
+// the board with its first caller in each room, who pays for what every call
+// of the room shares (the plug-in's first pages, the room's connection to the
+// database); and what the last half of the callers added, when every room's
+// database cache, which fills as callers come up to its bound, has its fill.
+CallerMemory kib_per_caller(const std::filesystem::path& board,
+                            const std::vector<std::string>& serve,
+                            const std::vector<LineCall>& calls, size_t n) {
     ServedBoard served(BENCH_KWBOARD, serve, board.parent_path());
-    auto first = logged_in_callers(served, {calls.front()});
-    size_t one = served.resident_kib();
-    std::vector<LineCall> others(calls.begin() + 1, calls.begin() + static_cast<long>(n));
-    auto on_line = logged_in_callers(served, others);
-    if (first.empty() || on_line.size() != n - 1) {
-        throw std::runtime_error("not every caller could log in: " + served.errors_so_far());
-    }
-    size_t all = served.resident_kib();
+    auto callers_from = [&](size_t from, size_t to) {
+        std::vector<LineCall> some(calls.begin() + static_cast<long>(from),
+                                   calls.begin() + static_cast<long>(to));
+        auto on_line = logged_in_callers(served, some);
+        if (on_line.size() != to - from) {
+            throw std::runtime_error("not every caller could log in: " + served.errors_so_far());
+        }
+        return on_line;
+    };
+    auto firsts = callers_from(0, rooms);
+    size_t with_firsts = served.resident_kib();
+    auto first_half = callers_from(rooms, n / 2);
+    size_t with_half = served.resident_kib();
+    auto last_half = callers_from(n / 2, n);
+    size_t with_all = served.resident_kib();
     served.stop();
-    return static_cast<double>(all > one ? all - one : 0) / static_cast<double>(n - 1);
+    auto over = [](size_t more, size_t less, size_t callers) {
+        return static_cast<double>(more > less ? more - less : 0) / static_cast<double>(callers);
+    };
+    return {over(with_all, with_firsts, n - rooms), over(with_all, with_half, n - n / 2)};
 }
 
 int run(int argc, char** argv) {
@@ -103,20 +126,25 @@ int run(int argc, char** argv) {
             if (public_key) {
                 CallerKeys(site.database()).add(id, *public_key);
             }
+            // Each caller from an address of its own, as from a PC of its own: the
+            // board checks one password of an address at a time.
+            std::string from =
+                ssh ? "" : "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
             calls.push_back({login, login + "-secret", texts[i % texts.size()],
-                             scratch.path() / "pc" / login, ssh ? key : std::filesystem::path()});
+                             scratch.path() / "pc" / login, ssh ? key : std::filesystem::path(),
+                             from});
         }
     }
     std::vector<std::string> serve = {
-        "--board",       paths.root.string(),  "--plugin", plugin_file().string(),
-        "--now",         "1996-04-07 20:19",   "--nodes",  std::to_string(count),
-        "--per-address", std::to_string(count)};
+        "--board",       paths.root.string(),   "--plugin",        plugin_file().string(),
+        "--now",         "1996-04-07 20:19",    "--nodes",         std::to_string(count),
+        "--per-address", std::to_string(count), "--board-threads", std::to_string(rooms)};
     if (ssh) {
         serve.insert(serve.end(), {"--ssh", "127.0.0.1:0"});
     }
 
-    double per_10 = kib_per_caller(paths.root, serve, calls, 10);
-    double per_all = kib_per_caller(paths.root, serve, calls, count);
+    CallerMemory per_10 = kib_per_caller(paths.root, serve, calls, 10);
+    CallerMemory per_all = kib_per_caller(paths.root, serve, calls, count);
 
     ServedBoard served(BENCH_KWBOARD, serve, scratch.path());
     std::vector<LineCall> alone_calls = calls_into(calls, "alone");
@@ -139,12 +167,17 @@ int run(int argc, char** argv) {
                 count, ssh ? "SSH (a key each)" : "telnet");
     std::printf("  all connected at once, side by side    %8.3f s\n", together);
     std::printf("  one after another (baseline)           %8.3f s\n", alone);
-    std::printf("  ratio                                  %8.2fx  (goal: at most 1.3x, %s)\n",
-                ratio, ratio <= 1.3 ? "met" : "missed");
-    std::printf("The board's memory per connected caller at the menu (resident set above one "
-                "caller's):\n");
-    std::printf("  10 callers                             %8.1f KiB\n", per_10);
-    std::printf("  %4zu callers                           %8.1f KiB\n", count, per_all);
+    double goal = count >= 1000 ? 0.15 : 1.3;
+    std::printf("  ratio                                  %8.2fx  (goal: at most %.2fx, %s)\n",
+                ratio, goal, ratio <= goal ? "met" : "missed");
+    std::printf("The board's memory per connected caller at the menu (resident set above the "
+                "first caller in each of its %zu rooms; what the last half added):\n",
+                rooms);
+    std::printf("  10 callers                             %8.1f KiB %8.1f KiB\n",
+                per_10.above_firsts, per_10.last_half);
+    std::printf("  %4zu callers                           %8.1f KiB %8.1f KiB  (goal: at most 8 "
+                "KiB)\n",
+                count, per_all.above_firsts, per_all.last_half);
     if (!through || !same) {
         std::printf("  %s\n", through ? "RESULTS DIFFER between side by side and one after another"
                                       : "NOT EVERY CALL WENT THROUGH");

@@ -20,7 +20,9 @@ std::unique_ptr<LineCaller> logged_in_caller(const ServedBoard& board, const Lin
     if (!call.ssh_key.empty()) {
         return std::make_unique<LineCaller>(SshCall{board.ssh_port(), call.login, call.ssh_key});
     }
-    auto caller = std::make_unique<LineCaller>(board.port());
+    auto caller = call.from.empty()
+                      ? std::make_unique<LineCaller>(board.port())
+                      : std::make_unique<LineCaller>("127.0.0.1", board.port(), call.from);
     return caller->log_in(call.login, call.password) ? std::move(caller) : nullptr;
 }
 

@@ -59,6 +59,7 @@ struct LineCall {
     std::string login, password, text;
     std::filesystem::path pc_folder; // where the results file goes
     std::filesystem::path ssh_key;   // a caller on SSH logs in with it; none: on telnet
+    std::string from;                // telnet from this address of the machine, if given
 };
 
 // Runs the calls, `together` at a time, each on telnet or SSH as it says;
