@@ -183,7 +183,10 @@ TEST_F(SshLine, WrongKeysAndPasswordsAreRefusedAndTheThirdPasswordEndsTheLine) {
     std::filesystem::path dora_key = new_key("dora_key");
     std::filesystem::path stranger = new_key("stranger_key");
     give_key("dora", dora_key);
-    serve_ssh();
+    // Every password here is checked: the address's wait, which starts once
+    // a check has answered and may outlast a new connection, is another
+    // test's.
+    serve_ssh({"--login-delay", "0"});
     struct Refused {
         std::string why, login, options;
     };
