@@ -247,8 +247,7 @@ void SshLink::take_password(SshMessage request) {
 }
 
 void SshLink::post_check() {
-    check_ = logins_.post_password(ssh_message_auth_user(asked_.get()), password_in(asked_.get()),
-                                   address_);
+    check_ = logins_.post_password(user_in(asked_.get()), password_in(asked_.get()), address_);
     if (!check_) {
         post_again_at_ = now_ + post_again;
     }
@@ -285,7 +284,7 @@ void SshLink::take_key(ssh_message request) {
     std::optional<std::string> login;
     if (attempts_ <= most_attempts &&
         (state == SSH_PUBLICKEY_STATE_NONE || state == SSH_PUBLICKEY_STATE_VALID)) {
-        login = logins_.by_key(ssh_message_auth_user(request), key_in(request));
+        login = logins_.by_key(user_in(request), key_in(request));
     }
     if (!login) {
         ssh_message_reply_default(request);

@@ -7,6 +7,11 @@
 
 namespace board {
 
+std::string user_in(ssh_message request) {
+    const char* user = ssh_message_auth_user(request);
+    return user != nullptr ? user : "";
+}
+
 std::string_view password_in(ssh_message request) {
     const char* password = ssh_message_auth_password(request);
     return password != nullptr ? password : "";

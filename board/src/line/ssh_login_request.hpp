@@ -5,6 +5,7 @@
 
 #include <libssh/server.h>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace board {
@@ -15,6 +16,8 @@ struct SshMessageFree {
 // libssh wipes a request's password when it frees the request.
 using SshMessage = std::unique_ptr<ssh_message_struct, SshMessageFree>;
 
+// The login a request names.
+std::string user_in(ssh_message request);
 // The password of a request by password.
 std::string_view password_in(ssh_message request);
 // The key of a request by public key, the request's own.
