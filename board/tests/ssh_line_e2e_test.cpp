@@ -69,7 +69,10 @@ class SshLine : public LineBoard {
         auto start = std::chrono::steady_clock::now();
         const char* hash = crypt_rn(password_of(login).c_str(), salt, area.get(), sizeof *area);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(hash != nullptr && hash[0] == '$');
+        if (hash == nullptr || hash[0] != '$') {
+            ADD_FAILURE() << "this machine's crypt has no SHA-512 hashes";
+            return took;
+        }
         BoardSite site = open_site();
         CallerPasswords(site.database()).set(site.callers().find(login)->id, hash);
         return took;
