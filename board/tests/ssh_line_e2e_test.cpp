@@ -3,12 +3,15 @@
 // which runs this machine's rz and sz over the SSH channel.
 
 #include "db/caller_keys.hpp"
+#include "db/caller_passwords.hpp"
 #include "line/ssh_public_key.hpp"
 #include "line_board.hpp"
 #include "line_caller.hpp"
 #include "shell_command.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <crypt.h>
 #include <fstream>
 #include <keyword/keyword.h>
 #include <thread>
@@ -55,6 +58,25 @@ class SshLine : public LineBoard {
     }
 
     std::filesystem::path home() { return folder.path() / "home"; }
+
+    // The caller's password kept as a hash that costs seconds to check
+    // (SHA-512 crypt of many rounds, as a board's older hashes may be); how
+    // long it took to make, which is as long as a check.
+    std::chrono::duration<double> give_slow_hash(const std::string& login, unsigned long rounds) {
+        char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+        EXPECT_NE(crypt_gensalt_rn("$6$", rounds, nullptr, 0, salt, sizeof salt), nullptr);
+        auto area = std::make_unique<crypt_data>();
+        auto start = std::chrono::steady_clock::now();
+        const char* hash = crypt_rn(password_of(login).c_str(), salt, area.get(), sizeof *area);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (hash == nullptr || hash[0] != '$') {
+            ADD_FAILURE() << "this machine's crypt has no SHA-512 hashes";
+            return took;
+        }
+        BoardSite site = open_site();
+        CallerPasswords(site.database()).set(site.callers().find(login)->id, hash);
+        return took;
+    }
 
     // The caller's ssh command: the board's key taken on first sight and
     // kept in the test's own folder, nothing of this machine's SSH settings.
@@ -164,7 +186,10 @@ TEST_F(SshLine, WrongKeysAndPasswordsAreRefusedAndTheThirdPasswordEndsTheLine) {
     std::filesystem::path dora_key = new_key("dora_key");
     std::filesystem::path stranger = new_key("stranger_key");
     give_key("dora", dora_key);
-    serve_ssh();
+    // Every password here is checked: the address's wait, which starts once
+    // a check has answered and may outlast a new connection, is another
+    // test's.
+    serve_ssh({"--login-delay", "0"});
     struct Refused {
         std::string why, login, options;
     };
@@ -227,6 +252,72 @@ expect -ex {[Q]uit: }; send "q\r")");
     EXPECT_TRUE(contains(served.errors, "dora on line from")) << served.all();
     EXPECT_EQ(served.errors.find("a failed login from"), served.errors.rfind("a failed login from"))
         << "the password within the wait is not checked: " << served.all();
+}
+
+// The check of an SSH password runs beside the loop: a caller at the menu
+// is echoed at once while another's password takes seconds to check.
+TEST_F(SshLine, APasswordSlowToCheckHoldsNoOtherLine) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    std::chrono::duration<double> check = give_slow_hash("eve", 10'000'000);
+    serve_ssh();
+    auto typist = logged_in("dora");
+    ASSERT_TRUE(typist->wait_for("[Q]uit: ")) << typist->screen();
+    std::filesystem::create_directories(home());
+
+    std::atomic<bool> done = false;
+    ShellOutcome eve;
+    auto started = std::chrono::steady_clock::now();
+    std::thread call([&] {
+        eve = converse("eve", ssh("eve", by_password()), R"(
+expect -ex {password: }; send ")" + password_of("eve") + R"(\r"
+expect -ex {[Q]uit: }; send "q\r"
+expect -ex {Goodbye.})");
+        done = true;
+    });
+    // A letter, then a rub-out, each echoed before the next.
+    std::chrono::duration<double> slowest{0};
+    for (bool letter = true; !done; letter = !letter) {
+        auto typed = std::chrono::steady_clock::now();
+        typist->type(letter ? "x" : "\b", "");
+        if (!typist->wait_for(letter ? "x" : "\b \b")) {
+            ADD_FAILURE() << "a key was not echoed: " << typist->screen();
+            break;
+        }
+        slowest = std::max<std::chrono::duration<double>>(slowest,
+                                                          std::chrono::steady_clock::now() - typed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    call.join();
+    std::chrono::duration<double> login = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(eve.exit_code, 0) << eve.output;
+    EXPECT_TRUE(contains(eve.output, "Connected as ")) << eve.output;
+    EXPECT_GT(login, check / 2) << "the check ran while the typist typed";
+    EXPECT_LT(slowest, check / 2) << "the typist waited for eve's check: " << slowest.count()
+                                  << " s of a " << check.count() << " s check";
+}
+
+// A connection whose time to log in runs out while its password is checked
+// is closed then, and the wrong password still counts against its address.
+TEST_F(SshLine, AWrongPasswordCountsWhenItsLineRanOutOfTimeDuringTheCheck) {
+    add_line_caller("eve");
+    std::chrono::duration<double> check = give_slow_hash("eve", 20'000'000);
+    serve_ssh({"--login-limit", "1"});
+    std::filesystem::create_directories(home());
+    auto started = std::chrono::steady_clock::now();
+    ShellOutcome call = converse("eve", ssh("eve", by_password()), R"(
+expect -ex {password: }; send "not-hers\r"
+expect eof; exit 0)");
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(call.exit_code, 0) << call.output;
+    EXPECT_FALSE(contains(call.output, "Connected as")) << call.output;
+    EXPECT_LT(took, check) << "the line was closed at its time, not after the check";
+    bool counted = false;
+    for (int i = 0; i < 600 && !counted; ++i) {
+        counted = contains(server->errors_so_far(), "a failed login from 127.0.0.1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(counted) << server->errors_so_far();
 }
 
 TEST_F(SshLine, TheSysopGivesAndTakesBackACallersKeys) {

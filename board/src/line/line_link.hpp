@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ class LineLink {
     // The link's own clock: a login's wait, its deadline.
     virtual void pump(std::chrono::steady_clock::time_point now) = 0;
     virtual std::optional<std::chrono::steady_clock::time_point> next_timer() const = 0;
+    // The ticket of the password check the link waits for, when the
+    // protocol itself asks for the password (SSH); the check's answer.
+    virtual std::optional<uint64_t> check_waited_for() const { return std::nullopt; }
+    virtual void password_checked(bool, std::chrono::steady_clock::time_point) {}
 
     // Bytes for the caller's screen or the caller's transfer program.
     virtual void send(std::string_view bytes) = 0;

@@ -215,10 +215,14 @@ bool Node::check_password(const std::string& password, SteadyTime now) {
 }
 
 std::optional<uint64_t> Node::check_waited_for() const {
-    return state_ == State::checking ? std::optional(check_ticket_) : std::nullopt;
+    return state_ == State::checking ? std::optional(check_ticket_) : link_->check_waited_for();
 }
 
 void Node::password_checked(bool matches, SteadyTime now) {
+    if (state_ != State::checking) {
+        link_->password_checked(matches, now);
+        return;
+    }
     services_.failed_logins.check_ended(check_ticket_);
     std::optional<CallerRow> caller = std::exchange(checked_for_, std::nullopt);
     if (!matches || !caller) {

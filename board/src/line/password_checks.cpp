@@ -44,7 +44,7 @@ PasswordChecks::~PasswordChecks() {
 }
 
 std::optional<uint64_t> PasswordChecks::post(std::optional<std::string> hash,
-                                             const std::string& password) {
+                                             std::string_view password) {
     uint64_t ticket = ++last_ticket_;
     Check check{ticket, std::move(hash), std::make_unique<std::string>(password)};
     if (workers_.empty()) {

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,7 @@ class PasswordChecks {
     // The check's ticket, or nothing while the queue is full: the line then
     // posts again later. The checks keep a copy of the password of their
     // own, wiped once checked; the line wipes its own.
-    std::optional<uint64_t> post(std::optional<std::string> hash, const std::string& password);
+    std::optional<uint64_t> post(std::optional<std::string> hash, std::string_view password);
 
     // Readable while answers wait, for the loop's poll.
     int fd() const { return wakeup_; }

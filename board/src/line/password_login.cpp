@@ -22,13 +22,4 @@ bool password_is_on_file(const std::optional<std::string>& hash, std::string_vie
     return password_matches(password, *hash);
 }
 
-std::optional<CallerRow> caller_by_password(BoardSite& site, CallerPasswords& passwords,
-                                            const std::string& login, std::string_view password) {
-    PasswordOnFile on_file = password_on_file(site, passwords, login);
-    if (!password_is_on_file(on_file.hash, password)) {
-        return std::nullopt;
-    }
-    return on_file.caller;
-}
-
 } // namespace board

@@ -26,7 +26,4 @@ PasswordOnFile password_on_file(BoardSite& site, CallerPasswords& passwords,
 // as a real check. Touches no database: it may run on any thread.
 bool password_is_on_file(const std::optional<std::string>& hash, std::string_view password);
 
-std::optional<CallerRow> caller_by_password(BoardSite& site, CallerPasswords& passwords,
-                                            const std::string& login, std::string_view password);
-
 } // namespace board

@@ -10,6 +10,10 @@ namespace {
 constexpr int tries = 3;
 // Requests to log in of any kind (keys offered, passwords) on one connection.
 constexpr int most_attempts = 20;
+// Requests of any kind before the login.
+constexpr int most_requests = 64;
+// The board's checks are full: the password is posted again this much later.
+constexpr auto post_again = std::chrono::milliseconds(20);
 constexpr size_t most_per_write = 32768;
 
 SshLink& link_of(void* self) {
@@ -22,16 +26,12 @@ SshLink::SshLink(ssh_session session, std::string address, SshLogins& logins, St
     : session_(session), address_(std::move(address)), logins_(logins), now_(now),
       deadline_(now + logins.login_limit()) {
     ssh_set_blocking(session_, 0);
+    // The callbacks are set once the caller has logged in; until then
+    // libssh queues every request.
     ssh_callbacks_init(&server_callbacks_);
     server_callbacks_.userdata = this;
-    server_callbacks_.auth_password_function = &SshLink::on_password;
-    server_callbacks_.auth_pubkey_function = &SshLink::on_key;
     server_callbacks_.channel_open_request_session_function = &SshLink::on_channel;
-    ssh_set_server_callbacks(session_, &server_callbacks_);
     ssh_set_auth_methods(session_, SSH_AUTH_METHOD_PASSWORD | SSH_AUTH_METHOD_PUBLICKEY);
-    // What no callback takes (forwarding, the agent, X11, the environment)
-    // gets libssh's refusal.
-    ssh_set_message_callback(session_, &SshLink::on_message, this);
 
     ssh_callbacks_init(&channel_callbacks_);
     channel_callbacks_.userdata = this;
@@ -48,6 +48,7 @@ SshLink::SshLink(ssh_session session, std::string address, SshLogins& logins, St
 
 SshLink::~SshLink() {
     close();
+    asked_.reset();
     if (event_ != nullptr) {
         ssh_event_free(event_);
     }
@@ -64,7 +65,7 @@ void SshLink::open(LinkListener& listener) {
 }
 
 int SshLink::fd() const {
-    if (phase_ == Phase::closed || holding_) {
+    if (phase_ == Phase::closed || holding_ || asked_) {
         return -1;
     }
     return ssh_get_fd(session_);
@@ -87,6 +88,9 @@ void SshLink::pump(SteadyTime now) {
     if (holding_ && now >= held_until_) {
         holding_ = false;
     }
+    if (asked_ && !check_ && now >= post_again_at_) {
+        post_check();
+    }
     if (phase_ != Phase::opened && phase_ != Phase::closed && now >= deadline_) {
         close();
     }
@@ -96,7 +100,15 @@ std::optional<SteadyTime> SshLink::next_timer() const {
     if (phase_ == Phase::opened || phase_ == Phase::closed) {
         return std::nullopt;
     }
-    return holding_ ? std::min(deadline_, held_until_) : deadline_;
+    SteadyTime next = holding_ ? std::min(deadline_, held_until_) : deadline_;
+    return asked_ && !check_ ? std::min(next, post_again_at_) : next;
+}
+
+std::optional<uint64_t> SshLink::check_waited_for() const {
+    if (phase_ == Phase::closed || !check_) {
+        return std::nullopt;
+    }
+    return check_->ticket;
 }
 
 void SshLink::send(std::string_view bytes) {
@@ -118,6 +130,7 @@ void SshLink::close() {
         return;
     }
     phase_ = Phase::closed;
+    asked_.reset();
     if (channel_ != nullptr && ssh_channel_is_open(channel_) != 0) {
         // The call is over, as a shell's end would say it.
         ssh_channel_request_send_exit_status(channel_, 0);
@@ -131,7 +144,7 @@ void SshLink::close() {
 
 void SshLink::serve(SteadyTime now) {
     now_ = now;
-    if (phase_ == Phase::closed || holding_) {
+    if (phase_ == Phase::closed || holding_ || asked_) {
         return;
     }
     if (phase_ == Phase::keys) {
@@ -145,9 +158,12 @@ void SshLink::serve(SteadyTime now) {
         }
         phase_ = Phase::login;
     }
-    if (ssh_event_dopoll(event_, 0) == SSH_ERROR ||
-        (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0 || caller_left_ ||
-        failures_ >= tries || attempts_ > most_attempts) {
+    if (ssh_event_dopoll(event_, 0) == SSH_ERROR) {
+        close();
+        return;
+    }
+    take_login_requests();
+    if (over()) {
         close();
         return;
     }
@@ -156,6 +172,11 @@ void SshLink::serve(SteadyTime now) {
         listener_->link_opened(login_);
     }
     flush();
+}
+
+bool SshLink::over() const {
+    return (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0 || caller_left_ ||
+           failures_ >= tries || attempts_ > most_attempts || requests_ > most_requests;
 }
 
 void SshLink::flush() {
@@ -178,7 +199,137 @@ void SshLink::flush() {
     }
 }
 
-void SshLink::wrong_password(std::chrono::milliseconds wait) {
+void SshLink::take_login_requests() {
+    while (phase_ == Phase::login && !login_ && !asked_ && !holding_ && !over()) {
+        SshMessage request(ssh_message_get(session_));
+        if (!request) {
+            return;
+        }
+        ++requests_;
+        take(std::move(request));
+    }
+}
+
+// The service asked for, "none" to learn the ways to log in, and whatever
+// else comes before the login get libssh's answer.
+void SshLink::take(SshMessage request) {
+    if (ssh_message_type(request.get()) == SSH_REQUEST_AUTH) {
+        switch (ssh_message_subtype(request.get())) {
+        case SSH_AUTH_METHOD_PASSWORD:
+            take_password(std::move(request));
+            return;
+        case SSH_AUTH_METHOD_PUBLICKEY:
+            take_key(request.get());
+            return;
+        default:
+            break;
+        }
+    }
+    ssh_message_reply_default(request.get());
+}
+
+void SshLink::take_password(SshMessage request) {
+    ++attempts_;
+    // Passwords after the last try are not checked at all.
+    if (failures_ >= tries || attempts_ > most_attempts) {
+        ssh_message_reply_default(request.get());
+        return;
+    }
+    // Within the address's wait after a failure on any of its lines, the
+    // password is refused unchecked and the connection waits it out.
+    if (SteadyTime next = logins_.next_check(address_, now_); now_ < next) {
+        ssh_message_reply_default(request.get());
+        hold_until(next);
+        return;
+    }
+    asked_ = std::move(request);
+    post_check();
+}
+
+void SshLink::post_check() {
+    check_ = logins_.post_password(user_in(asked_.get()), password_in(asked_.get()), address_);
+    if (!check_) {
+        post_again_at_ = now_ + post_again;
+    }
+}
+
+void SshLink::password_checked(bool matches, SteadyTime now) {
+    now_ = now;
+    SshMessage asked = std::move(asked_);
+    std::chrono::milliseconds wait{0};
+    std::optional<std::string> login =
+        logins_.password_checked(*check_, matches, address_, now, wait);
+    check_.reset();
+    if (login) {
+        ssh_message_auth_reply_success(asked.get(), 0);
+        logged_in(*login);
+    } else {
+        wrong_password();
+        ssh_message_reply_default(asked.get());
+        if (wait.count() > 0) {
+            hold_until(now + wait);
+        }
+    }
+    if (over()) {
+        close();
+        return;
+    }
+    // What libssh already read waits for no event of the socket.
+    serve(now);
+}
+
+void SshLink::take_key(ssh_message request) {
+    ++attempts_;
+    ssh_publickey_state_e state = key_state_in(request);
+    std::optional<std::string> login;
+    if (attempts_ <= most_attempts &&
+        (state == SSH_PUBLICKEY_STATE_NONE || state == SSH_PUBLICKEY_STATE_VALID)) {
+        login = logins_.by_key(user_in(request), key_in(request));
+    }
+    if (!login) {
+        ssh_message_reply_default(request);
+    } else if (state == SSH_PUBLICKEY_STATE_NONE) {
+        // An offered key is only looked at; a signed one proves the caller.
+        ssh_message_auth_reply_pk_ok_simple(request);
+    } else {
+        ssh_message_auth_reply_success(request, 0);
+        logged_in(*login);
+    }
+}
+
+// From here on libssh's callbacks serve the caller's channel; whatever
+// else (forwarding, the agent, X11, the environment) gets libssh's
+// refusal, as does what came ahead of the login's answer.
+void SshLink::logged_in(const std::string& login) {
+    login_ = login;
+    ssh_set_server_callbacks(session_, &server_callbacks_);
+    ssh_set_message_callback(session_, &SshLink::on_message, this);
+    while (SshMessage ahead{ssh_message_get(session_)}) {
+        ssh_message_reply_default(ahead.get());
+    }
+}
+
+void SshLink::hold_until(SteadyTime until) {
+    holding_ = true;
+    held_until_ = until;
+    refuse_sent_ahead();
+}
+
+void SshLink::refuse_sent_ahead() {
+    while (!over()) {
+        SshMessage ahead(ssh_message_get(session_));
+        if (!ahead) {
+            return;
+        }
+        ++requests_;
+        if (ssh_message_type(ahead.get()) == SSH_REQUEST_AUTH) {
+            ++attempts_;
+        }
+        ssh_message_reply_default(ahead.get());
+    }
+}
+
+void SshLink::wrong_password() {
     ++failures_;
     std::string words = std::string(wrong_login_words) + "\r\n";
     if (failures_ >= tries) {
@@ -189,51 +340,6 @@ void SshLink::wrong_password(std::chrono::milliseconds wait) {
         ssh_send_issue_banner(session_, banner);
         ssh_string_free(banner);
     }
-    holding_ = wait.count() > 0;
-    held_until_ = now_ + wait;
-}
-
-int SshLink::on_password(ssh_session, const char* user, const char* password, void* self) {
-    SshLink& link = link_of(self);
-    ++link.attempts_;
-    // Passwords sent ahead of a wrong one's wait, or after the last try, are
-    // not checked at all.
-    if (link.phase_ != Phase::login || link.login_ || link.holding_ || link.failures_ >= tries ||
-        link.attempts_ > most_attempts) {
-        return SSH_AUTH_DENIED;
-    }
-    // Within the address's wait after a failure on any of its lines, the
-    // password is refused unchecked and the connection waits it out.
-    if (SteadyTime next = link.logins_.next_check(link.address_, link.now_); link.now_ < next) {
-        link.holding_ = true;
-        link.held_until_ = next;
-        return SSH_AUTH_DENIED;
-    }
-    std::chrono::milliseconds wait{0};
-    link.login_ = link.logins_.by_password(user, password, link.address_, link.now_, wait);
-    if (!link.login_) {
-        link.wrong_password(wait);
-        return SSH_AUTH_DENIED;
-    }
-    return SSH_AUTH_SUCCESS;
-}
-
-int SshLink::on_key(ssh_session, const char* user, ssh_key key, char state, void* self) {
-    SshLink& link = link_of(self);
-    ++link.attempts_;
-    if (link.phase_ != Phase::login || link.login_ || state == SSH_PUBLICKEY_STATE_WRONG ||
-        link.attempts_ > most_attempts) {
-        return SSH_AUTH_DENIED;
-    }
-    auto login = link.logins_.by_key(user, key);
-    if (!login) {
-        return SSH_AUTH_DENIED;
-    }
-    // An offered key is only looked at; a signed one proves the caller.
-    if (state == SSH_PUBLICKEY_STATE_VALID) {
-        link.login_ = login;
-    }
-    return SSH_AUTH_SUCCESS;
 }
 
 ssh_channel SshLink::on_channel(ssh_session session, void* self) {

@@ -5,8 +5,14 @@
 // is served: exec, subsystems (sftp), forwarding of ports, the agent or X11
 // are refused. The board's loop hands it the socket's events; libssh reads
 // and writes only then.
+//
+// Until the caller has logged in, libssh queues the caller's requests and
+// the link answers them one at a time, in order: a password's request is
+// kept, nothing more read, until its check comes back from the board's
+// workers. Once logged in, libssh's callbacks serve the channel.
 
 #include "line/line_link.hpp"
+#include "line/ssh_login_request.hpp"
 #include "line/ssh_logins.hpp"
 
 #include <libssh/callbacks.h>
@@ -30,6 +36,8 @@ class SshLink : public LineLink {
     void writable() override;
     void pump(SteadyTime now) override;
     std::optional<SteadyTime> next_timer() const override;
+    std::optional<uint64_t> check_waited_for() const override;
+    void password_checked(bool matches, SteadyTime now) override;
     void send(std::string_view bytes) override;
     void binary(bool) override {}
     size_t backlog() const override;
@@ -42,12 +50,24 @@ class SshLink : public LineLink {
     enum class Phase { keys, login, ready, opened, closed };
 
     void serve(SteadyTime now);
+    // The login's end for this connection: too many tries, the caller gone.
+    bool over() const;
     void flush();
-    void wrong_password(std::chrono::milliseconds wait);
+    // The caller's requests while logging in, each answered in turn.
+    void take_login_requests();
+    void take(SshMessage request);
+    void take_password(SshMessage request);
+    void take_key(ssh_message request);
+    void post_check();
+    void logged_in(const std::string& login);
+    // While the connection waits, what the caller sent ahead of the wait is
+    // refused unchecked.
+    void hold_until(SteadyTime until);
+    void refuse_sent_ahead();
+    // The caller is told of a wrong password, and of the last try.
+    void wrong_password();
     void refused(const std::string& what);
 
-    static int on_password(ssh_session, const char* user, const char* password, void* self);
-    static int on_key(ssh_session, const char* user, ssh_key key, char state, void* self);
     static ssh_channel on_channel(ssh_session, void* self);
     static int on_data(ssh_session, ssh_channel, void* data, uint32_t length, int is_stderr,
                        void* self);
@@ -69,9 +89,13 @@ class SshLink : public LineLink {
     SshLogins& logins_;
     LinkListener* listener_ = nullptr;
     Phase phase_ = Phase::keys;
-    std::optional<std::string> login_; // proved
-    int failures_ = 0;                 // wrong passwords
-    int attempts_ = 0;                 // every request to log in
+    std::optional<std::string> login_;              // proved
+    int failures_ = 0;                              // wrong passwords
+    int attempts_ = 0;                              // every request to log in
+    int requests_ = 0;                              // of any kind before the login
+    SshMessage asked_;                              // a password's request, answered once checked
+    std::optional<SshLogins::PasswordCheck> check_; // asked_'s, once posted
+    SteadyTime post_again_at_{};                    // asked_ unposted: the checks were full
     SteadyTime now_;
     SteadyTime deadline_;  // the login's
     bool holding_ = false; // a wrong password's wait: nothing is read until then

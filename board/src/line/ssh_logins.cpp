@@ -7,12 +7,29 @@
 
 namespace board {
 
-std::optional<std::string> SshLogins::by_password(const std::string& user,
-                                                  const std::string& password,
-                                                  const std::string& address, SteadyTime now,
-                                                  std::chrono::milliseconds& wait) {
-    if (auto caller = caller_by_password(services_.site, services_.passwords, user, password)) {
-        return caller->login;
+// The hash is read here, on the loop; the check itself runs on a worker.
+std::optional<SshLogins::PasswordCheck> SshLogins::post_password(const std::string& user,
+                                                                 std::string_view password,
+                                                                 const std::string& address) {
+    PasswordOnFile on_file = password_on_file(services_.site, services_.passwords, user);
+    std::optional<uint64_t> ticket = services_.checks.post(std::move(on_file.hash), password);
+    if (!ticket) {
+        return std::nullopt;
+    }
+    services_.failed_logins.check_started(*ticket, address);
+    PasswordCheck check{*ticket, std::nullopt};
+    if (on_file.caller) {
+        check.login = on_file.caller->login;
+    }
+    return check;
+}
+
+std::optional<std::string> SshLogins::password_checked(const PasswordCheck& check, bool matches,
+                                                       const std::string& address, SteadyTime now,
+                                                       std::chrono::milliseconds& wait) {
+    services_.failed_logins.check_ended(check.ticket);
+    if (matches && check.login) {
+        return check.login;
     }
     wait = services_.failed_logins.failed(address, now);
     services_.log << "kwboard: a failed login from " << address << "\n";
