@@ -8,6 +8,7 @@
 #include "db/caller_passwords.hpp"
 #include "line/password_hash.hpp"
 #include "line_load.hpp"
+#include "login_arrivals.hpp"
 #include "menu_echo.hpp"
 #include "site/board_builder.hpp"
 #include "site/sample_board.hpp"
@@ -50,28 +51,13 @@ Served serve_with(const std::filesystem::path& board, const std::string& threads
     Served result;
     std::atomic<bool> stop = false;
     std::thread typing([&] { result.echoes = echo_times(typist, stop); });
-    std::atomic<int> logged_in = 0;
-    std::vector<std::thread> logins;
-    SteadyClock::time_point start = SteadyClock::now();
-    for (int i = 0; i < seconds * logins_per_second; ++i) {
-        std::this_thread::sleep_until(start +
-                                      std::chrono::milliseconds(1000 / logins_per_second) * i);
-        logins.emplace_back([&, i] {
-            LineCaller caller(served.port());
-            if (caller.log_in(login_of(i % callers), login_of(i % callers) + "-secret") &&
-                caller.wait_for("Connected as ")) {
-                ++logged_in;
-            }
-        });
-    }
-    for (std::thread& t : logins) {
-        t.join();
-    }
+    Arrivals arrived = arriving_logins(served.port(), seconds, logins_per_second,
+                                       [](int i) { return login_of(i % callers); });
     stop = true;
     typing.join();
     served.stop();
-    result.logged_in = logged_in;
-    result.logins = static_cast<int>(logins.size());
+    result.logged_in = arrived.logged_in;
+    result.logins = arrived.logins;
     return result;
 }
 

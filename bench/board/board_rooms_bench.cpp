@@ -16,6 +16,7 @@
 #include "db/caller_passwords.hpp"
 #include "line/password_hash.hpp"
 #include "line_load.hpp"
+#include "login_arrivals.hpp"
 #include "menu_echo.hpp"
 #include "temp_folder.hpp"
 
@@ -175,23 +176,8 @@ Echoes time_echoes(const std::filesystem::path& board, const Way& way, int secon
             e.kept_up = false;
         }
     });
-    std::atomic<int> logged_in = 0;
-    std::vector<std::thread> logins;
-    SteadyClock::time_point start = SteadyClock::now();
-    for (int i = 0; i < seconds * logins_per_second; ++i) {
-        std::this_thread::sleep_until(start +
-                                      std::chrono::milliseconds(1000 / logins_per_second) * i);
-        logins.emplace_back([&, i] {
-            LineCaller caller(served->port());
-            std::string login = login_caller(i % login_callers);
-            if (caller.log_in(login, login + "-secret") && caller.wait_for("Connected as ")) {
-                ++logged_in;
-            }
-        });
-    }
-    for (std::thread& t : logins) {
-        t.join();
-    }
+    Arrivals arrived = arriving_logins(served->port(), seconds, logins_per_second,
+                                       [](int i) { return login_caller(i % login_callers); });
     stop = true;
     typing.join();
     for (std::thread& t : searching) {
@@ -199,8 +185,8 @@ Echoes time_echoes(const std::filesystem::path& board, const Way& way, int secon
     }
     served->stop();
     e.searches = searched;
-    e.logged_in = logged_in;
-    e.logins = static_cast<int>(logins.size());
+    e.logged_in = arrived.logged_in;
+    e.logins = arrived.logins;
     return e;
 }
 
