@@ -214,8 +214,8 @@ TEST_F(LineAttack, NodesTheDescriptorLimitCannotServeAreRefusedAtStart) {
     runner = {"/usr/bin/prlimit", "--nofile=100:100", "--"};
     KwboardEnd refused = start(serve_arguments({"--nodes", "100"}))->wait(10s);
     EXPECT_FALSE(refused.succeeded());
-    EXPECT_TRUE(contains(refused.errors, "--nodes 100 needs about 364 file descriptors, but this "
-                                         "process may open 100"))
+    EXPECT_TRUE(contains(refused.errors, "--nodes 100 with --board-threads 4 needs about 376 file "
+                                         "descriptors, but this process may open 100"))
         << refused.all();
 
     runner = {"/usr/bin/prlimit", "--nofile=100:1024", "--"};

@@ -29,6 +29,8 @@ constexpr std::string_view address_busy =
 // the board itself its database, the listener, the plug-in and its logs.
 constexpr size_t descriptors_per_node = 3;
 constexpr size_t descriptors_of_board = 64;
+// A room's connection to the board: the database, its WAL and shared memory.
+constexpr size_t descriptors_per_room = 3;
 // A line's turn in a round: its plug-in's calls in a row while it has work.
 constexpr auto turn_slice = std::chrono::milliseconds(2);
 constexpr size_t turn_calls = 10000;
@@ -39,7 +41,7 @@ constexpr auto accept_pause = std::chrono::milliseconds(100);
 
 // The soft limit is raised to the hard one, and nodes the limit cannot
 // serve are refused before the first caller meets them.
-void make_room_for(size_t nodes) {
+void make_room_for(size_t nodes, size_t rooms) {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
         return;
@@ -51,10 +53,12 @@ void make_room_for(size_t nodes) {
             limit = raised;
         }
     }
-    size_t needed = nodes * descriptors_per_node + descriptors_of_board;
+    size_t needed =
+        nodes * descriptors_per_node + rooms * descriptors_per_room + descriptors_of_board;
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
-        throw BoardError("--nodes " + std::to_string(nodes) + " needs about " +
-                         std::to_string(needed) + " file descriptors, but this process may open " +
+        throw BoardError("--nodes " + std::to_string(nodes) + " with --board-threads " +
+                         std::to_string(rooms) + " needs about " + std::to_string(needed) +
+                         " file descriptors, but this process may open " +
                          std::to_string(limit.rlim_cur) +
                          " (ulimit -n; LimitNOFILE= in a systemd unit): give fewer nodes or "
                          "raise the limit");
@@ -101,10 +105,10 @@ class StopSignals {
     sigset_t while_waiting_{};
 };
 
-// Descriptors for the nodes, then the board's server lock; throws
+// Descriptors for the nodes and the rooms, then the board's server lock; throws
 // BoardError when either cannot be had.
-SessionLock ready_to_serve(const BoardPaths& paths, size_t nodes) {
-    make_room_for(nodes);
+SessionLock ready_to_serve(const BoardPaths& paths, const ServeSettings& settings) {
+    make_room_for(settings.nodes, settings.board_threads);
     std::optional<SessionLock> lock = SessionLock::take_serving(paths);
     if (!lock) {
         throw BoardError("another kwboard serve is serving the board in " + paths.root.string() +
@@ -119,7 +123,7 @@ SessionLock ready_to_serve(const BoardPaths& paths, size_t nodes) {
 LineServer::LineServer(BoardSite& site, const plugin_loader::PluginLibrary& plugin,
                        ServeSettings settings, std::ostream& log)
     : site_(site), settings_(std::move(settings)), log_(log),
-      serving_(ready_to_serve(site.paths(), settings_.nodes)),
+      serving_(ready_to_serve(site.paths(), settings_)),
       rooms_(site, plugin, settings_.board_threads, turn_slice, turn_calls),
       passwords_(site.database()), failed_logins_(settings_.login_delay),
       checks_(settings_.password_threads, password_queue),
