@@ -22,7 +22,10 @@ struct BoardRooms::Room {
     std::condition_variable answered;
     std::deque<std::function<void()>> work; // guarded by mutex, in the order posted
     bool stopping = false;                  // guarded by mutex
-    std::thread thread;                     // none in the loop's own room
+    // The loop waits for the room: the turn it runs ends at its next call,
+    // and what the loop asks goes before the turns posted.
+    std::atomic<bool> asked = false;
+    std::thread thread; // none in the loop's own room
 
     ~Room() {
         if (thread.joinable()) {
@@ -97,9 +100,11 @@ void BoardRooms::in_room(Room& room, const std::function<void()>& work) {
     }
     bool done = false;
     std::exception_ptr thrown;
+    room.asked.store(true, std::memory_order_relaxed);
     {
         std::lock_guard lock(room.mutex);
-        room.work.push_back([&] {
+        room.work.push_front([&] {
+            room.asked.store(false, std::memory_order_relaxed);
             try {
                 work();
             } catch (...) {
@@ -151,7 +156,7 @@ void BoardRooms::release(const CallerSession& session) {
 void BoardRooms::turn(Room& room, CallerSession& session) {
     std::exception_ptr thrown;
     try {
-        room.run->take_turn(session, slice_, calls_);
+        room.run->take_turn(session, slice_, calls_, &room.asked);
     } catch (...) {
         thrown = std::current_exception();
     }

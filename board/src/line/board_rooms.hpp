@@ -6,8 +6,8 @@
 // loop posts a call's turn there and meanwhile leaves its line alone, and
 // the finished turns come back to it through a descriptor in its poll. What
 // else the loop does with a call (starting it, hanging it up, letting it go)
-// it asks of the room and waits for: at most the turn of a line the room is
-// running. With no threads there is one room, the loop's own: each turn runs
+// it asks of the room and waits for: it goes first, and the turn the room is
+// running ends at its next entry-point call. With no threads there is one room, the loop's own: each turn runs
 // at once when posted, its end taken in the loop's next turn as ever.
 
 #include "session/board_run.hpp"
