@@ -47,6 +47,9 @@ BoardStore::BoardStore(Database& db)
                   (std::string("SELECT ") + file_columns +
                    " FROM File WHERE ID BETWEEN ?1 AND ?2 AND " + file_record_fits + " ORDER BY ID")
                       .c_str()),
+      uploaded_since_(db, (std::string("SELECT ") + file_columns +
+                           " FROM File WHERE ULDate >= ?1 AND " + file_record_fits)
+                              .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -159,6 +162,18 @@ void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visi
     while (files_.step()) {
         visit(file_view_at(files_));
     }
+}
+
+bool BoardStore::visit_files_uploaded_since(int32_t since,
+                                            const std::function<bool(const FileView&)>& keep) {
+    uploaded_since_.bind(1, since);
+    ReadScope read(uploaded_since_);
+    while (uploaded_since_.step()) {
+        if (!keep(file_view_at(uploaded_since_))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 BoardSettings BoardStore::settings() {

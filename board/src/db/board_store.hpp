@@ -32,6 +32,11 @@ class BoardStore {
     // The files of these IDs that the board has, in order of ID, in one
     // statement. The IDs are in order, each once.
     void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
+    // The files uploaded at `since` or later, in no particular order, in one
+    // statement over the upload-date index (db/search_index.hpp), for as long
+    // as `keep` returns true. False when it stopped before the last.
+    bool visit_files_uploaded_since(int32_t since,
+                                    const std::function<bool(const FileView&)>& keep);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);
@@ -65,6 +70,7 @@ class BoardStore {
     Statement library_files_;
     Statement files_;
     Statement file_range_;
+    Statement uploaded_since_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

@@ -23,10 +23,31 @@ void CandidateFiles::stop() {
     reads_ = nullptr;
     read_ = false;
     keys_.reset();
+    records_.reset();
     std::vector<int32_t>().swap(library_ids_);
 }
 
-void CandidateFiles::read_all() {
+bool CandidateFiles::read_records_uploaded_since(BoardStore& store) {
+    HeldFiles& records = records_.emplace();
+    bool whole = store.visit_files_uploaded_since(filter_.since, [&](const FileView& f) {
+        records.add(f);
+        return records.bytes() <= records_budget_;
+    });
+    if (!whole) {
+        records_.reset();
+        return false;
+    }
+    records.sort_by_library();
+    return true;
+}
+
+void CandidateFiles::read_all(BoardStore& store) {
+    keys_.reset();
+    records_.reset();
+    if (filter_.kind == SearchFilter::Kind::uploaded_since && read_records_uploaded_since(store)) {
+        read_ = true;
+        return;
+    }
     std::deque<int64_t>& keys = keys_.emplace();
     auto keep = [&keys](int32_t lib_id, int32_t file_id) {
         keys.push_back(int64_t{lib_id} * (int64_t{1} << 32) + static_cast<uint32_t>(file_id));
@@ -72,14 +93,25 @@ std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) {
     return library_ids_;
 }
 
+void CandidateFiles::visit_held(int32_t lib_id, const BoardStore::FileVisit& visit) const {
+    auto [first, last] = records_->of_library(lib_id);
+    for (size_t i = first; i < last; ++i) {
+        visit((*records_)[i]);
+    }
+}
+
 bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
                                    const BoardStore::FileVisit& visit) {
     if (reads_ == nullptr) {
         return false;
     }
-    // A library without candidates is answered at once while the board is
-    // as it was when the lists were read.
+    // While the board is as it was when the lists were read, held records
+    // and a library without candidates are answered at once.
     bool current = read_ && reads_->version() == read_at_;
+    if (current && records_) {
+        visit_held(lib_id, visit);
+        return true;
+    }
     if (current && of_library(lib_id).empty()) {
         return true;
     }
@@ -92,9 +124,13 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
             stop();
             return false;
         }
-        read_all();
+        read_all(store);
         read_at_ = now;
         current = false;
+    }
+    if (records_) {
+        visit_held(lib_id, visit);
+        return true;
     }
     // An entry the index still has for a file replaced by a writer without
     // recursive triggers may name the file's old library.
