@@ -151,23 +151,33 @@ TEST_F(SearchIndexTest, ListsTheFilesUploadedSinceItsMomentWhetherHeldOrNot) {
     };
     std::uniform_int_distribution<size_t> pick(0, files.size() - 1);
     int32_t added_id = 3000000;
+    auto upload = [&](int32_t since, int round) {
+        FileRow fresh = random_file(random, libraries.back(), ++added_id);
+        fresh.ul_date = since;
+        store->add_file(fresh);
+        db.prepare("UPDATE File SET LibID = ?1, ULDate = ?2 WHERE ID = ?3")
+            .bind(1, libraries.back())
+            .bind(2, since + round % 2)
+            .bind(3, files[pick(random)].id)
+            .run();
+    };
     for (size_t budget : {CandidateFiles::held_records_budget, size_t{0}}) {
         for (int round = 0; round < 20; ++round) {
             int32_t since = files[pick(random)].ul_date;
             CandidateFiles candidates(budget);
             candidates.start(&reads, {SearchFilter::Kind::uploaded_since, "", since});
             for (size_t l = 0; l < libraries.size(); ++l) {
+                // As the walk asks: the library's record, then its list;
+                // the files come after the first list, or in other rounds
+                // between the last library's record and its list.
+                ASSERT_TRUE(candidates.library(*store, libraries[l]));
+                if (l + 1 == libraries.size() && round % 2 == 1) {
+                    upload(since, round);
+                }
                 ASSERT_EQ(listed(candidates, libraries[l]), expected(libraries[l], since))
                     << "library " << libraries[l] << ", budget " << budget;
-                if (l == 0) {
-                    FileRow fresh = random_file(random, libraries.back(), ++added_id);
-                    fresh.ul_date = since;
-                    store->add_file(fresh);
-                    db.prepare("UPDATE File SET LibID = ?1, ULDate = ?2 WHERE ID = ?3")
-                        .bind(1, libraries.back())
-                        .bind(2, since + round % 2)
-                        .bind(3, files[pick(random)].id)
-                        .run();
+                if (l == 0 && round % 2 == 0) {
+                    upload(since, round);
                 }
             }
         }

@@ -108,7 +108,7 @@ std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query, L
         }
         return std::nullopt;
     case QueryShape::library_record:
-        if (auto row = store.library(query.key)) {
+        if (auto row = reads.candidates.library(store, query.key)) {
             return library_answer(*row);
         }
         return std::nullopt;

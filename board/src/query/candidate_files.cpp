@@ -24,6 +24,7 @@ void CandidateFiles::stop() {
     read_ = false;
     keys_.reset();
     records_.reset();
+    checked_.reset();
     std::vector<int32_t>().swap(library_ids_);
 }
 
@@ -107,7 +108,7 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
     }
     // While the board is as it was when the lists were read, held records
     // and a library without candidates are answered at once.
-    bool current = read_ && reads_->version() == read_at_;
+    bool current = read_ && (checked_just_now(store, lib_id) || reads_->version() == read_at_);
     if (current && records_) {
         visit_held(lib_id, visit);
         return true;
@@ -140,6 +141,27 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
         }
     });
     return true;
+}
+
+bool CandidateFiles::checked_just_now(BoardStore& store, int32_t lib_id) {
+    bool checked =
+        checked_ && checked_->lib_id == lib_id && checked_->changes == store.changes_made();
+    checked_.reset();
+    return checked;
+}
+
+std::optional<LibraryRow> CandidateFiles::library(BoardStore& store, int32_t lib_id) {
+    checked_.reset();
+    if (reads_ == nullptr || !read_) {
+        return store.library(lib_id);
+    }
+    SearchReads::Snapshot snapshot(*reads_);
+    bool current = reads_->version() == read_at_;
+    std::optional<LibraryRow> row = store.library(lib_id);
+    if (current) {
+        checked_ = Checked{lib_id, store.changes_made()};
+    }
+    return row;
 }
 
 } // namespace board

@@ -41,7 +41,16 @@ class CandidateFiles {
     // and the records are read from one state of the board.
     bool visit_library(BoardStore& store, int32_t lib_id, const BoardStore::FileVisit& visit);
 
+    // A library's record, which the walk asks for just before its file list:
+    // read in one state of the board with the check that the lists read are
+    // still the board's, so that the list, when nothing has been written
+    // since, needs no check of its own.
+    std::optional<LibraryRow> library(BoardStore& store, int32_t lib_id);
+
   private:
+    // True once, for the library whose record was read last, when the lists
+    // were the board's then and nothing has been written since.
+    bool checked_just_now(BoardStore& store, int32_t lib_id);
     void read_all(BoardStore& store);
     // The records of the files uploaded since the filter's moment, when they
     // fit in the budget; false, holding none, when they do not.
@@ -64,6 +73,13 @@ class CandidateFiles {
     std::vector<int32_t> library_ids_; // of the library asked for last
     // Instead of keys_: the candidates' records, in order of library and ID.
     std::optional<HeldFiles> records_;
+    // The library whose record was read last with the lists still the
+    // board's, and the board's count of writes then.
+    struct Checked {
+        int32_t lib_id = 0;
+        int64_t changes = 0;
+    };
+    std::optional<Checked> checked_;
 };
 
 } // namespace board
