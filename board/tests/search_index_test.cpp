@@ -184,6 +184,22 @@ TEST_F(SearchIndexTest, ListsTheFilesUploadedSinceItsMomentWhetherHeldOrNot) {
     }
 }
 
+// While a search runs, a conference's library records are read with its list
+// and held, but never handed out once the board has changed.
+TEST_F(SearchIndexTest, AHeldLibraryRecordIsTheBoardsAsItIsNow) {
+    SearchReads reads(db);
+    CandidateFiles candidates;
+    candidates.start(&reads, {SearchFilter::Kind::uploaded_since, "", 0});
+    std::vector<int32_t> ids = candidates.library_ids(*store, 7);
+    ASSERT_EQ(ids, store->library_ids(7));
+    ASSERT_FALSE(ids.empty());
+    auto flag_of = [&](int32_t lib_id) { return candidates.library(*store, lib_id)->dl_flag; };
+    EXPECT_EQ(flag_of(ids.front()), store->library(ids.front())->dl_flag);
+    db.prepare("UPDATE Library SET DLFlag = 'CHANGED' WHERE ID = ?1").bind(1, ids.back()).run();
+    EXPECT_EQ(flag_of(ids.back()), "CHANGED");
+    EXPECT_FALSE(candidates.library(*store, 123456));
+}
+
 TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     TempFolder folder;
     BoardPaths paths(folder.path() / "board");

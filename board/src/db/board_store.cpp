@@ -33,6 +33,8 @@ BoardStore::BoardStore(Database& db)
                         .c_str()),
       conference_(db, "SELECT ID, Name, AccessFlag FROM Conference WHERE ID = ?1"),
       library_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library WHERE ID = ?1"),
+      libraries_of_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library "
+                        "WHERE ConfID = ?1 ORDER BY ID"),
       file_(db, (std::string("SELECT ") + file_columns + " FROM File WHERE ID = ?1 AND " +
                  file_record_fits)
                     .c_str()),
@@ -100,6 +102,17 @@ std::optional<LibraryRow> BoardStore::library(int32_t id) {
     }
     library_.reset();
     return row;
+}
+
+std::vector<LibraryRow> BoardStore::libraries_of(int32_t conf_id) {
+    libraries_of_.bind(1, conf_id);
+    ReadScope read(libraries_of_);
+    std::vector<LibraryRow> rows;
+    while (libraries_of_.step()) {
+        rows.push_back({int32_of(libraries_of_, 0), int32_of(libraries_of_, 1),
+                        libraries_of_.text(2), libraries_of_.text(3), libraries_of_.text(4)});
+    }
+    return rows;
 }
 
 std::optional<FileRow> BoardStore::file(int32_t id) {

@@ -22,6 +22,9 @@ class BoardStore {
     std::vector<int32_t> file_ids(int32_t lib_id);
     std::optional<ConferenceRow> conference(int32_t id);
     std::optional<LibraryRow> library(int32_t id);
+    // The records of a conference's libraries, in order of ID, in one
+    // statement.
+    std::vector<LibraryRow> libraries_of(int32_t conf_id);
     std::optional<FileRow> file(int32_t id);
     // The texts a visit sees are the database's own, valid during the visit.
     using FileVisit = std::function<void(const FileView&)>;
@@ -66,6 +69,7 @@ class BoardStore {
     Statement file_ids_;
     Statement conference_;
     Statement library_;
+    Statement libraries_of_;
     Statement file_;
     Statement library_files_;
     Statement files_;

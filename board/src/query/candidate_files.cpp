@@ -25,6 +25,7 @@ void CandidateFiles::stop() {
     keys_.reset();
     records_.reset();
     checked_.reset();
+    std::vector<LibraryRow>().swap(libraries_);
     std::vector<int32_t>().swap(library_ids_);
 }
 
@@ -150,15 +151,44 @@ bool CandidateFiles::checked_just_now(BoardStore& store, int32_t lib_id) {
     return checked;
 }
 
-std::optional<LibraryRow> CandidateFiles::library(BoardStore& store, int32_t lib_id) {
-    checked_.reset();
-    if (reads_ == nullptr || !read_) {
-        return store.library(lib_id);
+std::vector<int32_t> CandidateFiles::library_ids(BoardStore& store, int32_t conf_id) {
+    if (reads_ == nullptr) {
+        return store.library_ids(conf_id);
     }
     SearchReads::Snapshot snapshot(*reads_);
-    bool current = reads_->version() == read_at_;
-    std::optional<LibraryRow> row = store.library(lib_id);
-    if (current) {
+    libraries_at_ = reads_->version();
+    libraries_ = store.libraries_of(conf_id);
+    std::vector<int32_t> ids;
+    ids.reserve(libraries_.size());
+    for (const LibraryRow& l : libraries_) {
+        ids.push_back(l.id);
+    }
+    return ids;
+}
+
+std::optional<LibraryRow> CandidateFiles::library(BoardStore& store, int32_t lib_id) {
+    checked_.reset();
+    if (reads_ == nullptr) {
+        return store.library(lib_id);
+    }
+    std::optional<LibraryRow> row;
+    BoardVersion now;
+    auto held = std::lower_bound(libraries_.begin(), libraries_.end(), lib_id,
+                                 [](const LibraryRow& l, int32_t id) { return l.id < id; });
+    if (held != libraries_.end() && held->id == lib_id) {
+        now = reads_->version();
+        if (now == libraries_at_) {
+            row = *held;
+        } else {
+            std::vector<LibraryRow>().swap(libraries_);
+        }
+    }
+    if (!row) {
+        SearchReads::Snapshot snapshot(*reads_);
+        now = reads_->version();
+        row = store.library(lib_id);
+    }
+    if (read_ && now == read_at_) {
         checked_ = Checked{lib_id, store.changes_made()};
     }
     return row;

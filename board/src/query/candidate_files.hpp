@@ -41,10 +41,15 @@ class CandidateFiles {
     // and the records are read from one state of the board.
     bool visit_library(BoardStore& store, int32_t lib_id, const BoardStore::FileVisit& visit);
 
+    // The IDs of a conference's libraries, in order; while a search runs,
+    // their records are read in the same statement and held for the record
+    // queries that follow.
+    std::vector<int32_t> library_ids(BoardStore& store, int32_t conf_id);
     // A library's record, which the walk asks for just before its file list:
-    // read in one state of the board with the check that the lists read are
-    // still the board's, so that the list, when nothing has been written
-    // since, needs no check of its own.
+    // held while the board is as it was when it was read, else read again.
+    // The same read checks that the file lists read are still the board's,
+    // so that the list, when nothing has been written since, needs no check
+    // of its own.
     std::optional<LibraryRow> library(BoardStore& store, int32_t lib_id);
 
   private:
@@ -80,6 +85,10 @@ class CandidateFiles {
         int64_t changes = 0;
     };
     std::optional<Checked> checked_;
+    // The records of the conference listed last, in order of ID, and the
+    // board's version when they were read.
+    std::vector<LibraryRow> libraries_;
+    BoardVersion libraries_at_;
 };
 
 } // namespace board
