@@ -49,8 +49,13 @@ BoardStore::BoardStore(Database& db)
                   (std::string("SELECT ") + file_columns +
                    " FROM File WHERE ID BETWEEN ?1 AND ?2 AND " + file_record_fits + " ORDER BY ID")
                       .c_str()),
-      uploaded_since_(db, (std::string("SELECT ") + file_columns +
-                           " FROM File WHERE ULDate >= ?1 AND " + file_record_fits)
+      // The IDs first, from the index alone, so that the rows are read in
+      // order of ID: in the index's order of dates a large table's pages
+      // would each be read again and again. Whether a row fits is a column,
+      // so that every ID the index gives is counted.
+      uploaded_since_(db, (std::string("SELECT ") + file_columns + ", " + file_record_fits +
+                           " FROM File WHERE ID IN "
+                           "(SELECT ID FROM File WHERE ULDate >= ?1 LIMIT ?2)")
                               .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
@@ -177,12 +182,16 @@ void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visi
     }
 }
 
-bool BoardStore::visit_files_uploaded_since(int32_t since,
+bool BoardStore::visit_files_uploaded_since(int32_t since, int64_t most,
                                             const std::function<bool(const FileView&)>& keep) {
-    uploaded_since_.bind(1, since);
+    uploaded_since_.bind(1, since).bind(2, most + 1);
     ReadScope read(uploaded_since_);
-    while (uploaded_since_.step()) {
-        if (!keep(file_view_at(uploaded_since_))) {
+    constexpr int fits_column = 11;
+    for (int64_t seen = 0; uploaded_since_.step(); ++seen) {
+        if (seen == most) {
+            return false;
+        }
+        if (uploaded_since_.integer(fits_column) != 0 && !keep(file_view_at(uploaded_since_))) {
             return false;
         }
     }

@@ -35,10 +35,11 @@ class BoardStore {
     // The files of these IDs that the board has, in order of ID, in one
     // statement. The IDs are in order, each once.
     void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
-    // The files uploaded at `since` or later, in no particular order, in one
+    // The files uploaded at `since` or later, in order of ID, in one
     // statement over the upload-date index (db/search_index.hpp), for as long
-    // as `keep` returns true. False when it stopped before the last.
-    bool visit_files_uploaded_since(int32_t since,
+    // as `keep` returns true. False when it stopped before the last, or when
+    // more than `most` were uploaded since, having visited at most `most`.
+    bool visit_files_uploaded_since(int32_t since, int64_t most,
                                     const std::function<bool(const FileView&)>& keep);
     BoardSettings settings();
 

@@ -31,7 +31,10 @@ void CandidateFiles::stop() {
 
 bool CandidateFiles::read_records_uploaded_since(BoardStore& store) {
     HeldFiles& records = records_.emplace();
-    bool whole = store.visit_files_uploaded_since(filter_.since, [&](const FileView& f) {
+    // A bound on the files read: the budget holds fewer records than this,
+    // texts and all.
+    auto most = static_cast<int64_t>(records_budget_ / sizeof(FileView));
+    bool whole = store.visit_files_uploaded_since(filter_.since, most, [&](const FileView& f) {
         records.add(f);
         return records.bytes() <= records_budget_;
     });
