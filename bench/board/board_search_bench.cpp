@@ -1,5 +1,6 @@
-// Usage: board_search_bench [libraries [files-per-library [board-folder]]]
-//        (defaults: 1000 libraries of 1000 files, a board in a scratch folder)
+// Usage: board_search_bench [libraries [files-per-library [board-folder [new]]]]
+//        (defaults: 1000 libraries of 1000 files, a board in a scratch folder;
+//        "new": only the new-files searches)
 // Times the searches of the board's table through kwboard's loop and the
 // real plug-in, each beside the one SQL statement that finds the same files
 // in the same database (the baseline), with its goal:
@@ -323,10 +324,13 @@ int run(int argc, char** argv) {
     // "xyzzy" is in no file: its goal is to stay where it was.
     const Text texts[] = {{"virus", 0.5}, {"vga", 0.5}, {"vi", 1.0},    {"q", 0.5},
                           {"z", 2.0},     {"the", 1.0}, {"xyzzy", 0.11}};
+    bool only_new_files = argc > 4 && std::string(argv[4]) == "new";
     std::vector<Row> rows;
     bool same = true;
     for (const Text& t : texts) {
-        same = text_figures(paths, t.text, t.goal, rows) && same;
+        if (!only_new_files) {
+            same = text_figures(paths, t.text, t.goal, rows) && same;
+        }
     }
     // The plug-in's thresholds: the start of today less days - 1 days, and
     // the caller's last call.

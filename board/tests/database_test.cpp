@@ -88,6 +88,15 @@ TEST(Database, AFileRecordThePlugInCannotHoldIsRefused) {
                "(101, 10, 0, 0, 3000000000, 'BIG.ZIP', 'Big')");
     EXPECT_FALSE(store.file(101));
     EXPECT_TRUE(store.file_ids(10).empty());
+    std::vector<int32_t> uploaded;
+    auto keep = [&](const FileView& f) {
+        uploaded.push_back(f.id);
+        return true;
+    };
+    EXPECT_TRUE(store.visit_files_uploaded_since(0, 1, keep));
+    EXPECT_TRUE(uploaded.empty());
+    // It still counts as uploaded.
+    EXPECT_FALSE(store.visit_files_uploaded_since(0, 0, keep));
 }
 
 TEST(Database, ListedFilesAreReadAloneOrInOnePassAlike) {

@@ -120,6 +120,86 @@ TEST_F(SearchIndexTest, KeepsInStepWithEveryChangeToTheFileTable) {
     }
 }
 
+// A new-files search lists exactly the files uploaded since its moment, in
+// order of ID, with their records as the table has them, whether their
+// records are held for the whole search or read library by library; and a
+// file uploaded or moved in the middle of the search is listed by the
+// libraries visited after it.
+TEST_F(SearchIndexTest, ListsTheFilesUploadedSinceItsMomentWhetherHeldOrNot) {
+    // The library visited last, where files come in the middle of a search.
+    store->add_library({900000, 7, "Uploads", "C:\\UPLOADS", ""});
+    std::vector<int32_t> libraries;
+    Statement ids = db.prepare("SELECT ID FROM Library ORDER BY ID");
+    while (ids.step()) {
+        libraries.push_back(static_cast<int32_t>(ids.integer(0)));
+    }
+    SearchReads reads(db);
+    auto expected = [&](int32_t lib_id, int32_t since) {
+        std::vector<FileRow> rows;
+        store->visit_library_files(lib_id, [&](const FileView& f) {
+            if (f.ul_date >= since) {
+                rows.push_back(row_of(f));
+            }
+        });
+        return rows;
+    };
+    auto listed = [&](CandidateFiles& candidates, int32_t lib_id) {
+        std::vector<FileRow> rows;
+        EXPECT_TRUE(candidates.visit_library(
+            *store, lib_id, [&](const FileView& f) { rows.push_back(row_of(f)); }));
+        return rows;
+    };
+    std::uniform_int_distribution<size_t> pick(0, files.size() - 1);
+    int32_t added_id = 3000000;
+    auto upload = [&](int32_t since, int round) {
+        FileRow fresh = random_file(random, libraries.back(), ++added_id);
+        fresh.ul_date = since;
+        store->add_file(fresh);
+        db.prepare("UPDATE File SET LibID = ?1, ULDate = ?2 WHERE ID = ?3")
+            .bind(1, libraries.back())
+            .bind(2, since + round % 2)
+            .bind(3, files[pick(random)].id)
+            .run();
+    };
+    for (size_t budget : {CandidateFiles::held_records_budget, size_t{0}}) {
+        for (int round = 0; round < 20; ++round) {
+            int32_t since = files[pick(random)].ul_date;
+            CandidateFiles candidates(budget);
+            candidates.start(&reads, {SearchFilter::Kind::uploaded_since, "", since});
+            for (size_t l = 0; l < libraries.size(); ++l) {
+                // As the walk asks: the library's record, then its list;
+                // the files come after the first list, or in other rounds
+                // between the last library's record and its list.
+                ASSERT_TRUE(candidates.library(*store, libraries[l]));
+                if (l + 1 == libraries.size() && round % 2 == 1) {
+                    upload(since, round);
+                }
+                ASSERT_EQ(listed(candidates, libraries[l]), expected(libraries[l], since))
+                    << "library " << libraries[l] << ", budget " << budget;
+                if (l == 0 && round % 2 == 0) {
+                    upload(since, round);
+                }
+            }
+        }
+    }
+}
+
+// While a search runs, a conference's library records are read with its list
+// and held, but never handed out once the board has changed.
+TEST_F(SearchIndexTest, AHeldLibraryRecordIsTheBoardsAsItIsNow) {
+    SearchReads reads(db);
+    CandidateFiles candidates;
+    candidates.start(&reads, {SearchFilter::Kind::uploaded_since, "", 0});
+    std::vector<int32_t> ids = candidates.library_ids(*store, 7);
+    ASSERT_EQ(ids, store->library_ids(7));
+    ASSERT_FALSE(ids.empty());
+    auto flag_of = [&](int32_t lib_id) { return candidates.library(*store, lib_id)->dl_flag; };
+    EXPECT_EQ(flag_of(ids.front()), store->library(ids.front())->dl_flag);
+    db.prepare("UPDATE Library SET DLFlag = 'CHANGED' WHERE ID = ?1").bind(1, ids.back()).run();
+    EXPECT_EQ(flag_of(ids.back()), "CHANGED");
+    EXPECT_FALSE(candidates.library(*store, 123456));
+}
+
 TEST(SearchIndex, ComesToAnOlderBoardAndIsMadeAgainWhenAPartIsGone) {
     TempFolder folder;
     BoardPaths paths(folder.path() / "board");

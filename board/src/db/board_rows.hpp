@@ -35,6 +35,8 @@ template <typename Text> struct FileFields {
     Text name; // a base name, or a DOS path
     Text title;
     Text description;
+
+    bool operator==(const FileFields&) const = default;
 };
 
 using FileRow = FileFields<std::string>;

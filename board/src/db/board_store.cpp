@@ -33,6 +33,8 @@ BoardStore::BoardStore(Database& db)
                         .c_str()),
       conference_(db, "SELECT ID, Name, AccessFlag FROM Conference WHERE ID = ?1"),
       library_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library WHERE ID = ?1"),
+      libraries_of_(db, "SELECT ID, ConfID, Description, Path, DLFlag FROM Library "
+                        "WHERE ConfID = ?1 ORDER BY ID"),
       file_(db, (std::string("SELECT ") + file_columns + " FROM File WHERE ID = ?1 AND " +
                  file_record_fits)
                     .c_str()),
@@ -47,6 +49,14 @@ BoardStore::BoardStore(Database& db)
                   (std::string("SELECT ") + file_columns +
                    " FROM File WHERE ID BETWEEN ?1 AND ?2 AND " + file_record_fits + " ORDER BY ID")
                       .c_str()),
+      // The IDs first, from the index alone, so that the rows are read in
+      // order of ID: in the index's order of dates a large table's pages
+      // would each be read again and again. Whether a row fits is a column,
+      // so that every ID the index gives is counted.
+      uploaded_since_(db, (std::string("SELECT ") + file_columns + ", " + file_record_fits +
+                           " FROM File WHERE ID IN "
+                           "(SELECT ID FROM File WHERE ULDate >= ?1 LIMIT ?2)")
+                              .c_str()),
       settings_(db, "SELECT SystemName, DLFlag FROM Settings WHERE ID = 1"),
       insert_conference_(db, "INSERT INTO Conference (ID, Name, AccessFlag) VALUES (?1, ?2, ?3)"),
       insert_library_(db, "INSERT INTO Library (ID, ConfID, Description, Path, DLFlag) "
@@ -97,6 +107,17 @@ std::optional<LibraryRow> BoardStore::library(int32_t id) {
     }
     library_.reset();
     return row;
+}
+
+std::vector<LibraryRow> BoardStore::libraries_of(int32_t conf_id) {
+    libraries_of_.bind(1, conf_id);
+    ReadScope read(libraries_of_);
+    std::vector<LibraryRow> rows;
+    while (libraries_of_.step()) {
+        rows.push_back({int32_of(libraries_of_, 0), int32_of(libraries_of_, 1),
+                        libraries_of_.text(2), libraries_of_.text(3), libraries_of_.text(4)});
+    }
+    return rows;
 }
 
 std::optional<FileRow> BoardStore::file(int32_t id) {
@@ -159,6 +180,22 @@ void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visi
     while (files_.step()) {
         visit(file_view_at(files_));
     }
+}
+
+bool BoardStore::visit_files_uploaded_since(int32_t since, int64_t most,
+                                            const std::function<bool(const FileView&)>& keep) {
+    uploaded_since_.bind(1, since).bind(2, most + 1);
+    ReadScope read(uploaded_since_);
+    constexpr int fits_column = 11;
+    for (int64_t seen = 0; uploaded_since_.step(); ++seen) {
+        if (seen == most) {
+            return false;
+        }
+        if (uploaded_since_.integer(fits_column) != 0 && !keep(file_view_at(uploaded_since_))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 BoardSettings BoardStore::settings() {

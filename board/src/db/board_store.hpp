@@ -22,6 +22,9 @@ class BoardStore {
     std::vector<int32_t> file_ids(int32_t lib_id);
     std::optional<ConferenceRow> conference(int32_t id);
     std::optional<LibraryRow> library(int32_t id);
+    // The records of a conference's libraries, in order of ID, in one
+    // statement.
+    std::vector<LibraryRow> libraries_of(int32_t conf_id);
     std::optional<FileRow> file(int32_t id);
     // The texts a visit sees are the database's own, valid during the visit.
     using FileVisit = std::function<void(const FileView&)>;
@@ -32,6 +35,12 @@ class BoardStore {
     // The files of these IDs that the board has, in order of ID, in one
     // statement. The IDs are in order, each once.
     void visit_files(std::span<const int32_t> ids, const FileVisit& visit);
+    // The files uploaded at `since` or later, in order of ID, in one
+    // statement over the upload-date index (db/search_index.hpp), for as long
+    // as `keep` returns true. False when it stopped before the last, or when
+    // more than `most` were uploaded since, having visited at most `most`.
+    bool visit_files_uploaded_since(int32_t since, int64_t most,
+                                    const std::function<bool(const FileView&)>& keep);
     BoardSettings settings();
 
     void put_settings(const BoardSettings& settings);
@@ -61,10 +70,12 @@ class BoardStore {
     Statement file_ids_;
     Statement conference_;
     Statement library_;
+    Statement libraries_of_;
     Statement file_;
     Statement library_files_;
     Statement files_;
     Statement file_range_;
+    Statement uploaded_since_;
     Statement settings_;
     Statement insert_conference_;
     Statement insert_library_;

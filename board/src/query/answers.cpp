@@ -101,14 +101,14 @@ std::optional<AnswerBlock> answer_query(BoardStore& store, const Query& query, L
     case QueryShape::all_conference_ids:
         return list_answer(store.conference_ids());
     case QueryShape::library_ids_of_conf:
-        return list_answer(store.library_ids(query.key));
+        return list_answer(reads.candidates.library_ids(store, query.key));
     case QueryShape::conference_record:
         if (auto row = store.conference(query.key)) {
             return conference_answer(*row);
         }
         return std::nullopt;
     case QueryShape::library_record:
-        if (auto row = store.library(query.key)) {
+        if (auto row = reads.candidates.library(store, query.key)) {
             return library_answer(*row);
         }
         return std::nullopt;

@@ -23,10 +23,36 @@ void CandidateFiles::stop() {
     reads_ = nullptr;
     read_ = false;
     keys_.reset();
+    records_.reset();
+    checked_.reset();
+    std::vector<LibraryRow>().swap(libraries_);
     std::vector<int32_t>().swap(library_ids_);
 }
 
-void CandidateFiles::read_all() {
+bool CandidateFiles::read_records_uploaded_since(BoardStore& store) {
+    HeldFiles& records = records_.emplace();
+    // A bound on the files read: the budget holds fewer records than this,
+    // texts and all.
+    auto most = static_cast<int64_t>(records_budget_ / sizeof(FileView));
+    bool whole = store.visit_files_uploaded_since(filter_.since, most, [&](const FileView& f) {
+        records.add(f);
+        return records.bytes() <= records_budget_;
+    });
+    if (!whole) {
+        records_.reset();
+        return false;
+    }
+    records.sort_by_library();
+    return true;
+}
+
+void CandidateFiles::read_all(BoardStore& store) {
+    keys_.reset();
+    records_.reset();
+    if (filter_.kind == SearchFilter::Kind::uploaded_since && read_records_uploaded_since(store)) {
+        read_ = true;
+        return;
+    }
     std::deque<int64_t>& keys = keys_.emplace();
     auto keep = [&keys](int32_t lib_id, int32_t file_id) {
         keys.push_back(int64_t{lib_id} * (int64_t{1} << 32) + static_cast<uint32_t>(file_id));
@@ -72,14 +98,25 @@ std::span<const int32_t> CandidateFiles::of_library(int32_t lib_id) {
     return library_ids_;
 }
 
+void CandidateFiles::visit_held(int32_t lib_id, const BoardStore::FileVisit& visit) const {
+    auto [first, last] = records_->of_library(lib_id);
+    for (size_t i = first; i < last; ++i) {
+        visit((*records_)[i]);
+    }
+}
+
 bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
                                    const BoardStore::FileVisit& visit) {
     if (reads_ == nullptr) {
         return false;
     }
-    // A library without candidates is answered at once while the board is
-    // as it was when the lists were read.
-    bool current = read_ && reads_->version() == read_at_;
+    // While the board is as it was when the lists were read, held records
+    // and a library without candidates are answered at once.
+    bool current = read_ && (checked_just_now(store, lib_id) || reads_->version() == read_at_);
+    if (current && records_) {
+        visit_held(lib_id, visit);
+        return true;
+    }
     if (current && of_library(lib_id).empty()) {
         return true;
     }
@@ -92,9 +129,13 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
             stop();
             return false;
         }
-        read_all();
+        read_all(store);
         read_at_ = now;
         current = false;
+    }
+    if (records_) {
+        visit_held(lib_id, visit);
+        return true;
     }
     // An entry the index still has for a file replaced by a writer without
     // recursive triggers may name the file's old library.
@@ -104,6 +145,56 @@ bool CandidateFiles::visit_library(BoardStore& store, int32_t lib_id,
         }
     });
     return true;
+}
+
+bool CandidateFiles::checked_just_now(BoardStore& store, int32_t lib_id) {
+    bool checked =
+        checked_ && checked_->lib_id == lib_id && checked_->changes == store.changes_made();
+    checked_.reset();
+    return checked;
+}
+
+std::vector<int32_t> CandidateFiles::library_ids(BoardStore& store, int32_t conf_id) {
+    if (reads_ == nullptr) {
+        return store.library_ids(conf_id);
+    }
+    SearchReads::Snapshot snapshot(*reads_);
+    libraries_at_ = reads_->version();
+    libraries_ = store.libraries_of(conf_id);
+    std::vector<int32_t> ids;
+    ids.reserve(libraries_.size());
+    for (const LibraryRow& l : libraries_) {
+        ids.push_back(l.id);
+    }
+    return ids;
+}
+
+std::optional<LibraryRow> CandidateFiles::library(BoardStore& store, int32_t lib_id) {
+    checked_.reset();
+    if (reads_ == nullptr) {
+        return store.library(lib_id);
+    }
+    std::optional<LibraryRow> row;
+    BoardVersion now;
+    auto held = std::lower_bound(libraries_.begin(), libraries_.end(), lib_id,
+                                 [](const LibraryRow& l, int32_t id) { return l.id < id; });
+    if (held != libraries_.end() && held->id == lib_id) {
+        now = reads_->version();
+        if (now == libraries_at_) {
+            row = *held;
+        } else {
+            std::vector<LibraryRow>().swap(libraries_);
+        }
+    }
+    if (!row) {
+        SearchReads::Snapshot snapshot(*reads_);
+        now = reads_->version();
+        row = store.library(lib_id);
+    }
+    if (read_ && now == read_at_) {
+        checked_ = Checked{lib_id, store.changes_made()};
+    }
+    return row;
 }
 
 } // namespace board

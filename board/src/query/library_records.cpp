@@ -10,13 +10,7 @@ void LibraryRecords::start(int64_t changes) {
 }
 
 void LibraryRecords::add(const FileView& f) {
-    auto kept = [this](std::string_view text) {
-        TextSpan span{static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(text.size())};
-        texts_ += text;
-        return span;
-    };
-    files_.push_back({f.id, f.lib_id, f.dl_count, f.file_date, f.ul_date, f.size, f.free, f.price,
-                      kept(f.name), kept(f.title), kept(f.description)});
+    files_.add(f);
 }
 
 std::optional<AnswerBlock> LibraryRecords::take(int32_t file_id, int64_t changes) {
@@ -24,13 +18,7 @@ std::optional<AnswerBlock> LibraryRecords::take(int32_t file_id, int64_t changes
         drop();
         return std::nullopt;
     }
-    const FileFields<TextSpan>& f = files_[next_];
-    auto text = [this](TextSpan span) {
-        return std::string_view(texts_).substr(span.at, span.size);
-    };
-    AnswerBlock block =
-        file_answer({f.id, f.lib_id, f.dl_count, f.file_date, f.ul_date, f.size, f.free, f.price,
-                     text(f.name), text(f.title), text(f.description)});
+    AnswerBlock block = file_answer(files_[next_]);
     if (++next_ == files_.size()) {
         drop();
     }
@@ -39,8 +27,7 @@ std::optional<AnswerBlock> LibraryRecords::take(int32_t file_id, int64_t changes
 
 void LibraryRecords::drop() {
     // Give the memory back: a line may stay idle for long after a search.
-    std::vector<FileFields<TextSpan>>().swap(files_);
-    std::string().swap(texts_);
+    files_.clear();
     next_ = 0;
 }
 

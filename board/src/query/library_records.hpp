@@ -3,19 +3,15 @@
 // library's file list, so that the plug-in's queries for them one by one, in
 // the order of the list, cost no statement each. Each record is handed out
 // once. Any other query of the line drops the rest, and so does any write the
-// board has made since they were read.
-//
-// They are held as read, the numbers and the three texts, not laid out: the
-// layout is mostly the padding of its text fields, more than twice the rest.
-// Each answer is laid out when it is asked for.
+// board has made since they were read. Each answer is laid out when it is
+// asked for.
 
 #include "db/board_rows.hpp"
 #include "query/answer_block.hpp"
+#include "query/held_files.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace board {
 
@@ -33,14 +29,7 @@ class LibraryRecords {
     size_t held() const { return files_.size() - next_; }
 
   private:
-    // Where a text lies in texts_.
-    struct TextSpan {
-        uint32_t at = 0;
-        uint32_t size = 0;
-    };
-
-    std::vector<FileFields<TextSpan>> files_;
-    std::string texts_;
+    HeldFiles files_;
     size_t next_ = 0;
     int64_t changes_ = 0;
 };
