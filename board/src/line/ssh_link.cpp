@@ -1,6 +1,7 @@
 #include "line/ssh_link.hpp"
 
 #include "line/line_dialogue.hpp"
+#include "line/unread_bytes.hpp"
 
 #include <algorithm>
 
@@ -138,6 +139,9 @@ void SshLink::close() {
         ssh_channel_close(channel_);
     }
     // The session's channels go with it.
+    if (socket_t fd = ssh_get_fd(session_); fd != SSH_INVALID_SOCKET) {
+        drop_unread_bytes(fd);
+    }
     ssh_disconnect(session_);
     channel_ = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "line/telnet_link.hpp"
 
+#include "line/unread_bytes.hpp"
+
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,6 +66,7 @@ void TelnetLink::writable() {
 
 void TelnetLink::close() {
     if (socket_ >= 0) {
+        drop_unread_bytes(socket_);
         ::close(socket_);
         socket_ = -1;
     }
