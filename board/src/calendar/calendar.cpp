@@ -124,11 +124,26 @@ std::string iso_date_text(int32_t when) {
 
 std::string caller_date_text(int32_t when) {
     CivilDate d = to_civil(when).date;
+    const char* month = month_names[static_cast<size_t>(d.month - 1)];
+    // Years of four digits are laid out at their places: a search writes two
+    // dates for every file it finds.
+    if (d.year >= 0 && d.year <= 9999) {
+        std::string text = "00 Mon 0000";
+        auto put = [&text](size_t at, int value, size_t width) {
+            for (size_t i = width; i-- > 0; value /= 10) {
+                text[at + i] = static_cast<char>('0' + value % 10);
+            }
+        };
+        put(0, d.day, 2);
+        text.replace(3, 3, month);
+        put(7, d.year, 4);
+        return text;
+    }
     std::string text;
     text.reserve(12);
     append_zero_padded(text, d.day, 2);
     text += ' ';
-    text += month_names[static_cast<size_t>(d.month - 1)];
+    text += month;
     text += ' ';
     append_zero_padded(text, d.year, 4);
     return text;
