@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace board {
@@ -128,16 +129,16 @@ std::string caller_date_text(int32_t when) {
     // Years of four digits are laid out at their places: a search writes two
     // dates for every file it finds.
     if (d.year >= 0 && d.year <= 9999) {
-        std::string text = "00 Mon 0000";
+        char text[] = "00 Mon 0000";
         auto put = [&text](size_t at, int value, size_t width) {
             for (size_t i = width; i-- > 0; value /= 10) {
                 text[at + i] = static_cast<char>('0' + value % 10);
             }
         };
         put(0, d.day, 2);
-        text.replace(3, 3, month);
+        std::memcpy(text + 3, month, 3);
         put(7, d.year, 4);
-        return text;
+        return std::string(text, sizeof text - 1);
     }
     std::string text;
     text.reserve(12);
