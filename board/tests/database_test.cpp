@@ -1,6 +1,7 @@
 #include "db/board_store.hpp"
 #include "db/database.hpp"
 #include "db/file_record_rules.hpp"
+#include "db/listed_ids.hpp"
 #include "db/schema.hpp"
 #include "errors/board_error.hpp"
 #include "temp_folder.hpp"
@@ -116,7 +117,8 @@ TEST(Database, ListedFilesAreReadAloneOrInOnePassAlike) {
         std::vector<int32_t> listed, read;
     };
     const Case cases[] = {
-        // Close together: one pass; the missing file and the unfit one are left out.
+        // Close together: one pass, only the listed rows read; the missing file
+        // and the unfit one are left out.
         {{-3, -2, -1, 1, 2, 3, 4, 5, 6, 7}, {-3, -2, -1, 1, 2, 3, 4, 5, 6}},
         {{0, 8, 9, 14, 15}, {8, 9, 15}},
         // Far apart: one by one.
@@ -127,6 +129,18 @@ TEST(Database, ListedFilesAreReadAloneOrInOnePassAlike) {
         std::vector<int32_t> read;
         store.visit_files(c.listed, [&read](const FileView& f) { read.push_back(f.id); });
         EXPECT_EQ(read, c.read) << c.listed.size();
+    }
+}
+
+TEST(Database, ListedIdsAnswerInOrderAndOutOfIt) {
+    const std::vector<int32_t> ids = {-5, 2, 3, 9};
+    ListedIds listed(ids);
+    // In order, as a pass asks, then back again and the same ID twice.
+    const std::pair<int64_t, bool> asked[] = {{-6, false}, {-5, true},  {0, false}, {3, true},
+                                              {9, true},   {10, false}, {2, true},  {2, true},
+                                              {-5, true},  {4, false}};
+    for (auto [id, held] : asked) {
+        EXPECT_EQ(listed.holds(id), held) << id;
     }
 }
 

@@ -11,6 +11,45 @@ TEST(SafeText, ControlCharactersAreShownAsQuestionMarksAndLeftOutOfFiles) {
     EXPECT_EQ(shown(text), "A?[2J??b????\xe9z");
     EXPECT_EQ(shown_lines(text), "A?[2J??b?\n??\xe9z");
     EXPECT_EQ(stripped(text), "A[2Jb\xe9z");
+    // Appended to a line, only the piece is marked.
+    std::string line = "\a ";
+    append_shown(line, text);
+    EXPECT_EQ(line, "\a " + shown(text));
+}
+
+TEST(SafeText, TheFirstControlCharacterIsFoundAtEveryPlace) {
+    // Read eight bytes at a time: every place in and around a word, the
+    // bytes on each side of the controls' bounds among the rest.
+    for (size_t size = 0; size <= 20; ++size) {
+        for (char fill : {' ', '~', 'a', '\x80', '\xff'}) {
+            std::string text(size, fill);
+            EXPECT_EQ(first_control(text), size);
+            for (size_t at = 0; at < size; ++at) {
+                for (char control : {'\0', '\x1f', '\x7f'}) {
+                    text[at] = control;
+                    EXPECT_EQ(first_control(text), at) << size << " " << int(control);
+                    // A second one further on changes nothing.
+                    text[size - 1] = size - 1 > at ? '\x01' : control;
+                    EXPECT_EQ(first_control(text), at);
+                    text.assign(size, fill);
+                }
+            }
+        }
+    }
+}
+
+TEST(SafeText, FittedLinesStopOneShortOfTheWidth) {
+    struct Case {
+        size_t columns;
+        const char* fitted;
+    };
+    const Case cases[] = {{0, "abcdef"}, {7, "abcdef"}, {6, "abcde"}, {2, "a"}, {1, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitted("abcdef", c.columns), c.fitted) << c.columns;
+        std::string line = "abcdef";
+        fit(line, c.columns);
+        EXPECT_EQ(line, c.fitted) << c.columns;
+    }
 }
 
 } // namespace

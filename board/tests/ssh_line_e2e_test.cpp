@@ -30,11 +30,13 @@ class SshLine : public LineBoard {
         for (int i = 0; i < 500 && ssh_port == 0; ++i) {
             std::string said = ReadWhole(folder.path() / "serve.err");
             size_t at = said.find(mark);
-            if (at != std::string::npos &&
-                said.find("host key is SHA256:", at) != std::string::npos) {
+            size_t key = said.find("host key is SHA256:", at);
+            // Only once its line is whole: serve may be writing it still.
+            size_t end = key == std::string::npos ? key : said.find('\n', key);
+            if (at != std::string::npos && end != std::string::npos) {
                 ssh_port = std::stoi(said.substr(at + mark.size()));
-                fingerprint = said.substr(said.find("SHA256:", at));
-                fingerprint.erase(fingerprint.find('\n'));
+                size_t begins = said.find("SHA256:", key);
+                fingerprint = said.substr(begins, end - begins);
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }

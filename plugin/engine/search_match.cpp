@@ -19,9 +19,7 @@ bool FileMatches(const TPlugInstance& in, std::string_view description) {
     if (text.empty()) {
         return false;
     }
-    std::string_view name = in.FileRec.Name();
-    size_t cut = name.find_last_of("\\:");
-    std::string_view baseName = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    std::string_view baseName = BaseNamePart(in.FileRec.Name());
     return ContainsUpperCased(baseName, text) || ContainsUpperCased(in.FileRec.Title(), text) ||
            ContainsUpperCased(description, text);
 }

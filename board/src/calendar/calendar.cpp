@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace board {
@@ -124,11 +125,26 @@ std::string iso_date_text(int32_t when) {
 
 std::string caller_date_text(int32_t when) {
     CivilDate d = to_civil(when).date;
+    const char* month = month_names[static_cast<size_t>(d.month - 1)];
+    // Years of four digits are laid out at their places: a search writes two
+    // dates for every file it finds.
+    if (d.year >= 0 && d.year <= 9999) {
+        char text[] = "00 Mon 0000";
+        auto put = [&text](size_t at, int value, size_t width) {
+            for (size_t i = width; i-- > 0; value /= 10) {
+                text[at + i] = static_cast<char>('0' + value % 10);
+            }
+        };
+        put(0, d.day, 2);
+        std::memcpy(text + 3, month, 3);
+        put(7, d.year, 4);
+        return std::string(text, sizeof text - 1);
+    }
     std::string text;
     text.reserve(12);
     append_zero_padded(text, d.day, 2);
     text += ' ';
-    text += month_names[static_cast<size_t>(d.month - 1)];
+    text += month;
     text += ' ';
     append_zero_padded(text, d.year, 4);
     return text;

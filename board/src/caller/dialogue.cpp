@@ -5,6 +5,7 @@
 
 #include "text/safe_text.hpp"
 
+#include <charconv>
 #include <files/tag_status.hpp>
 
 namespace board {
@@ -95,8 +96,17 @@ void Dialogue::library_heading(const std::string& description) {
 }
 
 void Dialogue::file_found(int32_t file_id, std::string_view title_line) {
-    screen() << fitted("    " + std::to_string(file_id) + "  " + shown(title_line), columns())
-             << "\n";
+    // Built in a line kept from file to file: a search shows one for every
+    // file it finds.
+    std::string& line = found_line_;
+    line.assign(4, ' ');
+    char digits[16];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, file_id).ptr);
+    line += "  ";
+    append_shown(line, title_line);
+    fit(line, columns());
+    line += '\n';
+    screen().write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void Dialogue::halting(size_t found) {

@@ -121,6 +121,9 @@ class Dialogue {
     virtual std::optional<bool> confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.
     virtual std::ostream& screen() = 0;
+
+  private:
+    std::string found_line_; // the last file's line of a listing
 };
 
 } // namespace board

@@ -1,6 +1,7 @@
 #include "db/board_store.hpp"
 
 #include "db/file_record_rules.hpp"
+#include "db/listed_ids.hpp"
 #include "errors/board_error.hpp"
 
 namespace board {
@@ -11,8 +12,9 @@ int32_t int32_of(const Statement& s, int column) {
 }
 
 // A pass over a part of the table is quicker than looking its files up one
-// by one when at least one row in this many is wanted.
-constexpr int64_t files_read_in_one_pass = 4;
+// by one when at least one row in this many is wanted: a row it skips costs
+// it its ID and a look in the list, about an eighth of a look-up.
+constexpr int64_t files_read_in_one_pass = 8;
 
 constexpr const char* file_columns = "ID, LibID, DLCount, FileDate, ULDate, Size, Free, Price, "
                                      "Name, Title, Description";
@@ -45,10 +47,10 @@ BoardStore::BoardStore(Database& db)
                   " FROM File WHERE ID IN (SELECT value FROM json_each(?1)) AND " +
                   file_record_fits + " ORDER BY ID")
                      .c_str()),
-      file_range_(db,
-                  (std::string("SELECT ") + file_columns +
-                   " FROM File WHERE ID BETWEEN ?1 AND ?2 AND " + file_record_fits + " ORDER BY ID")
-                      .c_str()),
+      file_range_(db, (std::string("SELECT ") + file_columns +
+                       " FROM File WHERE ID BETWEEN ?1 AND ?2 AND listed(ID, ?3) AND " +
+                       file_record_fits + " ORDER BY ID")
+                          .c_str()),
       // The IDs first, from the index alone, so that the rows are read in
       // order of ID: in the index's order of dates a large table's pages
       // would each be read again and again. Whether a row fits is a column,
@@ -149,22 +151,16 @@ void BoardStore::visit_files(std::span<const int32_t> ids, const FileVisit& visi
         return;
     }
     // IDs that lie close together are read in one pass over their part of
-    // the table, each row's ID looked at before the rest of it; the others
-    // are looked up one by one.
+    // the table, only the listed rows read whole; the others are looked up
+    // one by one.
     if (int64_t{ids.back()} - ids.front() <
         files_read_in_one_pass * static_cast<int64_t>(ids.size())) {
+        ListedIds listed(ids);
         file_range_.bind(1, ids.front()).bind(2, ids.back());
+        bind_listed(file_range_, 3, listed);
         ReadScope read(file_range_);
-        size_t next = 0;
-        while (next < ids.size() && file_range_.step()) {
-            int32_t id = int32_of(file_range_, 0);
-            while (next < ids.size() && ids[next] < id) {
-                ++next;
-            }
-            if (next < ids.size() && ids[next] == id) {
-                visit(file_view_at(file_range_));
-                ++next;
-            }
+        while (file_range_.step()) {
+            visit(file_view_at(file_range_));
         }
         return;
     }

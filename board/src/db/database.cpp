@@ -1,5 +1,6 @@
 #include "db/database.hpp"
 
+#include "db/listed_ids.hpp"
 #include "db/search_index.hpp"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
         }
         execute("PRAGMA foreign_keys=ON");
         add_search_functions(*this);
+        add_listed_function(*this);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -252,6 +254,11 @@ Statement& Statement::bind(int index, std::string_view text) {
     check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
                             SQLITE_TRANSIENT),
           "bind");
+    return *this;
+}
+
+Statement& Statement::bind_pointer(int index, void* pointer, const char* type) {
+    check(sqlite3_bind_pointer(stmt_, index, pointer, type, nullptr), "bind");
     return *this;
 }
 

@@ -99,6 +99,9 @@ class Statement {
 
     Statement& bind(int index, int64_t value);
     Statement& bind(int index, std::string_view text);
+    // A pointer that only a function checking the same type reads
+    // (sqlite3_bind_pointer); what it points to must outlive the read.
+    Statement& bind_pointer(int index, void* pointer, const char* type);
 
     // Steps once: true while a row is at hand, false when done.
     bool step();

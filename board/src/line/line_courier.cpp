@@ -32,6 +32,9 @@ constexpr auto quiet_spell = std::chrono::seconds(2);
 // are tried again this much later, so that the other lines go on meanwhile.
 constexpr auto short_lock_wait = std::chrono::milliseconds(100);
 constexpr auto retry_time = std::chrono::seconds(1);
+// After a transfer the caller's program takes a moment to leave its transfer
+// mode; words sent meanwhile may be taken for the protocol's and lost.
+constexpr auto after_transfer = std::chrono::milliseconds(300);
 
 } // namespace
 
@@ -345,6 +348,7 @@ void LineCourier::settle(const std::string& why) {
         if (!why.empty() && !caller_cancelled_ && now - heard_ < quiet_spell) {
             draining_until_ = now + quiet_spell;
         }
+        words_wait_until_ = now + after_transfer;
     }
     if (!job_) {
         return;

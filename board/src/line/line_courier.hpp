@@ -66,6 +66,8 @@ class LineCourier : public Courier {
     // program while one runs, or the rest of the stream of one the board
     // stopped, drained until the caller's side falls quiet.
     bool caller_sent(std::string_view bytes, SteadyTime now);
+    // Until then the board's words wait: a transfer has just ended.
+    SteadyTime words_wait_until() const { return words_wait_until_; }
     // True once after a transfer ended: what the caller's side sends next
     // may begin with the protocol's last word.
     bool take_ended() { return std::exchange(ended_, false); }
@@ -138,6 +140,7 @@ class LineCourier : public Courier {
     bool caller_cancelled_ = false;
     size_t cans_in_a_row_ = 0;
     SteadyTime draining_until_{};
+    SteadyTime words_wait_until_{};
     SteadyTime retry_at_{}; // of record_sent
     std::vector<DownloadOutcome> delivered_;
     bool ended_ = false;

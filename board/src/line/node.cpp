@@ -419,6 +419,9 @@ SteadyTime Node::next_timer() const {
     if (state_ == State::waiting_to_retry) {
         next = std::min(next, retry_at_);
     }
+    if (courier_.words_wait_until() > now_) {
+        next = std::min(next, courier_.words_wait_until());
+    }
     return std::min(next, link_->next_timer().value_or(next));
 }
 
@@ -462,6 +465,10 @@ void Node::drop() {
 }
 
 void Node::flush_screen() {
+    // A line that closes says its last words at once.
+    if (now_ < courier_.words_wait_until() && state_ != State::closing) {
+        return;
+    }
     std::string shown = screen_.take_shown();
     if (!shown.empty()) {
         link_->send(shown);

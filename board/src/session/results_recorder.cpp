@@ -4,8 +4,9 @@
 #include "site/caller_files.hpp"
 #include "text/safe_text.hpp"
 
-#include <algorithm>
 #include <charconv>
+#include <keyword/keyword.h>
+#include <span>
 #include <system_error>
 
 namespace board {
@@ -32,10 +33,40 @@ void results_title(const FoundFile& f, std::string& text) {
     text += f.title;
 }
 
+void ResultsRecorder::Pending::make_room() {
+    room_.resize(size_t{1} << 16);
+    empty();
+}
+
+void ResultsRecorder::Pending::give_room_back() {
+    std::vector<char>().swap(room_);
+    setp(nullptr, nullptr);
+}
+
+std::string_view ResultsRecorder::Pending::held() const {
+    return {pbase(), static_cast<size_t>(pptr() - pbase())};
+}
+
+void ResultsRecorder::Pending::empty() {
+    setp(room_.data(), room_.data() + room_.size());
+}
+
+ResultsRecorder::Pending::int_type ResultsRecorder::Pending::overflow(int_type c) {
+    if (room_.empty()) {
+        return traits_type::eof();
+    }
+    recorder_.write_out();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
 void ResultsRecorder::abandon() {
     writer_.reset();
     file_.reset();
-    out_.str({});
+    pending_.give_room_back();
 }
 
 void ResultsRecorder::start(const Folder& home, const ResultsHeading& heading) {
@@ -47,35 +78,33 @@ void ResultsRecorder::start(const Folder& home, const ResultsHeading& heading) {
     } catch (const BoardError& e) {
         failure_ = e.what();
     }
+    pending_.make_room();
+    out_.clear();
     writer_ = std::make_unique<offline::ResultsWriter>(
         out_, "Keyword Quarrix search results, " + heading.when, stripped(heading.search_wording),
         stripped(heading.system_name), stripped(heading.tag_folder));
 }
 
-void ResultsRecorder::write_out(size_t at_least) {
-    if (out_.tellp() < static_cast<std::streamoff>(at_least)) {
-        return;
-    }
-    if (!failure_) {
+void ResultsRecorder::write_out() {
+    std::string_view held = pending_.held();
+    if (!held.empty() && !failure_) {
         try {
-            file_->write(out_.view());
+            file_->write(held);
         } catch (const BoardError& e) {
             failure_ = e.what();
         }
     }
-    out_.str({});
+    pending_.empty();
 }
 
 template <typename Write> void ResultsRecorder::add(Write write) {
     if (writer_) {
         write(*writer_);
-        // Written on in pieces of 64 KiB, so that a large file is never held.
-        write_out(1 << 16);
     }
 }
 
 std::string_view ResultsRecorder::safe(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(), [](char c) { return is_control(c); })) {
+    if (first_control(text) == text.size()) {
         return text;
     }
     safe_text_ = stripped(text);
@@ -91,14 +120,21 @@ void ResultsRecorder::library_heading(const RequestRecord& r) {
 }
 
 std::string_view ResultsRecorder::file_found(const RequestRecord& r) {
-    results_title({r.id(), r.file_name(), r.number(), r.text1(), r.text()}, title_line_);
+    // The texts where the record holds them, without a copy.
+    std::span<const uint8_t> bytes(r.bytes(), KW_REQ_SIZE);
+    auto text = [bytes](size_t offset, size_t width) {
+        return keyword::text_view(bytes, offset, width);
+    };
+    results_title({r.id(), text(KW_REQ_FILENAME, KW_REQ_FILENAME_LEN), r.number(),
+                   text(KW_REQ_TEXT1, KW_REQ_TEXT1_LEN), text(KW_REQ_TEXT, KW_REQ_TEXT_LEN)},
+                  title_line_);
     add([&](offline::ResultsWriter& w) { w.AddFile(r.id(), safe(title_line_)); });
     ++found_;
     return title_line_;
 }
 
 void ResultsRecorder::save() {
-    write_out(0);
+    write_out();
     writer_.reset();
     if (failure_ || !file_) {
         abandon();

@@ -14,9 +14,11 @@
 #include <keyword/record_codec.hpp>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace board {
 
@@ -64,15 +66,33 @@ class ResultsRecorder {
     void abandon();
 
   private:
-    // Writes what is gathered once there is at least `at_least` of it; a
-    // failure is kept for save().
-    void write_out(size_t at_least);
+    // The bytes not yet written: the results file is written on in pieces
+    // of 64 KiB as the room fills, so that a large one is never held. The
+    // room is there only while a search runs.
+    class Pending : public std::streambuf {
+      public:
+        explicit Pending(ResultsRecorder& recorder) : recorder_(recorder) {}
+        void make_room();
+        void give_room_back();
+        std::string_view held() const;
+        void empty();
+
+      private:
+        int_type overflow(int_type c) override;
+
+        ResultsRecorder& recorder_;
+        std::vector<char> room_;
+    };
+
+    // Writes what is held; a failure is kept for save().
+    void write_out();
     template <typename Write> void add(Write write);
     // The text without control characters: itself when it has none.
     std::string_view safe(std::string_view text);
 
     std::optional<NewFile> file_;
-    std::ostringstream out_;
+    Pending pending_{*this};
+    std::ostream out_{&pending_};
     std::unique_ptr<offline::ResultsWriter> writer_;
     std::optional<std::string> failure_;
     std::string title_line_;
