@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -77,7 +78,13 @@ class PristineDatabase {
         made_[18] = 1;
         made_[19] = 1;
         working_.resize(made_.size() + room);
-        put_back();
+        std::copy(made_.begin(), made_.end(), working_.begin());
+        if (sqlite3_deserialize(db_.handle(), "main", working_.data(),
+                                static_cast<sqlite3_int64>(made_.size()),
+                                static_cast<sqlite3_int64>(working_.size()), 0) != SQLITE_OK) {
+            std::abort();
+        }
+        changes_ = db_.changes_made();
     }
 
     // Cheap when the input wrote nothing: most never get past the login.
@@ -90,14 +97,38 @@ class PristineDatabase {
   private:
     static constexpr size_t room = 4 * 1024 * 1024;
 
+    // Written under the connection as another program would write the
+    // file between its transactions: the connection sees the file's change
+    // counter differ and drops its cached pages, while the schema, the same
+    // as before, and the statements made on it stay. Putting it back with
+    // sqlite3_deserialize would read the schema again and make every
+    // statement anew.
     void put_back() {
-        std::copy(made_.begin(), made_.end(), working_.begin());
-        if (sqlite3_deserialize(db_.handle(), "main", working_.data(),
-                                static_cast<sqlite3_int64>(made_.size()),
-                                static_cast<sqlite3_int64>(working_.size()), 0) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_.handle()) || any_busy()) {
+            std::abort();
+        }
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+                SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr ||
+            file->pMethods->xWrite(file, made_.data(), static_cast<int>(made_.size()), 0) !=
+                SQLITE_OK ||
+            file->pMethods->xTruncate(file, static_cast<sqlite3_int64>(made_.size())) !=
+                SQLITE_OK) {
             std::abort();
         }
         changes_ = db_.changes_made();
+    }
+
+    // A statement not reset holds its read of the database.
+    bool any_busy() const {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db_.handle(), nullptr); s != nullptr;
+             s = sqlite3_next_stmt(db_.handle(), s)) {
+            if (sqlite3_stmt_busy(s)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     board::Database& db_;
@@ -215,14 +246,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         board::Node node(std::make_unique<board::TelnetLink>(ends[0]), "fuzz", l.services, now);
         // The input in pieces, a round of the board's loop after each, then
-        // rounds until the board waits for the caller again.
+        // rounds until the board waits for the caller again. A piece ends
+        // after a carriage return, as a caller sends a line and waits for
+        // the answer: what is typed ahead while the board checks a password
+        // is dropped, so a session in one piece would never pass the login.
+        // A line ended by a line feed alone is typed ahead.
         size_t at = 0;
         int quiet = 0;
         for (int round = 0; round < 2048 && !node.gone(); ++round) {
             if (at < size) {
                 size_t piece = std::min<size_t>(128, size - at);
-                if (::send(ends[1], data + at, piece, MSG_NOSIGNAL) > 0) {
-                    at += piece;
+                if (const void* cr = std::memchr(data + at, '\r', piece)) {
+                    piece = static_cast<size_t>(static_cast<const uint8_t*>(cr) - (data + at)) + 1;
+                }
+                ssize_t sent = ::send(ends[1], data + at, piece, MSG_NOSIGNAL);
+                if (sent > 0) {
+                    at += static_cast<size_t>(sent);
                 }
             } else if (l.run.all_waiting() && ++quiet > 4) {
                 break;
