@@ -220,6 +220,47 @@ void hand_out_checks(Line& l, board::Node* node, SteadyTime now) {
     }
 }
 
+// An input ends, its line hung up, once its searches have made this many
+// queries, about three searches of every library: a search costs a run
+// more than the rest of it, and more of them reach nothing new, while
+// inputs that repeat them would crowd the corpus and slow every run.
+constexpr size_t query_budget = 96;
+
+// The queries the plug-in made in the calls of one input: what a search
+// costs, as a walk through the file lists. A call is the line's last
+// session while it lives.
+class QueryTally {
+  public:
+    size_t look(const board::BoardRun& run) {
+        if (!run.sessions().empty()) {
+            const board::CallerSession* session = run.sessions().back().get();
+            size_t made = session->line().queries_made;
+            if (session != session_ || made < last_) {
+                session_ = session;
+                last_ = 0;
+            }
+            total_ += made - last_;
+            last_ = made;
+        }
+        return total_;
+    }
+
+  private:
+    const board::CallerSession* session_ = nullptr;
+    size_t last_ = 0;
+    size_t total_ = 0;
+};
+
+// The next piece of the input, up to a line's end; how much of it went.
+size_t send_piece(int fd, const uint8_t* data, size_t size) {
+    size_t piece = std::min<size_t>(128, size);
+    if (const void* cr = std::memchr(data, '\r', piece)) {
+        piece = static_cast<size_t>(static_cast<const uint8_t*>(cr) - data) + 1;
+    }
+    ssize_t sent = ::send(fd, data, piece, MSG_NOSIGNAL);
+    return sent > 0 ? static_cast<size_t>(sent) : 0;
+}
+
 void drain(int fd) {
     static char buffer[65536];
     while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
@@ -250,21 +291,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // after a carriage return, as a caller sends a line and waits for
         // the answer: what is typed ahead while the board checks a password
         // is dropped, so a session in one piece would never pass the login.
-        // A line ended by a line feed alone is typed ahead.
+        // A line ended by a line feed alone is typed ahead. While a check
+        // runs, the next line waits for its answer.
         size_t at = 0;
         int quiet = 0;
+        QueryTally queries;
         for (int round = 0; round < 2048 && !node.gone(); ++round) {
-            if (at < size) {
-                size_t piece = std::min<size_t>(128, size - at);
-                if (const void* cr = std::memchr(data + at, '\r', piece)) {
-                    piece = static_cast<size_t>(static_cast<const uint8_t*>(cr) - (data + at)) + 1;
+            if (!node.check_waited_for()) {
+                if (at < size) {
+                    at += send_piece(ends[1], data + at, size - at);
+                } else if (l.run.all_waiting() && ++quiet > 4) {
+                    break;
                 }
-                ssize_t sent = ::send(ends[1], data + at, piece, MSG_NOSIGNAL);
-                if (sent > 0) {
-                    at += static_cast<size_t>(sent);
-                }
-            } else if (l.run.all_waiting() && ++quiet > 4) {
-                break;
             }
             // As the server's loop: a failure of the board ends the line.
             try {
@@ -279,6 +317,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             drain(ends[1]);
             now += std::chrono::milliseconds(100);
+            if (queries.look(l.run) > query_budget) {
+                break;
+            }
         }
         node.hang_up();
     }
