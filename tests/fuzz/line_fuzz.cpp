@@ -221,10 +221,11 @@ void hand_out_checks(Line& l, board::Node* node, SteadyTime now) {
 }
 
 // An input ends, its line hung up, once its searches have made this many
-// queries, about three searches of every library: a search costs a run
-// more than the rest of it, and more of them reach nothing new, while
-// inputs that repeat them would crowd the corpus and slow every run.
-constexpr size_t query_budget = 96;
+// queries, two searches of every library and a part of a third (a search
+// of the board's one conference makes 28): a search costs more than the
+// rest of a run, more of them reach little new, and inputs that repeat
+// them would crowd the corpus and slow every run.
+constexpr size_t query_budget = 64;
 
 // The queries the plug-in made in the calls of one input: what a search
 // costs, as a walk through the file lists. A call is the line's last
