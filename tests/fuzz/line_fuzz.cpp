@@ -252,10 +252,12 @@ class QueryTally {
     size_t total_ = 0;
 };
 
-// The next piece of the input, up to a line's end; how much of it went.
-size_t send_piece(int fd, const uint8_t* data, size_t size) {
+// The next piece of the input, up to a line's end if by line; how much of
+// it went.
+size_t send_piece(int fd, const uint8_t* data, size_t size, bool by_line) {
     size_t piece = std::min<size_t>(128, size);
-    if (const void* cr = std::memchr(data, '\r', piece)) {
+    const void* cr = by_line ? std::memchr(data, '\r', piece) : nullptr;
+    if (cr != nullptr) {
         piece = static_cast<size_t>(static_cast<const uint8_t*>(cr) - data) + 1;
     }
     ssize_t sent = ::send(fd, data, piece, MSG_NOSIGNAL);
@@ -288,19 +290,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         board::Node node(std::make_unique<board::TelnetLink>(ends[0]), "fuzz", l.services, now);
         // The input in pieces, a round of the board's loop after each, then
-        // rounds until the board waits for the caller again. A piece ends
-        // after a carriage return, as a caller sends a line and waits for
-        // the answer: what is typed ahead while the board checks a password
-        // is dropped, so a session in one piece would never pass the login.
-        // A line ended by a line feed alone is typed ahead. While a check
-        // runs, the next line waits for its answer.
+        // rounds until the board waits for the caller again. While the
+        // caller logs in, a piece ends after a carriage return, as a caller
+        // sends a line and waits for the answer: what is typed ahead while
+        // the board checks a password is dropped, so a login in one piece
+        // would never pass (a line ended by a line feed alone is typed
+        // ahead), and while a check runs the next line waits for its
+        // answer. In a call, lines typed ahead wait for the board's
+        // questions, and a piece is 128 bytes.
         size_t at = 0;
         int quiet = 0;
         QueryTally queries;
         for (int round = 0; round < 2048 && !node.gone(); ++round) {
             if (!node.check_waited_for()) {
                 if (at < size) {
-                    at += send_piece(ends[1], data + at, size - at);
+                    at += send_piece(ends[1], data + at, size - at, node.logging_in());
                 } else if (l.run.all_waiting() && ++quiet > 4) {
                     break;
                 }
