@@ -228,8 +228,8 @@ void hand_out_checks(Line& l, board::Node* node, SteadyTime now) {
 constexpr size_t query_budget = 64;
 
 // The queries the plug-in made in the calls of one input: what a search
-// costs, as a walk through the file lists. A call is the line's last
-// session while it lives.
+// costs, as a walk through the file lists. The line's call in progress is
+// the run's last session; another session there is the line's next call.
 class QueryTally {
   public:
     size_t look(const board::BoardRun& run) {
