@@ -52,5 +52,26 @@ TEST_F(CallerStoreTest, ALoginIsTakenOnce) {
     EXPECT_FALSE(callers->find("sam"));
 }
 
+// Boards made before logins matched without regard to case may hold a pair
+// that differs only in case: the login exactly as typed wins, else the one
+// added first.
+TEST_F(CallerStoreTest, ALoginTypedInAnotherCaseFindsTheExactOneElseTheFirstAdded) {
+    for (const char* login : {"BOB", "bob"}) {
+        CallerRow c;
+        c.login = login;
+        c.folder = "/tmp";
+        callers->add(c);
+    }
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {{"bob", "bob"}, {"BOB", "BOB"}, {"Bob", "BOB"}, {"bOB", "BOB"}};
+    for (const auto& c : cases) {
+        std::optional<CallerRow> found = callers->find(c.typed);
+        ASSERT_TRUE(found) << c.typed;
+        EXPECT_EQ(found->login, c.found) << c.typed;
+    }
+}
+
 } // namespace
 } // namespace board

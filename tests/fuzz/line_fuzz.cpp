@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -77,7 +78,13 @@ class PristineDatabase {
         made_[18] = 1;
         made_[19] = 1;
         working_.resize(made_.size() + room);
-        put_back();
+        std::copy(made_.begin(), made_.end(), working_.begin());
+        if (sqlite3_deserialize(db_.handle(), "main", working_.data(),
+                                static_cast<sqlite3_int64>(made_.size()),
+                                static_cast<sqlite3_int64>(working_.size()), 0) != SQLITE_OK) {
+            std::abort();
+        }
+        changes_ = db_.changes_made();
     }
 
     // Cheap when the input wrote nothing: most never get past the login.
@@ -90,14 +97,38 @@ class PristineDatabase {
   private:
     static constexpr size_t room = 4 * 1024 * 1024;
 
+    // Written under the connection as another program would write the
+    // file between its transactions: the connection sees the file's change
+    // counter differ and drops its cached pages, while the schema, the same
+    // as before, and the statements made on it stay. Putting it back with
+    // sqlite3_deserialize would read the schema again and make every
+    // statement anew.
     void put_back() {
-        std::copy(made_.begin(), made_.end(), working_.begin());
-        if (sqlite3_deserialize(db_.handle(), "main", working_.data(),
-                                static_cast<sqlite3_int64>(made_.size()),
-                                static_cast<sqlite3_int64>(working_.size()), 0) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_.handle()) || any_busy()) {
+            std::abort();
+        }
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+                SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr ||
+            file->pMethods->xWrite(file, made_.data(), static_cast<int>(made_.size()), 0) !=
+                SQLITE_OK ||
+            file->pMethods->xTruncate(file, static_cast<sqlite3_int64>(made_.size())) !=
+                SQLITE_OK) {
             std::abort();
         }
         changes_ = db_.changes_made();
+    }
+
+    // A statement not reset holds its read of the database.
+    bool any_busy() const {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db_.handle(), nullptr); s != nullptr;
+             s = sqlite3_next_stmt(db_.handle(), s)) {
+            if (sqlite3_stmt_busy(s)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     board::Database& db_;
@@ -190,6 +221,48 @@ void hand_out_checks(Line& l, board::Node* node, SteadyTime now) {
     }
 }
 
+// An input ends, its line hung up, once its searches have made this many
+// queries, two searches of every library and a part of a third (a search
+// of the board's one conference makes 28): a search costs more than the
+// rest of a run, more of them reach little new, and inputs that repeat
+// them would crowd the corpus and slow every run.
+constexpr size_t query_budget = 64;
+
+// The queries the plug-in made in the calls of one input: what a search
+// costs, as a walk through the file lists. Looked at after each of the
+// line's turns; another session is the line's next call.
+class QueryTally {
+  public:
+    // After a turn of the session.
+    void look(const board::CallerSession& session) {
+        size_t made = session.line().queries_made;
+        if (&session != session_ || made < last_) {
+            session_ = &session;
+            last_ = 0;
+        }
+        total_ += made - last_;
+        last_ = made;
+    }
+    size_t total() const { return total_; }
+
+  private:
+    const board::CallerSession* session_ = nullptr;
+    size_t last_ = 0;
+    size_t total_ = 0;
+};
+
+// The next piece of the input, up to a line's end if by line; how much of
+// it went.
+size_t send_piece(int fd, const uint8_t* data, size_t size, bool by_line) {
+    size_t piece = std::min<size_t>(128, size);
+    const void* cr = by_line ? std::memchr(data, '\r', piece) : nullptr;
+    if (cr != nullptr) {
+        piece = static_cast<size_t>(static_cast<const uint8_t*>(cr) - data) + 1;
+    }
+    ssize_t sent = ::send(fd, data, piece, MSG_NOSIGNAL);
+    return sent > 0 ? static_cast<size_t>(sent) : 0;
+}
+
 void drain(int fd) {
     static char buffer[65536];
     while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
@@ -216,17 +289,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         board::Node node(std::make_unique<board::TelnetLink>(ends[0]), "fuzz", l.services, now);
         // The input in pieces, a round of the board's loop after each, then
-        // rounds until the board waits for the caller again.
+        // rounds until the board waits for the caller again. While the
+        // caller logs in, a piece ends after a carriage return, as a caller
+        // sends a line and waits for the answer: what is typed ahead while
+        // the board checks a password is dropped, so a login in one piece
+        // would never pass (a line ended by a line feed alone is typed
+        // ahead), and while a check runs the next line waits for its
+        // answer. In a call, lines typed ahead wait for the board's
+        // questions, and a piece is 128 bytes.
         size_t at = 0;
         int quiet = 0;
+        QueryTally queries;
         for (int round = 0; round < 2048 && !node.gone(); ++round) {
-            if (at < size) {
-                size_t piece = std::min<size_t>(128, size - at);
-                if (::send(ends[1], data + at, piece, MSG_NOSIGNAL) > 0) {
-                    at += piece;
+            if (!node.check_waited_for()) {
+                if (at < size) {
+                    at += send_piece(ends[1], data + at, size - at, node.logging_in());
+                } else if (node.turn_due() == nullptr && ++quiet > 4) {
+                    break;
                 }
-            } else if (node.turn_due() == nullptr && ++quiet > 4) {
-                break;
             }
             // As the server's loop: a failure of the board ends the line.
             try {
@@ -237,6 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     l.rooms.post_turn(*session);
                     l.rooms.finished();
                     node.turn_over();
+                    queries.look(*session);
                 }
                 node.pump(now);
             } catch (const board::BoardError& e) {
@@ -244,6 +325,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             drain(ends[1]);
             now += std::chrono::milliseconds(100);
+            if (queries.total() > query_budget) {
+                break;
+            }
         }
         node.hang_up();
     }

@@ -2,6 +2,8 @@
 
 #include "db/account_fields.hpp"
 
+#include <optional>
+
 namespace board {
 
 namespace {
@@ -77,20 +79,24 @@ void CallerStore::put_offline_folder(int64_t caller_id, const std::string& folde
 }
 
 std::optional<CallerRow> CallerStore::find(const std::string& login) {
-    Statement s =
-        db_.prepare((std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
-                                 "Folder, ") +
-                     offline_folder_ + ", " + account_columns +
-                     // As callers type them; on a board that has a pair
-                     // of logins differing only in case, the one exactly
-                     // as typed, else the first added.
-                     " FROM Caller WHERE Login = ?1 COLLATE NOCASE ORDER BY Login = ?1 DESC, ID "
-                     "LIMIT 1")
-                        .c_str());
-    s.bind(1, login);
-    if (!s.step()) {
-        return std::nullopt;
+    const std::string select = std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
+                                           "Folder, ") +
+                               offline_folder_ + ", " + account_columns + " FROM Caller WHERE ";
+    // As callers type them: the login exactly as typed, through its index;
+    // else, on a board that has logins differing only in case, the first
+    // added of them, in the order of the table, so that neither is sorted.
+    Statement exact = db_.prepare((select + "Login = ?1").c_str());
+    exact.bind(1, login);
+    std::optional<Statement> any_case;
+    if (!exact.step()) {
+        any_case.emplace(
+            db_.prepare((select + "Login = ?1 COLLATE NOCASE ORDER BY ID LIMIT 1").c_str()));
+        any_case->bind(1, login);
+        if (!any_case->step()) {
+            return std::nullopt;
+        }
     }
+    const Statement& s = any_case ? *any_case : exact;
     CallerRow c;
     c.id = s.integer(0);
     c.login = s.text(1);
