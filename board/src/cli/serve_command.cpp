@@ -114,24 +114,26 @@ void add_serve_command(CLI::App& app) {
         prepare_for_calls(site, log);
         plugin_loader::PluginLibrary plugin = load_plugin(plugin_path(o->plugin));
         LineServer server(site, plugin, o->settings, log);
+        // A warning goes before the line that says the board serves: whoever
+        // waits for that line has read the warnings.
         if (!server.listening_on().empty()) {
-            log << "kwboard: serving " << o->folder << " on " << server.listening_on() << std::endl;
             if (beyond_loopback(server.listening_on())) {
                 log << "kwboard: warning: " << server.listening_on()
                     << " reaches beyond this machine: callers from the network may call, and "
                        "telnet carries their passwords in clear"
                     << std::endl;
             }
+            log << "kwboard: serving " << o->folder << " on " << server.listening_on() << std::endl;
         }
         if (!server.ssh_listening_on().empty()) {
-            log << "kwboard: serving " << o->folder << " over SSH on " << server.ssh_listening_on()
-                << std::endl;
-            log << "kwboard: the board's SSH host key is " << server.ssh_fingerprint() << std::endl;
             if (beyond_loopback(server.ssh_listening_on())) {
                 log << "kwboard: warning: " << server.ssh_listening_on()
                     << " reaches beyond this machine: callers from the network may call"
                     << std::endl;
             }
+            log << "kwboard: serving " << o->folder << " over SSH on " << server.ssh_listening_on()
+                << std::endl;
+            log << "kwboard: the board's SSH host key is " << server.ssh_fingerprint() << std::endl;
         }
         server.serve();
         log << "kwboard: stopped serving" << std::endl;
