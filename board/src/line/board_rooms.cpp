@@ -124,14 +124,14 @@ BoardRooms::Room& BoardRooms::room_of(const CallerSession& session) {
     return *room_of_.at(&session);
 }
 
-CallerSession& BoardRooms::add_caller(const std::string& login, const std::string& start_parameter,
+CallerSession& BoardRooms::add_caller(const CallerRow& caller, const std::string& start_parameter,
                                       Dialogue& dialogue, Courier* courier) {
     Room& room = **std::min_element(rooms_.begin(), rooms_.end(), [](const auto& a, const auto& b) {
         return a->calls < b->calls;
     });
     CallerSession* session = nullptr;
     in_room(room,
-            [&] { session = &room.run->add_caller(login, start_parameter, dialogue, courier); });
+            [&] { session = &room.run->add_caller(caller, start_parameter, dialogue, courier); });
     room_of_[session] = &room;
     ++room.calls;
     return *session;

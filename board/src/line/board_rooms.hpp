@@ -38,9 +38,11 @@ class BoardRooms {
     BoardRooms(const BoardRooms&) = delete;
     BoardRooms& operator=(const BoardRooms&) = delete;
 
-    // A call in the room with the fewest calls; throws BoardError as the
-    // board run does.
-    CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
+    // A call in the room with the fewest calls, for the caller as the loop
+    // read it at the login: the room need not read the caller again, nor
+    // hold the caller's row in its own cache of the board; throws
+    // BoardError as the board run does.
+    CallerSession& add_caller(const CallerRow& caller, const std::string& start_parameter,
                               Dialogue& dialogue, Courier* courier);
     // The line dropped: the call ends where it stands.
     void hang_up(CallerSession& session);
