@@ -20,9 +20,12 @@ struct BoardRooms::Room {
     std::mutex mutex;
     std::condition_variable posted;
     std::condition_variable answered;
-    std::deque<std::function<void()>> work; // guarded by mutex, in the order posted
+    std::deque<std::function<void()>> work; // guarded by mutex
     bool stopping = false;                  // guarded by mutex
-    std::thread thread;                     // none in the loop's own room
+    // The loop waits for an ask: the turn running ends after its plug-in's
+    // call, and the ask goes ahead of the turns posted.
+    std::atomic<bool> asked = false;
+    std::thread thread; // none in the loop's own room
 
     ~Room() {
         if (thread.joinable()) {
@@ -99,7 +102,10 @@ void BoardRooms::in_room(Room& room, const std::function<void()>& work) {
     std::exception_ptr thrown;
     {
         std::lock_guard lock(room.mutex);
-        room.work.push_back([&] {
+        // Never behind a turn of its own line: the loop asks nothing of a
+        // line whose turn is out.
+        room.work.push_front([&] {
+            room.asked = false;
             try {
                 work();
             } catch (...) {
@@ -111,6 +117,7 @@ void BoardRooms::in_room(Room& room, const std::function<void()>& work) {
             }
             room.answered.notify_all();
         });
+        room.asked = true;
     }
     room.posted.notify_one();
     std::unique_lock lock(room.mutex);
@@ -151,7 +158,7 @@ void BoardRooms::release(const CallerSession& session) {
 void BoardRooms::turn(Room& room, CallerSession& session) {
     std::exception_ptr thrown;
     try {
-        room.run->take_turn(session, slice_, calls_);
+        room.run->take_turn(session, slice_, calls_, &room.asked);
     } catch (...) {
         thrown = std::current_exception();
     }

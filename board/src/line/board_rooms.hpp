@@ -12,6 +12,7 @@
 
 #include "session/board_run.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>

@@ -83,12 +83,14 @@ bool BoardRun::run_round(std::chrono::microseconds slice, size_t calls) {
     return !in_call_.empty();
 }
 
-void BoardRun::take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls) {
+void BoardRun::take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls,
+                         const std::atomic<bool>* asked) {
     using Clock = std::chrono::steady_clock;
     auto until = Clock::now() + slice;
     for (size_t made = 0; made < calls; ++made) {
         session.tick();
-        if (session.finished() || session.waiting() || Clock::now() >= until) {
+        if (session.finished() || session.waiting() || Clock::now() >= until ||
+            (asked != nullptr && asked->load(std::memory_order_relaxed))) {
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include "session/caller_session.hpp"
 #include "site/board_site.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -51,8 +52,10 @@ class BoardRun {
     // search runs at the speed of the board's own loop, and no other line
     // waits for more than a slice of each.
     bool run_round(std::chrono::microseconds slice, size_t calls);
-    // One line's turn of such a round.
-    void take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls);
+    // One line's turn of such a round; it ends early, between two calls,
+    // once `asked` turns true.
+    void take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls,
+                   const std::atomic<bool>* asked = nullptr);
     // True when every line still in a call waits for its caller.
     bool all_waiting() const;
 
