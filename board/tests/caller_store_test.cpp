@@ -52,25 +52,27 @@ TEST_F(CallerStoreTest, ALoginIsTakenOnce) {
     EXPECT_FALSE(callers->find("sam"));
 }
 
-// Boards made before logins matched without regard to case may hold a pair
-// that differs only in case: the login exactly as typed wins, else the one
-// added first.
-TEST_F(CallerStoreTest, ALoginTypedInAnotherCaseFindsTheExactOneElseTheFirstAdded) {
+// Two logins may differ only in case (a sysop's slip the check names): the
+// one exactly as typed, else the first added. Each is looked up through the
+// index of logins, so that a login the line's loop looks up, known or
+// guessed, never reads every caller.
+TEST_F(CallerStoreTest, OfLoginsThatDifferOnlyInCaseTheOneAsTypedElseTheFirst) {
+    CallerRow c;
+    c.folder = "/tmp";
     for (const char* login : {"BOB", "bob"}) {
-        CallerRow c;
         c.login = login;
-        c.folder = "/tmp";
         callers->add(c);
     }
-    const struct {
-        const char* typed;
-        const char* found;
-    } cases[] = {{"bob", "bob"}, {"BOB", "BOB"}, {"Bob", "BOB"}, {"bOB", "BOB"}};
-    for (const auto& c : cases) {
-        std::optional<CallerRow> found = callers->find(c.typed);
-        ASSERT_TRUE(found) << c.typed;
-        EXPECT_EQ(found->login, c.found) << c.typed;
+    const std::pair<const char*, const char*> cases[] = {
+        {"bob", "bob"}, {"BOB", "BOB"}, {"Bob", "BOB"}, {"bOB", "BOB"}};
+    for (const auto& [typed, found] : cases) {
+        ASSERT_TRUE(callers->find(typed)) << typed;
+        EXPECT_EQ(callers->find(typed)->login, found) << typed;
     }
+    Statement plan = db.prepare("EXPLAIN QUERY PLAN SELECT ID FROM Caller WHERE Login = ?1 "
+                                "COLLATE NOCASE");
+    ASSERT_TRUE(plan.step());
+    EXPECT_NE(plan.text(3).find("INDEX CallerByLogin"), std::string::npos) << plan.text(3);
 }
 
 } // namespace

@@ -60,8 +60,8 @@ std::vector<CallOutcome> EndToEnd::run_in_rooms(const std::vector<ScriptedCall>&
         std::istringstream script(c.script);
         screens.push_back(std::make_unique<std::ostringstream>());
         dialogues.push_back(std::make_unique<ScriptDialogue>(read_script(script), *screens.back()));
-        sessions.push_back(
-            &rooms.add_caller(c.login, c.start_parameter, *dialogues.back(), nullptr));
+        sessions.push_back(&rooms.add_caller(site.callers().find(c.login).value(),
+                                             c.start_parameter, *dialogues.back(), nullptr));
     }
     // A call whose turn is out is the room's: only the others are looked at.
     std::vector<CallerSession*> out;

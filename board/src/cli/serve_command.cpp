@@ -63,8 +63,11 @@ void add_serve_command(CLI::App& app) {
         ->check(CLI::Range(size_t(1), size_t(1000)));
     serve
         ->add_option("--password-threads", o->settings.password_threads,
-                     "Threads that check callers' passwords beside the lines (default 2; 0 checks "
-                     "each on the line's loop, which every other line then waits for)")
+                     "Threads that check callers' passwords beside the lines (default half the "
+                     "processors, 2 to 8: " +
+                         std::to_string(default_password_workers()) +
+                         " here; 0 checks each on the line's loop, which every other line then "
+                         "waits for)")
         ->check(CLI::Range(size_t(0), size_t(16)));
     serve
         ->add_option("--board-threads", o->settings.board_threads,

@@ -165,6 +165,13 @@ CREATE INDEX DownloadUnsettled ON Download(CallerID)
   WHERE State IN ('pending', 'sent', 'charged');
 )sql";
 
+// Version 10: logins found without regard to case through an index of
+// their own, not by reading every caller: the line's loop looks up each
+// login, known or guessed.
+constexpr const char* changes_of_version_10 = R"sql(
+CREATE INDEX IF NOT EXISTS CallerByLogin ON Caller(Login COLLATE NOCASE);
+)sql";
+
 // Each version's SQL, from the one before it; version 1 from nothing.
 // Version 4: the search index of the files' texts and upload dates.
 // Version 8: the search index made again, with the bytes and pairs of bytes
@@ -173,7 +180,7 @@ CREATE INDEX DownloadUnsettled ON Download(CallerID)
 const std::array<std::string, board_schema_version> versions = {
     tables_of_version_1,  changes_of_version_2, changes_of_version_3, search_index_tables,
     changes_of_version_5, changes_of_version_6, changes_of_version_7, search_index_tables,
-    changes_of_version_9};
+    changes_of_version_9, changes_of_version_10};
 
 // The tables every board has had since version 1.
 constexpr const char* count_of_version_1_tables =

@@ -13,7 +13,7 @@
 namespace board {
 
 inline constexpr int32_t board_application_id = 0x4B57424F; // "KWBO"
-inline constexpr int32_t board_schema_version = 9;
+inline constexpr int32_t board_schema_version = 10;
 
 // What a database file is to the board.
 enum class BoardMake {

@@ -20,11 +20,16 @@ struct BoardRooms::Room {
     std::mutex mutex;
     std::condition_variable posted;
     std::condition_variable answered;
-    std::deque<std::function<void()>> work; // guarded by mutex, in the order posted
-    bool stopping = false;                  // guarded by mutex
-    // The loop waits for the room: the turn it runs ends at its next call,
-    // and what the loop asks goes before the turns posted.
+    // Guarded by mutex: the loop's asks, in the order asked, go ahead of
+    // the turns, in the order posted.
+    std::deque<std::function<void()>> asks;
+    std::deque<std::function<void()>> turns;
+    bool stopping = false;
+    // While an ask waits, the turn running ends after its plug-in's call.
     std::atomic<bool> asked = false;
+    // The calls let go: asked by the loop, and done.
+    uint64_t releases_asked = 0; // the loop's alone
+    std::atomic<uint64_t> releases_done = 0;
     std::thread thread; // none in the loop's own room
 
     ~Room() {
@@ -80,17 +85,32 @@ void BoardRooms::work(Room& room) {
         std::function<void()> next;
         {
             std::unique_lock lock(room.mutex);
-            room.posted.wait(lock, [&room] { return room.stopping || !room.work.empty(); });
-            if (room.work.empty()) {
+            room.posted.wait(lock, [&room] {
+                return room.stopping || !room.asks.empty() || !room.turns.empty();
+            });
+            auto& queue = room.asks.empty() ? room.turns : room.asks;
+            if (queue.empty()) {
                 break;
             }
-            next = std::move(room.work.front());
-            room.work.pop_front();
+            next = std::move(queue.front());
+            queue.pop_front();
+            room.asked = !room.asks.empty();
         }
         next();
     }
     room.run.reset();
     room.site.reset();
+}
+
+// Never behind a turn of its own line: the loop asks nothing of a line
+// whose turn is out.
+void BoardRooms::ask(Room& room, std::function<void()> work) {
+    {
+        std::lock_guard lock(room.mutex);
+        room.asks.push_back(std::move(work));
+        room.asked = true;
+    }
+    room.posted.notify_one();
 }
 
 void BoardRooms::in_room(Room& room, const std::function<void()>& work) {
@@ -100,24 +120,18 @@ void BoardRooms::in_room(Room& room, const std::function<void()>& work) {
     }
     bool done = false;
     std::exception_ptr thrown;
-    room.asked.store(true, std::memory_order_relaxed);
-    {
-        std::lock_guard lock(room.mutex);
-        room.work.push_front([&] {
-            room.asked.store(false, std::memory_order_relaxed);
-            try {
-                work();
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            {
-                std::lock_guard answer(room.mutex);
-                done = true;
-            }
-            room.answered.notify_all();
-        });
-    }
-    room.posted.notify_one();
+    ask(room, [&] {
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        {
+            std::lock_guard answer(room.mutex);
+            done = true;
+        }
+        room.answered.notify_all();
+    });
     std::unique_lock lock(room.mutex);
     room.answered.wait(lock, [&done] { return done; });
     if (thrown) {
@@ -129,14 +143,26 @@ BoardRooms::Room& BoardRooms::room_of(const CallerSession& session) {
     return *room_of_.at(&session);
 }
 
-CallerSession& BoardRooms::add_caller(const std::string& login, const std::string& start_parameter,
+CallerSession& BoardRooms::add_caller(const CallerRow& caller, const std::string& start_parameter,
                                       Dialogue& dialogue, Courier* courier) {
-    Room& room = **std::min_element(rooms_.begin(), rooms_.end(), [](const auto& a, const auto& b) {
-        return a->calls < b->calls;
-    });
+    // Behind the caller's last call when that is still being let go, so
+    // that its session lock is free; else in the room with the fewest calls.
+    Room* chosen = nullptr;
+    if (auto last = releasing_.find(caller.id); last != releasing_.end()) {
+        if (last->second.room->releases_done < last->second.number) {
+            chosen = last->second.room;
+        }
+        releasing_.erase(last);
+    }
+    if (chosen == nullptr) {
+        chosen = std::min_element(rooms_.begin(), rooms_.end(), [](const auto& a, const auto& b) {
+                     return a->calls < b->calls;
+                 })->get();
+    }
+    Room& room = *chosen;
     CallerSession* session = nullptr;
     in_room(room,
-            [&] { session = &room.run->add_caller(login, start_parameter, dialogue, courier); });
+            [&] { session = &room.run->add_caller(caller, start_parameter, dialogue, courier); });
     room_of_[session] = &room;
     ++room.calls;
     return *session;
@@ -146,11 +172,27 @@ void BoardRooms::hang_up(CallerSession& session) {
     in_room(room_of(session), [&session] { session.hang_up(); });
 }
 
+// The loop does not wait: the call has ended and its line is not touched
+// as it goes.
 void BoardRooms::release(const CallerSession& session) {
     Room& room = room_of(session);
-    in_room(room, [&] { room.run->release(session); });
     room_of_.erase(&session);
     --room.calls;
+    if (!room.thread.joinable()) {
+        room.run->release(session);
+        return;
+    }
+    releasing_[session.line().caller.id] = {&room, ++room.releases_asked};
+    std::erase_if(releasing_,
+                  [](const auto& r) { return r.second.room->releases_done >= r.second.number; });
+    ask(room, [this, &room, &session] {
+        try {
+            room.run->release(session);
+        } catch (...) {
+            finish(nullptr, std::current_exception());
+        }
+        ++room.releases_done;
+    });
 }
 
 void BoardRooms::turn(Room& room, CallerSession& session) {
@@ -160,9 +202,13 @@ void BoardRooms::turn(Room& room, CallerSession& session) {
     } catch (...) {
         thrown = std::current_exception();
     }
+    finish(&session, thrown);
+}
+
+void BoardRooms::finish(CallerSession* session, std::exception_ptr thrown) {
     {
         std::lock_guard lock(mutex_);
-        finished_.push_back({&session, thrown});
+        finished_.push_back({session, std::move(thrown)});
     }
     uint64_t one = 1;
     while (::write(wakeup_, &one, sizeof one) < 0 && errno == EINTR) {
@@ -177,7 +223,7 @@ void BoardRooms::post_turn(CallerSession& session) {
     }
     {
         std::lock_guard lock(room.mutex);
-        room.work.push_back([this, &room, &session] { turn(room, session); });
+        room.turns.push_back([this, &room, &session] { turn(room, session); });
     }
     room.posted.notify_one();
 }

@@ -127,12 +127,11 @@ std::vector<DownloadOutcome> LineCourier::delivered() {
 }
 
 void LineCourier::abort() {
-    if (copying_) {
-        copying_.reset();
-        settle("the line dropped");
-    }
-    if (run_) {
-        run_->stop();
+    if (transfer_) {
+        transfer_->copying.reset();
+        if (transfer_->run) {
+            transfer_->run->stop();
+        }
         settle("the line dropped");
     }
     for (Job& job : std::exchange(jobs_, {})) {
@@ -155,7 +154,8 @@ void LineCourier::record_refusals() {
 }
 
 bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
-    if (!run_) {
+    ProtocolRun* run = running();
+    if (!run) {
         if (now >= draining_until_) {
             return false;
         }
@@ -164,10 +164,11 @@ bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
         draining_until_ = over ? now : now + quiet_spell;
         return true;
     }
-    heard_ = now;
-    caller_cancelled_ = caller_cancelled_ || ends_stream(bytes);
-    run_->feed(bytes);
-    if (job_->kind == Job::Kind::upload && run_->bytes_fed() > upload_byte_limit(tag_file_limit)) {
+    transfer_->heard = now;
+    transfer_->caller_cancelled = transfer_->caller_cancelled || ends_stream(bytes);
+    run->feed(bytes);
+    if (transfer_->job.kind == Job::Kind::upload &&
+        run->bytes_fed() > upload_byte_limit(tag_file_limit)) {
         stop("it is larger than " + std::to_string(tag_file_limit) + " bytes");
     }
     return true;
@@ -185,32 +186,36 @@ bool LineCourier::ends_stream(std::string_view bytes) {
 
 void LineCourier::pump(SteadyTime now, bool room) {
     record_refusals();
-    if (copying_ && copying_->done()) {
+    if (transfer_ && transfer_->copying && transfer_->copying->done()) {
         copied(now);
     }
-    if (!run_ && !copying_ && !jobs_.empty() && !screen_.holding()) {
+    if (!transfer_ && !jobs_.empty() && !screen_.holding()) {
         Job job = std::move(jobs_.front());
-        jobs_.pop_front();
+        jobs_.erase(jobs_.begin());
+        if (jobs_.empty()) {
+            jobs_ = {};
+        }
         start(std::move(job), now);
     }
-    if (!run_) {
+    ProtocolRun* run = running();
+    if (!run) {
         return;
     }
-    run_->write_waiting();
+    run->write_waiting();
     if (room) {
-        std::string output = run_->read_output();
+        std::string output = run->read_output();
         if (!output.empty()) {
             relay(output);
         }
     }
-    if (entry_ && !recorded_sent_ && data_out()) {
+    if (transfer_->entry && !transfer_->recorded_sent && data_out()) {
         record_sent(now);
     }
-    if (run_->over()) {
-        settle(run_->succeeded() ? "" : "the transfer was broken off");
-    } else if (now >= run_->deadline()) {
+    if (run->over()) {
+        settle(run->succeeded() ? "" : "the transfer was broken off");
+    } else if (now >= run->deadline()) {
         stop("the time for the transfer ran out");
-    } else if (run_->bytes_fed() == 0 && now - started_ >= settings_.start_limit) {
+    } else if (run->bytes_fed() == 0 && now - transfer_->started >= settings_.start_limit) {
         auto seconds = settings_.start_limit.count();
         stop("your side did not start the transfer within " + std::to_string(seconds) +
              (seconds == 1 ? " second" : " seconds"));
@@ -218,15 +223,15 @@ void LineCourier::pump(SteadyTime now, bool room) {
 }
 
 void LineCourier::stop(const std::string& why) {
-    run_->stop();
+    transfer_->run->stop();
     link_.send(zmodem_cancel);
     settle(why);
 }
 
 void LineCourier::relay(const std::string& output) {
     std::optional<size_t> end;
-    if (job_->kind == Job::Kind::download && !data_end_) {
-        end = watch_.end_of_data(output);
+    if (transfer_->job.kind == Job::Kind::download && !transfer_->data_end) {
+        end = transfer_->watch.end_of_data(output);
     }
     if (!end) {
         link_.send(output);
@@ -236,39 +241,33 @@ void LineCourier::relay(const std::string& output) {
     if (*end > 0) {
         link_.send(bytes.substr(0, *end));
     }
-    data_end_ = link_.tally().queued;
+    transfer_->data_end = link_.tally().queued;
     link_.send(bytes.substr(*end));
 }
 
 void LineCourier::record_sent(SteadyTime now) {
-    if (now < retry_at_) {
+    if (now < transfer_->retry_at) {
         return;
     }
     try {
         ShorterLockWait wait(site_.database(), short_lock_wait);
-        site_.journal().mark_sent(*entry_);
-        recorded_sent_ = true;
+        site_.journal().mark_sent(*transfer_->entry);
+        transfer_->recorded_sent = true;
     } catch (const DatabaseLocked&) {
-        retry_at_ = now + retry_time;
+        transfer_->retry_at = now + retry_time;
     }
 }
 
 void LineCourier::start(Job job, SteadyTime now) {
-    job_ = std::move(job);
-    folder_ = job_->folder;
-    started_ = now;
-    heard_ = {};
-    caller_cancelled_ = false;
+    transfer_ = std::make_unique<Transfer>(std::move(job), now);
     cans_in_a_row_ = 0;
-    watch_ = {};
-    data_end_.reset();
-    recorded_sent_ = false;
+    const Job& started = transfer_->job;
     try {
-        switch (job_->kind) {
+        switch (started.kind) {
         case Job::Kind::results: {
-            dialogue_.sending(job_->leaves);
+            dialogue_.sending(started.leaves);
             std::vector<std::string> arguments = {"-b", "-q", "--"};
-            arguments.insert(arguments.end(), job_->leaves.begin(), job_->leaves.end());
+            arguments.insert(arguments.end(), started.leaves.begin(), started.leaves.end());
             run_program(settings_.send_program, arguments, now);
             break;
         }
@@ -286,43 +285,44 @@ void LineCourier::start(Job job, SteadyTime now) {
 }
 
 void LineCourier::start_download() {
+    Transfer& t = *transfer_;
     std::optional<Handout> handout;
     try {
-        handout = desk_.take_out(job_->caller_id, job_->file_id, download_);
+        handout = desk_.take_out(t.job.caller_id, t.job.file_id, t.download);
         if (handout) {
-            folder_ = new_transfer_folder();
-            entry_ = site_.journal().begin(job_->caller_id, handout->file, site_.clock().now(),
-                                           handout->base, job_->tagged);
+            t.folder = new_transfer_folder();
+            t.entry = site_.journal().begin(t.job.caller_id, handout->file, site_.clock().now(),
+                                            handout->base, t.job.tagged);
         }
     } catch (const DatabaseLocked& e) {
-        download_.kind = DownloadOutcome::Kind::busy;
-        download_.error = e.what();
-        download_.sysop_note =
-            "file " + std::to_string(job_->file_id) + " was not sent: " + e.what();
+        t.download.kind = DownloadOutcome::Kind::busy;
+        t.download.error = e.what();
+        t.download.sysop_note =
+            "file " + std::to_string(t.job.file_id) + " was not sent: " + e.what();
         handout.reset();
     }
     if (!handout) {
         settle("");
         return;
     }
-    sending_ = handout->base;
-    copying_ = std::make_unique<TransferCopy>(folder_, handout->base, std::move(handout->source));
+    t.sending = handout->base;
+    t.copying = std::make_unique<TransferCopy>(t.folder, handout->base, std::move(handout->source));
 }
 
 void LineCourier::copied(SteadyTime now) {
-    std::unique_ptr<TransferCopy> copy = std::move(copying_);
+    std::unique_ptr<TransferCopy> copy = std::move(transfer_->copying);
     try {
         copy->finish();
     } catch (const BoardError& e) {
         settle(e.what());
         return;
     }
-    dialogue_.sending(sending_);
-    run_program(settings_.send_program, {"-b", "-q", "--", sending_}, now);
+    dialogue_.sending(transfer_->sending);
+    run_program(settings_.send_program, {"-b", "-q", "--", transfer_->sending}, now);
 }
 
 void LineCourier::start_upload(SteadyTime now) {
-    folder_ = new_transfer_folder();
+    transfer_->folder = new_transfer_folder();
     dialogue_.receiving_tag_file();
     // Restricted: rz takes no folders in the names it is sent.
     run_program(settings_.receive_program, {"-b", "-q", "-R"}, now);
@@ -333,32 +333,34 @@ void LineCourier::run_program(const std::filesystem::path& program,
     // What was said reaches the caller before the transfer starts.
     screen_.show_all();
     link_.send(screen_.take_shown());
-    run_ = std::make_unique<ProtocolRun>(program, arguments, folder_, now + settings_.time_limit);
+    transfer_->run = std::make_unique<ProtocolRun>(program, arguments, transfer_->folder,
+                                                   now + settings_.time_limit);
     link_.binary(true);
 }
 
 void LineCourier::settle(const std::string& why) {
-    if (run_) {
-        run_.reset();
+    if (!transfer_) {
+        return;
+    }
+    Transfer& t = *transfer_;
+    if (t.run) {
+        t.run.reset();
         link_.binary(false);
         ended_ = true;
         // A transfer that failed while the caller's side was still sending
         // leaves the rest of its stream on the way: drained, not typed.
         auto now = SteadyTime::clock::now();
-        if (!why.empty() && !caller_cancelled_ && now - heard_ < quiet_spell) {
+        if (!why.empty() && !t.caller_cancelled && now - t.heard < quiet_spell) {
             draining_until_ = now + quiet_spell;
         }
         words_wait_until_ = now + after_transfer;
     }
-    if (!job_) {
-        return;
-    }
-    switch (job_->kind) {
+    switch (t.job.kind) {
     case Job::Kind::results:
         if (why.empty()) {
-            dialogue_.sent(job_->leaves);
+            dialogue_.sent(t.job.leaves);
         } else {
-            dialogue_.transfer_failed(job_->leaves, why);
+            dialogue_.transfer_failed(t.job.leaves, why);
         }
         break;
     case Job::Kind::download:
@@ -368,40 +370,40 @@ void LineCourier::settle(const std::string& why) {
         settle_upload(why);
         break;
     }
-    remove_folder(folder_);
-    folder_.clear();
-    job_.reset();
+    remove_folder(t.folder);
+    transfer_.reset();
 }
 
 void LineCourier::settle_download(const std::string& why) {
-    if (entry_) {
+    Transfer& t = *transfer_;
+    if (t.entry) {
         if (why.empty() || data_out()) {
             // Delivered: the caller's side has the file's data, whatever it
             // answered after it.
-            download_.kind = DownloadOutcome::Kind::sent;
+            t.download.kind = DownloadOutcome::Kind::sent;
             try {
                 ShorterLockWait wait(site_.database(), short_lock_wait);
-                site_.journal().charge_delivered(*entry_);
+                site_.journal().charge_delivered(*t.entry);
             } catch (const DatabaseLocked& e) {
-                site_.journal().owe(*entry_);
-                download_.sysop_note = "file " + std::to_string(entry_->file_id) +
-                                       " went out whole; its charge is written once the "
-                                       "database is free: " +
-                                       e.what();
+                site_.journal().owe(*t.entry);
+                t.download.sysop_note = "file " + std::to_string(t.entry->file_id) +
+                                        " went out whole; its charge is written once the "
+                                        "database is free: " +
+                                        e.what();
             }
         } else {
-            download_.kind = DownloadOutcome::Kind::not_delivered;
-            download_.error = why;
+            t.download.kind = DownloadOutcome::Kind::not_delivered;
+            t.download.error = why;
             try {
-                site_.journal().undo(*entry_);
+                site_.journal().undo(*t.entry);
             } catch (const DatabaseLocked&) {
                 // Pending still: undone at the caller's next call, or at the
                 // board's next start.
             }
         }
-        entry_.reset();
+        t.entry.reset();
     }
-    delivered_.push_back(download_);
+    delivered_.push_back(t.download);
 }
 
 void LineCourier::settle_upload(const std::string& why) {
@@ -410,7 +412,7 @@ void LineCourier::settle_upload(const std::string& why) {
         return;
     }
     dialogue_.finishing_upload();
-    auto checked = check_tag_upload(folder_, tag_file_limit);
+    auto checked = check_tag_upload(transfer_->folder, tag_file_limit);
     if (const auto* refusal = std::get_if<std::string>(&checked)) {
         dialogue_.upload_refused(*refusal);
         return;
@@ -419,7 +421,7 @@ void LineCourier::settle_upload(const std::string& why) {
     try {
         // The board writes its own copy of what it read, never the caller's
         // bytes.
-        write_tag_file(open_caller_folder(site_.paths(), job_->caller_folder), tags.flags,
+        write_tag_file(open_caller_folder(site_.paths(), transfer_->job.caller_folder), tags.flags,
                        tags.pairs);
     } catch (const DiskError& e) {
         dialogue_.upload_refused(std::string("the board could not keep it: ") + e.what());

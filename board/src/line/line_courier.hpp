@@ -24,11 +24,11 @@
 #include "session/download_desk.hpp"
 #include "site/board_site.hpp"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace board {
 
@@ -50,7 +50,7 @@ class LineCourier : public Courier {
     void send_tag_file(const Folder& home) override;
     void send_download(int64_t caller_id, int32_t file_id, bool tagged) override;
     void receive_tag_file(const CallerRow& caller) override;
-    bool busy() const override { return run_ || copying_ || !jobs_.empty(); }
+    bool busy() const override { return transfer_ || !jobs_.empty(); }
     std::vector<DownloadOutcome> delivered() override;
     void abort() override;
 
@@ -60,8 +60,8 @@ class LineCourier : public Courier {
     // more of the program's output now.
     void pump(SteadyTime now, bool room);
     // The transfer in progress, for the loop's poll.
-    ProtocolRun* running() { return run_.get(); }
-    const ProtocolRun* running() const { return run_.get(); }
+    ProtocolRun* running() { return transfer_ ? transfer_->run.get() : nullptr; }
+    const ProtocolRun* running() const { return transfer_ ? transfer_->run.get() : nullptr; }
     // What the caller's side sent: true when it was the transfer's, for the
     // program while one runs, or the rest of the stream of one the board
     // stopped, drained until the caller's side falls quiet.
@@ -82,6 +82,24 @@ class LineCourier : public Courier {
         bool tagged = false;             // download
         std::string caller_folder;       // upload: the caller's folder as stored
     };
+    struct Transfer {
+        explicit Transfer(Job j, SteadyTime now)
+            : job(std::move(j)), folder(job.folder), started(now) {}
+        Job job;
+        std::filesystem::path folder;          // its folder
+        std::unique_ptr<TransferCopy> copying; // a download's copy, while it is made
+        std::string sending;                   // its name
+        std::unique_ptr<ProtocolRun> run;
+        DownloadOutcome download;          // a download
+        std::optional<JournalEntry> entry; // its journal entry, pending
+        ZmodemSendWatch watch;             // where its data is over
+        std::optional<uint64_t> data_end;  // there, in what the link queued
+        bool recorded_sent = false;
+        SteadyTime started;
+        SteadyTime heard{}; // the caller's side's last bytes
+        bool caller_cancelled = false;
+        SteadyTime retry_at{}; // of record_sent
+    };
 
     // Copies of those of the caller's files that are there now, sent in one
     // batch.
@@ -100,7 +118,9 @@ class LineCourier : public Courier {
     // is over marked.
     void relay(const std::string& output);
     // All of the download's data went out to the caller.
-    bool data_out() const { return data_end_ && link_.tally().written >= *data_end_; }
+    bool data_out() const {
+        return transfer_->data_end && link_.tally().written >= *transfer_->data_end;
+    }
     // The journal's writes that may meet another program's lock: tried
     // with a short wait, so that the other lines go on, and again later.
     void record_sent(SteadyTime now);
@@ -123,25 +143,15 @@ class LineCourier : public Courier {
     LineScreen& screen_;
     LineLink& link_;
     DownloadDesk desk_;
-    std::deque<Job> jobs_;
-    std::vector<Job> refused_;              // downloads never started, to be recorded so
-    std::optional<Job> job_;                // the one running
-    std::filesystem::path folder_;          // its folder
-    std::unique_ptr<TransferCopy> copying_; // the download's copy, while it is made
-    std::string sending_;                   // its name
-    std::unique_ptr<ProtocolRun> run_;
-    DownloadOutcome download_;          // the download running
-    std::optional<JournalEntry> entry_; // its journal entry, pending
-    ZmodemSendWatch watch_;             // where its data is over
-    std::optional<uint64_t> data_end_;  // there, in what the link queued
-    bool recorded_sent_ = false;
-    SteadyTime started_{};
-    SteadyTime heard_{}; // the caller's side's last bytes
-    bool caller_cancelled_ = false;
+    // Vectors, not deques: a line has a few jobs at most, and an empty deque
+    // holds more than half a kilobyte on every line.
+    std::vector<Job> jobs_;
+    std::vector<Job> refused_; // downloads never started, to be recorded so
+    // The one running, made when it starts: a line at the menu holds none.
+    std::unique_ptr<Transfer> transfer_;
     size_t cans_in_a_row_ = 0;
     SteadyTime draining_until_{};
     SteadyTime words_wait_until_{};
-    SteadyTime retry_at_{}; // of record_sent
     std::vector<DownloadOutcome> delivered_;
     bool ended_ = false;
 };

@@ -209,7 +209,9 @@ bool Node::check_password(const std::string& password, SteadyTime now) {
     }
     services_.failed_logins.check_started(*ticket, address_);
     check_ticket_ = *ticket;
-    checked_for_ = std::move(on_file.caller);
+    // Held apart from the node: a caller at the menu has no use for it.
+    checked_for_ =
+        on_file.caller ? std::make_unique<CallerRow>(std::move(*on_file.caller)) : nullptr;
     state_ = State::checking;
     return true;
 }
@@ -224,7 +226,7 @@ void Node::password_checked(bool matches, SteadyTime now) {
         return;
     }
     services_.failed_logins.check_ended(check_ticket_);
-    std::optional<CallerRow> caller = std::exchange(checked_for_, std::nullopt);
+    std::unique_ptr<CallerRow> caller = std::move(checked_for_);
     if (!matches || !caller) {
         ++failures_;
         auto delay = services_.failed_logins.failed(address_, now);
@@ -299,7 +301,7 @@ bool Node::has_tagged_files_waiting(const CallerRow& caller) const {
 void Node::start_call(const CallerRow& caller, bool tagged) {
     tagged_call_ = tagged;
     dialogue_.menu_follows(tagged);
-    session_ = &services_.rooms.add_caller(caller.login, tagged ? "-T" : "", dialogue_, &courier_);
+    session_ = &services_.rooms.add_caller(caller, tagged ? "-T" : "", dialogue_, &courier_);
     state_ = State::in_call;
 }
 

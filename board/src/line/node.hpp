@@ -131,11 +131,11 @@ class Node : private LinkListener {
     std::string login_;
     std::string password_; // waiting_to_check: the address's wait comes first
     int failures_ = 0;
-    SteadyTime post_again_at_{};           // waiting_to_check: the checks were full
-    uint64_t check_ticket_ = 0;            // checking: the answer waited for
-    std::optional<CallerRow> checked_for_; // checking: the login's caller, if any
-    SteadyTime retry_at_{};                // waiting_to_retry: the next login prompt
-    SteadyTime closing_until_{};           // closing: the last words' time to go out
+    SteadyTime post_again_at_{};             // waiting_to_check: the checks were full
+    uint64_t check_ticket_ = 0;              // checking: the answer waited for
+    std::unique_ptr<CallerRow> checked_for_; // checking: the login's caller, if any
+    SteadyTime retry_at_{};                  // waiting_to_retry: the next login prompt
+    SteadyTime closing_until_{};             // closing: the last words' time to go out
     SteadyTime connected_at_;
     SteadyTime now_;        // the time of the socket's event being handled
     SteadyTime last_heard_; // the caller's last bytes, telnet's commands aside

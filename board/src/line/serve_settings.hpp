@@ -1,6 +1,7 @@
 #pragma once
 // How the board serves callers on the line.
 
+#include "line/password_workers.hpp"
 #include "line/transfer_settings.hpp"
 
 #include <chrono>
@@ -27,7 +28,7 @@ struct ServeSettings {
     // whatever it sends meanwhile.
     std::chrono::seconds login_limit{60};
     // Threads that check passwords beside the loop; none: on the loop.
-    size_t password_threads = 2;
+    size_t password_threads = default_password_workers();
     // Threads that run the calls, the plug-in's and the board's work, beside
     // the loop; none: on the loop.
     size_t board_threads = 4;

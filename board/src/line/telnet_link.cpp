@@ -62,6 +62,8 @@ void TelnetLink::writable() {
             return;
         }
     }
+    // All out: a line at the menu keeps no room for what it said last.
+    outgoing_ = std::string();
 }
 
 void TelnetLink::close() {

@@ -40,12 +40,15 @@ std::optional<std::string> TypedLines::next_line() {
         return std::nullopt;
     }
     std::string line = std::move(lines_.front());
-    lines_.pop_front();
+    lines_.erase(lines_.begin());
+    if (lines_.empty()) {
+        lines_ = {}; // a line at the menu holds nothing between its lines
+    }
     return line;
 }
 
 void TypedLines::forget() {
-    lines_.clear();
+    lines_ = {};
     line_.clear();
 }
 

@@ -5,10 +5,10 @@
 // a lone CR or a lone LF end a line; other control characters are dropped.
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace board {
 
@@ -29,7 +29,9 @@ class TypedLines {
 
   private:
     std::string line_;
-    std::deque<std::string> lines_;
+    // A vector, not a deque: at most max_waiting lines, and an empty deque
+    // holds more than half a kilobyte on every line.
+    std::vector<std::string> lines_;
     bool after_cr_ = false; // an LF or NUL right after CR belongs to its line end
     bool hidden_ = false;
 };

@@ -39,6 +39,11 @@ CallerSession& BoardRun::add_caller(const std::string& login, const std::string&
     if (!caller) {
         throw BoardError("no caller \"" + login + "\" on this board");
     }
+    return add_caller(std::move(*caller), start_parameter, dialogue, courier);
+}
+
+CallerSession& BoardRun::add_caller(CallerRow caller, const std::string& start_parameter,
+                                    Dialogue& dialogue, Courier* courier) {
     // The lowest line that is free, so that a board serving callers for
     // long keeps its handles small and never hands out one in use.
     uint16_t line = 1;
@@ -49,7 +54,7 @@ CallerSession& BoardRun::add_caller(const std::string& login, const std::string&
     // Both words differ from line to line, so a plug-in that looks at only
     // one of them mixes callers up and shows it.
     LineHandle handle{line, static_cast<uint16_t>(0xC000 | ((line * 40503u) & 0x3FFF))};
-    SessionSetup setup{*caller, start_parameter, handle, quiet_limit_, courier};
+    SessionSetup setup{std::move(caller), start_parameter, handle, quiet_limit_, courier};
     sessions_.push_back(std::make_unique<CallerSession>(site_, plugin_.entry(), services_,
                                                         std::move(setup), dialogue));
     in_call_.push_back(sessions_.back().get());

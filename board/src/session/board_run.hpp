@@ -36,6 +36,10 @@ class BoardRun {
     // caller on the line gets the files by `courier`.
     CallerSession& add_caller(const std::string& login, const std::string& start_parameter,
                               Dialogue& dialogue, Courier* courier = nullptr);
+    // The caller as read just now by whoever let the caller in (the line's
+    // login).
+    CallerSession& add_caller(CallerRow caller, const std::string& start_parameter,
+                              Dialogue& dialogue, Courier* courier);
     // Lets go of a call that has ended, and frees its line.
     void release(const CallerSession& session);
 

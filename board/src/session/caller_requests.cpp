@@ -68,16 +68,16 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SEARCHING_LIB:
         break;
     case KW_RQ_CONF_HEADING:
-        results_.conference_heading(r);
+        results().conference_heading(r);
         dialogue_.conference_heading(r.text());
         break;
     case KW_RQ_LIB_HEADING:
-        results_.library_heading(r);
+        results().library_heading(r);
         dialogue_.library_heading(r.text());
         break;
     case KW_RQ_FILE_FOUND:
         offered_.add(r.id());
-        dialogue_.file_found(r.id(), results_.file_found(r));
+        dialogue_.file_found(r.id(), results().file_found(r));
         halt_when_due();
         break;
     case KW_RQ_SEARCH_DONE:
@@ -88,24 +88,25 @@ void CallerSession::on_request(const RequestRecord& r) {
     case KW_RQ_SEARCH_STOPPED:
         halt_after_.reset();
         services_.search_ended(line_);
-        results_.abandon();
+        results().abandon();
+        results_.reset();
         dialogue_.search_stopped();
         enter(Phase::choosing);
         break;
     case KW_RQ_DETAILS_MAIN:
-        details_.main_part(r);
+        details().main_part(r);
         break;
     case KW_RQ_DETAILS_DATES:
-        details_.dates(r);
+        details().dates(r);
         break;
     case KW_RQ_DETAILS_TEXT:
-        details_.text_piece(r);
+        details().text_piece(r);
         break;
     case KW_RQ_DETAILS_END:
-        if (details_.host_value() != details_asked_) {
+        if (details().host_value() != details_asked_) {
             fault("rqDetailsMain did not return the board's value of cmdShowFile");
         }
-        dialogue_.details(details_.finish(r.id()));
+        dialogue_.details(details().finish(r.id()));
         enter(Phase::choosing);
         break;
     case KW_RQ_DOWNLOADING:
@@ -191,10 +192,10 @@ bool CallerSession::start_search() {
     // tag file: the caller's folder on the board for a call on one machine,
     // the caller's own folder on their PC for a call over the line.
     int32_t now = site_.clock().now();
-    results_.start(*home_,
-                   {search_wording(*choice, line_.caller.last_call), services_.system_name(),
-                    courier_ ? line_.caller.offline_folder : home_->path().string(),
-                    caller_date_text(now) + " " + time_text(now)});
+    results().start(*home_,
+                    {search_wording(*choice, line_.caller.last_call), services_.system_name(),
+                     courier_ ? line_.caller.offline_folder : home_->path().string(),
+                     caller_date_text(now) + " " + time_text(now)});
     for (const RequestRecord& command : search_commands(*choice)) {
         send(command);
     }
@@ -224,24 +225,28 @@ void CallerSession::begin_tagged_run() {
 // Halts the search once it has found the files the caller wanted.
 void CallerSession::halt_when_due() {
     if (phase_ == Phase::searching && halt_after_ &&
-        results_.found() >= static_cast<size_t>(*halt_after_)) {
-        dialogue_.halting(results_.found());
+        results().found() >= static_cast<size_t>(*halt_after_)) {
+        dialogue_.halting(results().found());
         halt_after_.reset();
         enter(Phase::halting);
     }
 }
 
 bool CallerSession::save_results() {
+    ResultsRecorder& recorder = results();
+    size_t found = recorder.found();
     try {
-        results_.save();
+        recorder.save();
     } catch (const BoardError& e) {
         // The caller is told and the call goes on; the old results stay.
-        dialogue_.results_not_saved(results_.found(), e.what());
+        results_.reset();
+        dialogue_.results_not_saved(found, e.what());
         return false;
     }
+    results_.reset();
     // A caller on the line has no business with the board's folders.
-    dialogue_.results_saved(results_.found(), courier_ ? std::filesystem::path(results_file_leaf)
-                                                       : home_->path() / results_file_leaf);
+    dialogue_.results_saved(found, courier_ ? std::filesystem::path(results_file_leaf)
+                                            : home_->path() / results_file_leaf);
     return true;
 }
 

@@ -33,6 +33,20 @@ CallerSession::~CallerSession() {
     services_.detach(line_);
 }
 
+DetailsReport& CallerSession::details() {
+    if (!details_) {
+        details_ = std::make_unique<DetailsReport>();
+    }
+    return *details_;
+}
+
+ResultsRecorder& CallerSession::results() {
+    if (!results_) {
+        results_ = std::make_unique<ResultsRecorder>();
+    }
+    return *results_;
+}
+
 std::vector<std::string> CallerSession::faults() const {
     std::vector<std::string> all = line_.faults;
     all.insert(all.end(), faults_.begin(), faults_.end());

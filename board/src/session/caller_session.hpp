@@ -19,6 +19,7 @@
 #include "site/board_site.hpp"
 #include "site/session_lock.hpp"
 
+#include <memory>
 #include <optional>
 #include <plugin_loader/plugin_library.hpp>
 #include <string>
@@ -132,6 +133,10 @@ class CallerSession {
 
     void send(const RequestRecord& command) { commands_.push_back(command); }
     void fault(std::string text) { faults_.push_back(std::move(text)); }
+    // Made when first used, and the recorder let go with its search: a
+    // caller at the menu holds neither.
+    DetailsReport& details();
+    ResultsRecorder& results();
 
     BoardSite& site_;
     const plugin_loader::EntryPoints& plugin_;
@@ -160,14 +165,14 @@ class CallerSession {
     SearchChoice wished_search_;        // listing: what the caller wants searched
     std::optional<int32_t> halt_after_; // searching: the caller's count of files
     std::vector<ConferenceOffer> offers_;
-    DetailsReport details_;
+    std::unique_ptr<DetailsReport> details_;
     int32_t details_asked_ = 0;
     TaggedRun tagged_;
     std::optional<SessionLock> lock_;
-    std::optional<Folder> home_;         // the caller's folder, held open
-    ResultsRecorder results_;            // writes into home_, so goes before it
-    OfferedFiles offered_;               // files the caller may be given
-    std::unordered_set<int32_t> handed_; // files the plug-in took in this call
+    std::optional<Folder> home_;               // the caller's folder, held open
+    std::unique_ptr<ResultsRecorder> results_; // writes into home_, so goes before it
+    OfferedFiles offered_;                     // files the caller may be given
+    std::unordered_set<int32_t> handed_;       // files the plug-in took in this call
     // Files taken in the last call but not sent, with their tag status.
     std::unordered_map<int32_t, int16_t> not_sent_;
     size_t quiet_spells_seen_ = 0;

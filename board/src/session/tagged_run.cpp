@@ -32,7 +32,8 @@ TaggedRun::Start TaggedRun::start(const Folder& home) {
         dialogue_.no_tagged_files();
         return Start::none;
     }
-    relay_.emplace(std::move(*tags), site_.journal().kept_statuses(caller_id_));
+    relay_ =
+        std::make_unique<TagRelay>(std::move(*tags), site_.journal().kept_statuses(caller_id_));
     dialogue_.tagged_files(relay_->pairs().size(), relay_->waiting());
     return (relay_->flags() & offline::kTagFlagPromptAtLogon) != 0 ? Start::ask_first : Start::run;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <keyword/record_codec.hpp>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -32,7 +33,7 @@ class TaggedRun {
     Start start(const Folder& home);
     // The caller put the run off when asked first.
     void put_off() { relay_.reset(); }
-    bool running() const { return relay_.has_value(); }
+    bool running() const { return relay_ != nullptr; }
     // rqSettingsLoaded, rqNextTagged: cmdTaggedFile for the next file, or
     // cmdTaggedDone after the last. Nothing outside a run.
     std::optional<RequestRecord> next_command();
@@ -52,7 +53,9 @@ class TaggedRun {
     BoardSite& site_;
     int64_t caller_id_;
     Dialogue& dialogue_;
-    std::optional<TagRelay> relay_; // from the start of a run until the call ends
+    // From the start of a run until the call ends; held apart, as most calls
+    // have no run.
+    std::unique_ptr<TagRelay> relay_;
 };
 
 } // namespace board
