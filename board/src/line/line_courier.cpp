@@ -34,7 +34,7 @@ constexpr auto short_lock_wait = std::chrono::milliseconds(100);
 constexpr auto retry_time = std::chrono::seconds(1);
 // After a transfer the caller's program takes a moment to leave its transfer
 // mode; words sent meanwhile may be taken for the protocol's and lost.
-constexpr auto after_transfer = std::chrono::milliseconds(300);
+constexpr auto after_transfer = std::chrono::milliseconds(100);
 
 } // namespace
 
