@@ -177,40 +177,53 @@ ResultsWriter::ResultsWriter(std::ostream& out, std::string_view heading1,
                              std::string_view heading2, std::string_view systemName,
                              std::string_view tagFolder)
     : out_(out) {
-    WriteLine({}, heading1, kMaxLineLength);
-    WriteLine({}, heading2, kMaxLineLength);
-    WriteLine({}, systemName, kMaxLineLength);
-    WriteLine({}, tagFolder, kMaxLineLength);
+    line_.clear();
+    AppendLine({}, heading1, kMaxLineLength);
+    AppendLine({}, heading2, kMaxLineLength);
+    AppendLine({}, systemName, kMaxLineLength);
+    AppendLine({}, tagFolder, kMaxLineLength);
+    Write();
 }
 
 void ResultsWriter::AddConference(std::string_view text) {
     const char marker[] = {static_cast<char>(kConferenceMarker)};
-    WriteLine({marker, 1}, text, kMaxLineLength - 1);
+    line_.clear();
+    AppendLine({marker, 1}, text, kMaxLineLength - 1);
+    Write();
 }
 
 void ResultsWriter::AddLibrary(std::string_view text) {
     const char marker[] = {static_cast<char>(kLibraryMarker)};
-    WriteLine({marker, 1}, text, kMaxLineLength - 1);
+    line_.clear();
+    AppendLine({marker, 1}, text, kMaxLineLength - 1);
+    Write();
 }
 
 void ResultsWriter::AddFile(std::int32_t fileId, std::string_view title) {
     const char marker[] = {static_cast<char>(kFileMarker)};
-    WriteLine({marker, 1}, IntegerText(fileId), kMaxLineLength - 1);
-    WriteLine(kTitleLead, title, kMaxLineLength - kTitleLead.size());
+    // Both lines of a file in one write: a search writes them for every file it finds.
+    line_.clear();
+    AppendLine({marker, 1}, IntegerText(fileId), kMaxLineLength - 1);
+    AppendLine(kTitleLead, title, kMaxLineLength - kTitleLead.size());
+    Write();
 }
 
-void ResultsWriter::WriteLine(std::string_view lead, std::string_view text, std::size_t room) {
-    line_.assign(lead);
+void ResultsWriter::AppendLine(std::string_view lead, std::string_view text, std::size_t room) {
+    const std::size_t start = line_.size() + lead.size();
+    line_ += lead;
     // Most texts break no line: they go in whole, or cut, in one piece.
     auto breaking = std::find_if(text.begin(), text.end(), [](char c) { return BreaksLine(c); });
     std::string_view whole = text.substr(0, static_cast<std::size_t>(breaking - text.begin()));
     line_ += whole.substr(0, room);
-    for (auto c = breaking; c != text.end() && line_.size() - lead.size() < room; ++c) {
+    for (auto c = breaking; c != text.end() && line_.size() - start < room; ++c) {
         if (!BreaksLine(*c)) {
             line_ += *c;
         }
     }
     line_ += kLineEnd;
+}
+
+void ResultsWriter::Write() {
     out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 

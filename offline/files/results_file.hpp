@@ -146,10 +146,12 @@ class ResultsWriter {
     bool Good() const { return out_.good(); }
 
   private:
-    void WriteLine(std::string_view lead, std::string_view text, std::size_t room);
+    // Adds one line, its text cut to `room` bytes and kept on one line.
+    void AppendLine(std::string_view lead, std::string_view text, std::size_t room);
+    void Write();
 
     std::ostream& out_;
-    std::string line_; // the line being written, its room kept from line to line
+    std::string line_; // the lines being written, their room kept from write to write
 };
 
 } // namespace offline

@@ -86,11 +86,15 @@ bool BoardRun::run_round(std::chrono::microseconds slice, size_t calls) {
 void BoardRun::take_turn(CallerSession& session, std::chrono::microseconds slice, size_t calls,
                          const std::atomic<bool>* asked) {
     using Clock = std::chrono::steady_clock;
-    auto until = Clock::now() + slice;
-    for (size_t made = 0; made < calls; ++made) {
+    // The clock is read every few calls: an entry-point call of a search
+    // costs about as much as reading it.
+    constexpr size_t calls_between_clock_reads = 16;
+    auto until = calls > 1 ? Clock::now() + slice : Clock::time_point{};
+    for (size_t made = 1; made <= calls; ++made) {
         session.tick();
-        if (session.finished() || session.waiting() || Clock::now() >= until ||
-            (asked != nullptr && asked->load(std::memory_order_relaxed))) {
+        if (session.finished() || session.waiting() ||
+            (asked != nullptr && asked->load(std::memory_order_relaxed)) ||
+            (made % calls_between_clock_reads == 0 && Clock::now() >= until)) {
             break;
         }
     }

@@ -275,6 +275,12 @@ void CallerSession::finish_call_work() {
     for (const RequestRecord& r : work.filed) {
         on_request(r);
     }
+    // While a search runs the list goes back to the line with its room: it
+    // files a request for every file it finds.
+    if (phase_ == Phase::searching && line_.filed.empty()) {
+        work.filed.clear();
+        line_.filed.swap(work.filed);
+    }
     for (const DownloadOutcome& outcome : work.handed_over) {
         dialogue_.handed_over(outcome);
     }
