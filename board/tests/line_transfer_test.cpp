@@ -10,6 +10,7 @@
 #include <files/tag_file.hpp>
 #include <fstream>
 #include <keyword/keyword.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace board {
@@ -193,6 +194,48 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsALockedDatabaseIsChargedLate
     EXPECT_TRUE(contains(served.errors, "locked by another program")) << served.all();
     EXPECT_EQ(account_of("dora"), before);
     EXPECT_EQ(tags_of("dora").front().status, KW_TAG_TAGGED);
+}
+
+// The disk under the board fills while a file goes out: its data is the
+// caller's, so its charge is owed and written once the disk has room again;
+// the board goes on serving every other line.
+TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsAFullDiskIsChargedOnceThereIsRoom) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    FileRow f = paid_file();
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    // The disk fills as a file size limit does: writes past it fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    serve();
+    std::signal(SIGXFSZ, SIG_DFL);
+    Account before = account_of("dora");
+    auto eve = logged_in("eve");
+    auto dora = connect();
+    ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
+    ASSERT_TRUE(dora->receive_until(pc_folder("dora"), LineCaller::Hold::before_fin_answer))
+        << dora->screen();
+    std::filesystem::path wal = paths.database.string() + "-wal";
+    rlimit room{};
+    ASSERT_EQ(prlimit(server->pid(), RLIMIT_FSIZE, nullptr, &room), 0);
+    rlimit full = room;
+    full.rlim_cur = std::filesystem::file_size(wal);
+    ASSERT_EQ(prlimit(server->pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+    ASSERT_TRUE(dora->go_on_receiving()) << dora->screen();
+    EXPECT_TRUE(dora->wait_for("Sent " + *dos_base_name(f.name))) << dora->screen();
+    dora->drop();
+
+    ASSERT_TRUE(eve->search("modem", false)) << eve->screen() << server->errors_so_far();
+    ASSERT_EQ(prlimit(server->pid(), RLIMIT_FSIZE, &room, nullptr), 0);
+    EXPECT_TRUE(charged_within("dora", before, std::chrono::seconds(10)));
+    ASSERT_TRUE(eve->answer("[Q]uit: ", "q"));
+    EXPECT_TRUE(eve->closed_by_board());
+    KwboardEnd served = stop();
+    EXPECT_TRUE(served.end.exited) << served.all();
+    EXPECT_TRUE(contains(served.errors, "its charge is written once the database is free"))
+        << served.all();
+    EXPECT_EQ(copies_recorded("dora"), 1);
+    EXPECT_EQ(journal_of("dora").back(), "done");
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
 }
 
 // The processes of a program that serve runs now, each with its state

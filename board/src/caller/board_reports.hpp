@@ -30,6 +30,7 @@ struct DownloadOutcome {
         copy_failed,   // the copy broke off or could not take its name
         not_delivered, // the transfer over the line broke off
         busy,          // the board's database was locked by another program
+        unrecorded,    // the board's database could not record it (a full disk)
     };
 
     Kind kind = Kind::unknown_file;
@@ -37,14 +38,14 @@ struct DownloadOutcome {
     std::string file_name; // its base name, or its name as the board holds it
     int32_t size = 0;
     std::filesystem::path target; // sent: where the copy is, empty over the line
-    std::string error;            // no_space, copy_failed, not_delivered, busy: why
+    std::string error;            // no_space, copy_failed, not_delivered, busy, unrecorded: why
     std::string sysop_note;       // what the sysop should put right, if anything
 
     bool copied() const { return kind == Kind::sent; }
     // The status in a tagged run of a file the plug-in passed but the board
     // did not send: tagged still when the caller's disk was full, the
-    // transfer broke off or the board was busy, so that it is fetched at a
-    // later call; no longer on the system otherwise.
+    // transfer broke off or the board was busy or could not record it, so
+    // that it is fetched at a later call; no longer on the system otherwise.
     int16_t tag_status() const;
 };
 

@@ -208,6 +208,10 @@ void Dialogue::handed_over(const DownloadOutcome& o) {
         screen() << "The board is busy (another program holds its database), so " << name
                  << " could not be sent now; it stays tagged for your next call";
         break;
+    case DownloadOutcome::Kind::unrecorded:
+        screen() << "The board cannot record downloads now (" << shown(o.error) << "), so " << name
+                 << " could not be sent; it stays tagged for your next call";
+        break;
     }
     screen() << "; nothing was sent or charged.\n";
 }

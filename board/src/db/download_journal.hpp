@@ -63,12 +63,12 @@ class DownloadJournal {
     // counted and the download done, in one transaction. A download settled
     // meanwhile (by another run's recovery) is left as it is.
     void charge_delivered(const JournalEntry& entry);
-    // A delivered download whose charge met another program's lock: owed,
-    // kept here until charge_owed writes it.
+    // A delivered download whose charge met another program's lock or a
+    // full disk: owed, kept here until charge_owed writes it.
     void owe(const JournalEntry& entry) { owed_.push_back(entry); }
     const std::vector<JournalEntry>& owed() const { return owed_; }
-    // Writes the charges owed, oldest first; throws DatabaseLocked, the rest
-    // still owed, while the database is locked.
+    // Writes the charges owed, oldest first; throws BoardError, the rest
+    // still owed, while the database is locked or cannot be written.
     void charge_owed();
     // A pending download given up: nothing was charged.
     void undo(const JournalEntry& entry);

@@ -48,8 +48,8 @@ LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dial
       desk_(site) {}
 
 LineCourier::~LineCourier() {
-    abort();
     try {
+        abort();
         record_refusals();
     } catch (const BoardError&) {
         // The line is gone and the board with it; the tag status stays.
@@ -253,7 +253,8 @@ void LineCourier::record_sent(SteadyTime now) {
         ShorterLockWait wait(site_.database(), short_lock_wait);
         site_.journal().mark_sent(*transfer_->entry);
         transfer_->recorded_sent = true;
-    } catch (const DatabaseLocked&) {
+    } catch (const BoardError&) {
+        // Another program's lock, or a disk with no room for the journal.
         transfer_->retry_at = now + retry_time;
     }
 }
@@ -294,8 +295,10 @@ void LineCourier::start_download() {
             t.entry = site_.journal().begin(t.job.caller_id, handout->file, site_.clock().now(),
                                             handout->base, t.job.tagged);
         }
-    } catch (const DatabaseLocked& e) {
-        t.download.kind = DownloadOutcome::Kind::busy;
+    } catch (const BoardError& e) {
+        // Not sent, since it could not be recorded: the file stays tagged.
+        bool locked = dynamic_cast<const DatabaseLocked*>(&e) != nullptr;
+        t.download.kind = locked ? DownloadOutcome::Kind::busy : DownloadOutcome::Kind::unrecorded;
         t.download.error = e.what();
         t.download.sysop_note =
             "file " + std::to_string(t.job.file_id) + " was not sent: " + e.what();
@@ -384,7 +387,9 @@ void LineCourier::settle_download(const std::string& why) {
             try {
                 ShorterLockWait wait(site_.database(), short_lock_wait);
                 site_.journal().charge_delivered(*t.entry);
-            } catch (const DatabaseLocked& e) {
+            } catch (const BoardError& e) {
+                // Another program's lock, or a full disk: the file is the
+                // caller's all the same.
                 site_.journal().owe(*t.entry);
                 t.download.sysop_note = "file " + std::to_string(t.entry->file_id) +
                                         " went out whole; its charge is written once the "
@@ -396,7 +401,7 @@ void LineCourier::settle_download(const std::string& why) {
             t.download.error = why;
             try {
                 site_.journal().undo(*t.entry);
-            } catch (const DatabaseLocked&) {
+            } catch (const BoardError&) {
                 // Pending still: undone at the caller's next call, or at the
                 // board's next start.
             }

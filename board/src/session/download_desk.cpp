@@ -28,7 +28,8 @@ DownloadOutcome::Kind kind_of(LibraryFileRefusal::Kind refusal) {
 } // namespace
 
 int16_t DownloadOutcome::tag_status() const {
-    return kind == Kind::no_space || kind == Kind::not_delivered || kind == Kind::busy
+    return kind == Kind::no_space || kind == Kind::not_delivered || kind == Kind::busy ||
+                   kind == Kind::unrecorded
                ? KW_TAG_TAGGED
                : KW_TAG_NO_SUCH_FILE;
 }
