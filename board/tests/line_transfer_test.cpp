@@ -238,6 +238,31 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsAFullDiskIsChargedOnceThereI
     EXPECT_EQ(unsettled_downloads("dora"), 0u);
 }
 
+// While another program holds the database's lock, a download that waits
+// for it holds up no other line: the board answers the others meanwhile.
+TEST_F(LineTransfers, ADownloadWaitingForALockHoldsUpNoOtherLine) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    FileRow f = paid_file();
+    serve({"--lock-wait", "30"});
+    auto eve = logged_in("eve");
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    std::unique_ptr<Database> other = lock_database();
+    auto dora = connect();
+    ASSERT_TRUE(dora->answer("Login: ", "dora") && dora->answer("Password: ", password_of("dora")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(eve->answer("[Q]uit: ", "s") &&
+                eve->wait_for("Search for: ", std::chrono::seconds(10)))
+        << eve->screen();
+    other.reset();
+    EXPECT_TRUE(dora->receive_by_zmodem(pc_folder("dora"))) << dora->screen();
+    EXPECT_TRUE(dora->wait_for("Sent " + *dos_base_name(f.name))) << dora->screen();
+    dora->drop();
+    eve->drop();
+    KwboardEnd served = stop();
+    EXPECT_EQ(copies_recorded("dora"), 1) << served.all();
+}
+
 // The processes of a program that serve runs now, each with its state
 // (R, S, T for stopped, Z once it has ended).
 std::vector<std::pair<pid_t, char>> children_named(int parent, const std::string& name) {

@@ -50,10 +50,10 @@ LineCourier::LineCourier(BoardSite& site, const TransferSettings& settings, Dial
 LineCourier::~LineCourier() {
     try {
         abort();
-        record_refusals();
     } catch (const BoardError&) {
         // The line is gone and the board with it; the tag status stays.
     }
+    record_refusals();
 }
 
 std::filesystem::path LineCourier::new_transfer_folder() const {
@@ -144,12 +144,20 @@ void LineCourier::abort() {
 
 // Downloads the plug-in took that never started are recorded as not sent,
 // as a file the board would not send is; by the loop, whose connection to
-// the board the courier's is, though a call may end in its room.
+// the board the courier's is, though a call may end in its room. While the
+// database is locked or full they wait for the next round.
 void LineCourier::record_refusals() {
-    for (const Job& job : std::exchange(refused_, {})) {
-        if (auto file = site_.board().file(job.file_id)) {
-            site_.journal().refuse(job.caller_id, *file, site_.clock().now());
+    try {
+        ShorterLockWait wait(site_.database(), short_lock_wait);
+        while (!refused_.empty()) {
+            const Job& job = refused_.front();
+            if (auto file = site_.board().file(job.file_id)) {
+                site_.journal().refuse(job.caller_id, *file, site_.clock().now());
+            }
+            refused_.erase(refused_.begin());
         }
+    } catch (const BoardError&) {
+        // Each is only the record of a file not sent.
     }
 }
 
@@ -189,7 +197,7 @@ void LineCourier::pump(SteadyTime now, bool room) {
     if (transfer_ && transfer_->copying && transfer_->copying->done()) {
         copied(now);
     }
-    if (!transfer_ && !jobs_.empty() && !screen_.holding()) {
+    if (!transfer_ && !jobs_.empty() && !screen_.holding() && now >= jobs_.front().try_again_at) {
         Job job = std::move(jobs_.front());
         jobs_.erase(jobs_.begin());
         if (jobs_.empty()) {
@@ -273,7 +281,7 @@ void LineCourier::start(Job job, SteadyTime now) {
             break;
         }
         case Job::Kind::download:
-            start_download();
+            start_download(now);
             break;
         case Job::Kind::upload:
             start_upload(now);
@@ -285,20 +293,38 @@ void LineCourier::start(Job job, SteadyTime now) {
     }
 }
 
-void LineCourier::start_download() {
+void LineCourier::start_download(SteadyTime now) {
     Transfer& t = *transfer_;
     std::optional<Handout> handout;
     try {
+        // The loop waits for no lock: while another program holds one, the
+        // download is tried again a moment later, up to the board's wait.
+        ShorterLockWait wait(site_.database(), short_lock_wait);
         handout = desk_.take_out(t.job.caller_id, t.job.file_id, t.download);
         if (handout) {
             t.folder = new_transfer_folder();
             t.entry = site_.journal().begin(t.job.caller_id, handout->file, site_.clock().now(),
                                             handout->base, t.job.tagged);
         }
+    } catch (const DatabaseLocked& e) {
+        if (!t.job.locked_since) {
+            t.job.locked_since = now;
+        }
+        if (now - *t.job.locked_since < site_.database().lock_wait()) {
+            remove_folder(t.folder);
+            t.job.try_again_at = now + short_lock_wait;
+            jobs_.insert(jobs_.begin(), std::move(t.job));
+            transfer_.reset();
+            return;
+        }
+        t.download.kind = DownloadOutcome::Kind::busy;
+        t.download.error = e.what();
+        t.download.sysop_note =
+            "file " + std::to_string(t.job.file_id) + " was not sent: " + e.what();
+        handout.reset();
     } catch (const BoardError& e) {
         // Not sent, since it could not be recorded: the file stays tagged.
-        bool locked = dynamic_cast<const DatabaseLocked*>(&e) != nullptr;
-        t.download.kind = locked ? DownloadOutcome::Kind::busy : DownloadOutcome::Kind::unrecorded;
+        t.download.kind = DownloadOutcome::Kind::unrecorded;
         t.download.error = e.what();
         t.download.sysop_note =
             "file " + std::to_string(t.job.file_id) + " was not sent: " + e.what();
@@ -400,6 +426,7 @@ void LineCourier::settle_download(const std::string& why) {
             t.download.kind = DownloadOutcome::Kind::not_delivered;
             t.download.error = why;
             try {
+                ShorterLockWait wait(site_.database(), short_lock_wait);
                 site_.journal().undo(*t.entry);
             } catch (const BoardError&) {
                 // Pending still: undone at the caller's next call, or at the

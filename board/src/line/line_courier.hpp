@@ -81,6 +81,10 @@ class LineCourier : public Courier {
         int32_t file_id = 0;             // download
         bool tagged = false;             // download
         std::string caller_folder;       // upload: the caller's folder as stored
+        // download: since when its start has met another program's lock, and
+        // when it is tried again
+        std::optional<SteadyTime> locked_since;
+        SteadyTime try_again_at{};
     };
     struct Transfer {
         explicit Transfer(Job j, SteadyTime now)
@@ -106,7 +110,7 @@ class LineCourier : public Courier {
     void send_copies(const Folder& home, const std::vector<std::string>& leaves);
     void start(Job job, SteadyTime now);
     // A download is copied into its folder beside the loop, then sent.
-    void start_download();
+    void start_download(SteadyTime now);
     void copied(SteadyTime now);
     void start_upload(SteadyTime now);
     void run_program(const std::filesystem::path& program,

@@ -3,6 +3,7 @@
 #include "caller/typed_text.hpp"
 #include "db/caller_terminals.hpp"
 #include "db/code_page_setting.hpp"
+#include "db/database.hpp"
 #include "errors/board_error.hpp"
 #include "line/password_login.hpp"
 #include "line/terminal_characters.hpp"
@@ -274,7 +275,13 @@ void Node::take_characters(const std::string& answer) {
         dialogue_.ask_characters();
         return;
     }
-    CallerTerminals(services_.site.database()).set(caller->id, typed == "2");
+    try {
+        ShorterLockWait wait(services_.site.database(), std::chrono::milliseconds(100));
+        CallerTerminals(services_.site.database()).set(caller->id, typed == "2");
+    } catch (const BoardError&) {
+        // The loop waits for no other program's lock: the answer unkept, the
+        // question comes again at the next call.
+    }
     start_first_call(*caller, typed == "2");
 }
 
