@@ -205,6 +205,43 @@ TEST_F(BoardDatabase, AReadOnlyBoardStillShowsWhatItHolds) {
     }
 }
 
+// A database file the board's user may not write (a chmod, a copy made
+// without care) reads well and takes no write: it is named before any
+// caller is let in, and by check.
+TEST_F(BoardDatabase, ADatabaseFileThatCannotBeWrittenIsNamedBeforeAnyCall) {
+    ASSERT_TRUE(call("alice", "search modem\nquit\n").succeeded());
+    // The board's user is nobody when the tests run as root, whom no mode
+    // keeps from writing.
+    if (geteuid() == 0) {
+        runner = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        ASSERT_EQ(::lchown(paths.root.c_str(), 65534, 65534), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(paths.root)) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+        }
+    }
+    for (const char* suffix : {"", "-shm"}) {
+        std::filesystem::path part = paths.database.string() + suffix;
+        SCOPED_TRACE(part);
+        // Another program on the board keeps its shared-memory file there.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(paths.database.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "SELECT COUNT(*) FROM File", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::filesystem::permissions(part, std::filesystem::perms::owner_read);
+        KwboardEnd called = call("alice", "search modem\nquit\n");
+        EXPECT_FALSE(called.succeeded()) << called.all();
+        EXPECT_FALSE(contains(called.output, "Connected as")) << called.all();
+        EXPECT_TRUE(contains(called.errors, "cannot write " + part.string())) << called.all();
+        KwboardEnd checked = kwboard({"check", "--board", paths.root.string()});
+        EXPECT_EQ(checked.end.code, 1) << checked.all();
+        EXPECT_TRUE(contains(checked.output, "(chmod u+w " + part.string() + ")")) << checked.all();
+        std::filesystem::permissions(part, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        sqlite3_close(other);
+    }
+    EXPECT_TRUE(call("alice", "search modem\nquit\n").succeeded());
+}
+
 TEST_F(BoardDatabase, AMovedBoardKeepsItsFilesInItsNewFolder) {
     FileRow f = file_where(std::string(open_library) + " AND Price = 0", "Size");
     std::filesystem::path moved = folder.path() / "moved";

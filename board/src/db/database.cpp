@@ -49,6 +49,10 @@ bool writable(const std::filesystem::path& file) {
     return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
 }
 
+bool exists_unwritable(const std::filesystem::path& path) {
+    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+}
+
 // Read as immutable, the database is read without its write-ahead log: a log
 // left with changes in it (by a board that stopped without closing) would go
 // unseen, so such a board is not read at all.
@@ -184,6 +188,20 @@ void Database::set_lock_wait(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
+std::optional<std::filesystem::path> unwritable_part(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path part = file.string() + suffix;
+        if (exists_unwritable(part)) {
+            return part;
+        }
+    }
+    std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    if (exists_unwritable(folder)) {
+        return folder;
+    }
+    return std::nullopt;
+}
+
 ShorterLockWait::ShorterLockWait(Database& db, std::chrono::milliseconds wait)
     : db_(db), before_(db.lock_wait()) {
     db_.set_lock_wait(std::min(before_, wait));
@@ -195,7 +213,10 @@ ShorterLockWait::~ShorterLockWait() {
 
 void Database::fail(int rc, const std::string& what) const {
     if ((rc & 0xFF) == SQLITE_READONLY) {
-        throw BoardError(what + ": the board is read-only here (" + sqlite3_errmsg(db_) + ")");
+        const char* file = sqlite3_db_filename(db_, "main");
+        auto part = file && *file ? unwritable_part(file) : std::nullopt;
+        throw BoardError(what + ": the board is read-only here (" + sqlite3_errmsg(db_) + ")" +
+                         (part ? "; the board's user cannot write " + part->string() : ""));
     }
     if ((rc & 0xFF) == SQLITE_BUSY) {
         char waited[32];

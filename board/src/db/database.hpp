@@ -75,6 +75,11 @@ class Database {
     std::unordered_map<std::string, sqlite3_stmt*> idle_;
 };
 
+// The first of the database's files (itself, its write-ahead log, its
+// shared-memory file) and the folder they lie in that the board's user may
+// not write: any of them makes every write of the board fail as read-only.
+std::optional<std::filesystem::path> unwritable_part(const std::filesystem::path& file);
+
 // A shorter wait for another program's lock, for the writes in its scope
 // that had better be tried again later than hold up the board.
 class ShorterLockWait {

@@ -1,5 +1,6 @@
 #include "session/sysop_report.hpp"
 
+#include "db/database.hpp"
 #include "session/books.hpp"
 #include "site/activity_log_check.hpp"
 #include "text/safe_text.hpp"
@@ -7,6 +8,11 @@
 namespace board {
 
 void prepare_for_calls(BoardSite& site, std::ostream& out) {
+    // Else each call would end at its first write, a caller's search done.
+    if (auto part = unwritable_part(site.paths().database)) {
+        throw BoardError("the board's database is read-only here: the board's user cannot write " +
+                         part->string() + ", so no call could be recorded");
+    }
     if (auto problem = activity_log_problem(site.paths())) {
         out << "kwboard: the activity log cannot be written (" << shown(*problem)
             << "); the keyword search's log lines will be lost\n";

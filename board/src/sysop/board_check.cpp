@@ -1,5 +1,6 @@
 #include "sysop/board_check.hpp"
 
+#include "db/database.hpp"
 #include "site/settings_file.hpp"
 #include "sysop/account_ranges.hpp"
 #include "sysop/caller_accounts.hpp"
@@ -146,6 +147,17 @@ void check_private(const BoardPaths& paths, std::vector<Finding>& findings) {
     }
 }
 
+// A database file left read-only (by a chmod, or a copy made without care)
+// reads well but takes no write: every call would end at its first.
+void check_writable(const BoardPaths& paths, std::vector<Finding>& findings) {
+    if (auto part = unwritable_part(paths.database)) {
+        findings.push_back({part->filename().string(),
+                            "the board's user cannot write it, so no call can be recorded "
+                            "(chmod u+w " +
+                                part->string() + ")"});
+    }
+}
+
 } // namespace
 
 std::vector<Finding> check_board(BoardSite& site) {
@@ -162,6 +174,7 @@ std::vector<Finding> check_board(BoardSite& site) {
     check_libraries(site, findings);
     check_callers(site, findings);
     check_private(site.paths(), findings);
+    check_writable(site.paths(), findings);
     std::string log;
     try {
         log = read_plugin_settings(site.paths()).log_file;
