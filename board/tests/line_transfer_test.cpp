@@ -198,8 +198,9 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsALockedDatabaseIsChargedLate
 
 // The disk under the board fills while a file goes out: its data is the
 // caller's, so its charge is owed and written once the disk has room again;
-// the board goes on serving every other line.
-TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsAFullDiskIsChargedOnceThereIsRoom) {
+// the board goes on serving every other line. A download that cannot be
+// recorded at its start is not sent, and the caller is told why.
+TEST_F(LineTransfers, AFullDiskChargesADeliveredFileOnceThereIsRoomAndSendsNoneItCannotRecord) {
     add_line_caller("dora");
     add_line_caller("eve");
     FileRow f = paid_file();
@@ -227,6 +228,23 @@ TEST_F(LineTransfers, ADeliveredFileWhoseChargeMeetsAFullDiskIsChargedOnceThereI
     ASSERT_TRUE(eve->search("modem", false)) << eve->screen() << server->errors_so_far();
     ASSERT_EQ(prlimit(server->pid(), RLIMIT_FSIZE, &room, nullptr), 0);
     EXPECT_TRUE(charged_within("dora", before, std::chrono::seconds(10)));
+
+    // A download whose start cannot be recorded is not sent, and the caller
+    // is told why.
+    auto again = logged_in("dora");
+    ASSERT_TRUE(again->answer("[Q]uit: ", "s") && again->answer("Search for: ", stem_of(f)) &&
+                again->answer("or A for all: ", "a") && again->answer("too? (y/n) ", "n") &&
+                again->answer("by ZMODEM now? (y/n) ", "n"))
+        << again->screen();
+    full.rlim_cur = std::filesystem::file_size(wal);
+    ASSERT_EQ(prlimit(server->pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+    ASSERT_TRUE(again->answer("[Q]uit: ", "g") &&
+                again->answer("File number (Enter for the menu): ", std::to_string(f.id)))
+        << again->screen();
+    EXPECT_TRUE(again->wait_for("The board cannot record downloads now")) << again->screen();
+    ASSERT_EQ(prlimit(server->pid(), RLIMIT_FSIZE, &room, nullptr), 0);
+    ASSERT_TRUE(again->answer("[Q]uit: ", "q")) << again->screen();
+    EXPECT_TRUE(again->closed_by_board());
     ASSERT_TRUE(eve->answer("[Q]uit: ", "q"));
     EXPECT_TRUE(eve->closed_by_board());
     KwboardEnd served = stop();
