@@ -209,7 +209,7 @@ void Dialogue::handed_over(const DownloadOutcome& o) {
                  << " could not be sent now; it stays tagged for your next call";
         break;
     case DownloadOutcome::Kind::unrecorded:
-        screen() << "The board cannot record downloads now (" << shown(o.error) << "), so " << name
+        screen() << "The board cannot record downloads now, so " << name
                  << " could not be sent; it stays tagged for your next call";
         break;
     }

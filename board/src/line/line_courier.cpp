@@ -111,15 +111,15 @@ void LineCourier::send_copies(const Folder& home, const std::vector<std::string>
         remove_folder(folder);
         return;
     }
-    jobs_.push_back({Job::Kind::results, folder, std::move(copied), 0, 0, false, {}});
+    jobs_.push_back({Job::Kind::results, folder, std::move(copied), 0, 0, false, {}, {}, {}});
 }
 
 void LineCourier::send_download(int64_t caller_id, int32_t file_id, bool tagged) {
-    jobs_.push_back({Job::Kind::download, {}, {}, caller_id, file_id, tagged, {}});
+    jobs_.push_back({Job::Kind::download, {}, {}, caller_id, file_id, tagged, {}, {}, {}});
 }
 
 void LineCourier::receive_tag_file(const CallerRow& caller) {
-    jobs_.push_back({Job::Kind::upload, {}, {}, caller.id, 0, false, caller.folder});
+    jobs_.push_back({Job::Kind::upload, {}, {}, caller.id, 0, false, caller.folder, {}, {}});
 }
 
 std::vector<DownloadOutcome> LineCourier::delivered() {
@@ -306,25 +306,20 @@ void LineCourier::start_download(SteadyTime now) {
             t.entry = site_.journal().begin(t.job.caller_id, handout->file, site_.clock().now(),
                                             handout->base, t.job.tagged);
         }
-    } catch (const DatabaseLocked& e) {
-        if (!t.job.locked_since) {
+    } catch (const BoardError& e) {
+        bool locked = dynamic_cast<const DatabaseLocked*>(&e) != nullptr;
+        if (locked && !t.job.locked_since) {
             t.job.locked_since = now;
         }
-        if (now - *t.job.locked_since < site_.database().lock_wait()) {
+        if (locked && now - *t.job.locked_since < site_.database().lock_wait()) {
             remove_folder(t.folder);
             t.job.try_again_at = now + short_lock_wait;
             jobs_.insert(jobs_.begin(), std::move(t.job));
             transfer_.reset();
             return;
         }
-        t.download.kind = DownloadOutcome::Kind::busy;
-        t.download.error = e.what();
-        t.download.sysop_note =
-            "file " + std::to_string(t.job.file_id) + " was not sent: " + e.what();
-        handout.reset();
-    } catch (const BoardError& e) {
-        // Not sent, since it could not be recorded: the file stays tagged.
-        t.download.kind = DownloadOutcome::Kind::unrecorded;
+        // Not sent, since it could not be recorded: a tagged file stays so.
+        t.download.kind = locked ? DownloadOutcome::Kind::busy : DownloadOutcome::Kind::unrecorded;
         t.download.error = e.what();
         t.download.sysop_note =
             "file " + std::to_string(t.job.file_id) + " was not sent: " + e.what();
