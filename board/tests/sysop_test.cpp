@@ -106,6 +106,19 @@ TEST(VelmoraIni, TheBoardChangesOnlyItsTwoKeys) {
     write_plugin_settings(paths, {"", ""});
     EXPECT_EQ(ReadWhole(paths.settings), "[File Keyword Quarrix]\nCD Drives=\nLog File=\n");
     EXPECT_THROW(write_plugin_settings(paths, {"D\nE", ""}), BoardError);
+
+    // A value the sysop put in the file by hand, and kept, is named.
+    WriteWhole(paths.settings, "[File Keyword Quarrix]\nLog File=" + std::string(300, 'L') + "\n");
+    PluginSettings kept = read_plugin_settings(paths);
+    kept.cd_drives = "D";
+    try {
+        write_plugin_settings(paths, kept);
+        ADD_FAILURE() << "written";
+    } catch (const BoardError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Log File\" in " + paths.settings.string()),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // A settings file a careless sysop let grow is refused by name, not read into

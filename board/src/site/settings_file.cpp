@@ -85,16 +85,18 @@ PluginSettings read_plugin_settings(const BoardPaths& paths) {
 }
 
 void write_plugin_settings(const BoardPaths& paths, const PluginSettings& settings) {
-    for (const std::string* value : {&settings.cd_drives, &settings.log_file}) {
-        if (value->size() > 255 || std::any_of(value->begin(), value->end(), [](char c) {
-                return std::iscntrl(static_cast<unsigned char>(c)) != 0;
-            })) {
-            throw BoardError("a setting of the plug-in has at most 255 characters and no "
-                             "control character");
-        }
-    }
     const std::vector<std::pair<std::string, std::string>> wanted = {
         {cd_drives_key, settings.cd_drives}, {log_file_key, settings.log_file}};
+    // A value kept from the file is named as one given, so that the sysop
+    // knows which line to mend.
+    for (const auto& [key, value] : wanted) {
+        if (value.size() > 255 || std::any_of(value.begin(), value.end(), [](char c) {
+                return std::iscntrl(static_cast<unsigned char>(c)) != 0;
+            })) {
+            throw BoardError("the plug-in's setting \"" + key + "\" in " + paths.settings.string() +
+                             " has at most 255 characters and no control character");
+        }
+    }
     std::vector<std::string> lines = lines_of(paths);
     std::vector<std::string> out;
     std::vector<bool> written(wanted.size(), false);
