@@ -328,6 +328,25 @@ TEST_F(Cli, ADriveMappedElsewhereServesItsLibrariesAndKeepsItsCdRomLetter) {
                                          "secret.txt"));
 }
 
+// A name in the folder is the uploader's: its control characters never
+// reach the sysop's terminal as they are.
+TEST_F(Cli, TheImportReportShowsANamesControlCharactersAsQuestionMarks) {
+    std::filesystem::path files = folder.path() / "files";
+    std::filesystem::create_directories(files);
+    WriteWhole(files / "E\x1b[2JX.TXT", "clears the screen");
+    ASSERT_EQ(kwboard("create --board " + board()).exit_code, 0);
+    ASSERT_EQ(kwboard("drive set --board " + board() + " C " + files.string()).exit_code, 0);
+    ASSERT_EQ(kwboard("conference add --board " + board() + " --name Main").exit_code, 0);
+    ASSERT_EQ(
+        kwboard("library add --board " + board() + " --conference 1 --description Up --path 'C:\\'")
+            .exit_code,
+        0);
+    Outcome import = kwboard("library import --board " + board() + " 1");
+    EXPECT_EQ(import.exit_code, 0) << import.output;
+    EXPECT_NE(import.output.find("  E?[2JX.TXT\n"), std::string::npos) << import.output;
+    EXPECT_EQ(import.output.find('\x1b'), std::string::npos) << import.output;
+}
+
 TEST_F(Cli, HelpExplainsEverySubcommand) {
     Outcome help = kwboard("--help");
     EXPECT_EQ(help.exit_code, 0);

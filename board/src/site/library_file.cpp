@@ -19,8 +19,7 @@ bool lies_inside(const std::filesystem::path& path, const std::filesystem::path&
 
 std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
-                                                                const std::string& base_name,
-                                                                int64_t record_size) {
+                                                                const std::string& base_name) {
     using Kind = LibraryFileRefusal::Kind;
     auto place = drives.place_of(library_path);
     if (!place) {
@@ -66,14 +65,21 @@ std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& 
         return LibraryFileRefusal{kind, kind == Kind::missing ? std::string(e.what())
                                                               : real.string() + ": " + e.what()};
     }
-    LibraryFile file{std::move(opened.fd), real, opened.size};
-    if (file.size != record_size) {
-        return LibraryFileRefusal{Kind::other_size,
-                                  real.string() + " is " + std::to_string(file.size) +
+    return LibraryFile{std::move(opened.fd), real, opened.size};
+}
+
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
+                                                                const std::string& library_path,
+                                                                const std::string& base_name,
+                                                                int64_t record_size) {
+    auto opened = open_library_file(drives, library_path, base_name);
+    if (auto* file = std::get_if<LibraryFile>(&opened); file && file->size != record_size) {
+        return LibraryFileRefusal{LibraryFileRefusal::Kind::other_size,
+                                  file->path.string() + " is " + std::to_string(file->size) +
                                       " bytes on disk but " + std::to_string(record_size) +
                                       " in its record"};
     }
-    return file;
+    return opened;
 }
 
 } // namespace board

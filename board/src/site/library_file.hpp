@@ -25,7 +25,12 @@ struct LibraryFileRefusal {
 };
 
 // The file `base_name` in the folder of a library's DOS path, or why it is
-// not sent.
+// not sent, whatever its size: what an import may record.
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
+                                                                const std::string& library_path,
+                                                                const std::string& base_name);
+
+// The same, refused unless it is the size of its record: what is sent.
 std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
                                                                 const std::string& base_name,
