@@ -67,7 +67,8 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
     const Case cases[] = {
         {"create --sample --board " + board(), "a board exists already"},
         {"call --board " + (folder.path() / "none").string() + " " + plugin + " --caller alice",
-         "no board database at"},
+         "no board database at " + (folder.path() / "none" / "board.db").string() +
+             " (kwboard create --board FOLDER makes a board)"},
         {"call --board " + board() + " " + plugin + " --caller nobody --script " + script("quit\n"),
          "no caller \"nobody\""},
         {"call --board " + board() + " " + plugin + " --caller alice --script " +
