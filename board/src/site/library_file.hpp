@@ -20,7 +20,8 @@ struct LibraryFile {
 
 // Why a library's file is not sent.
 struct LibraryFileRefusal {
-    enum class Kind { missing, outside, not_regular, other_size } kind;
+    // unreadable: there, but the board's user may not open it.
+    enum class Kind { missing, unreadable, outside, not_regular, other_size } kind;
     std::string sysop_text; // what is wrong, with the paths
 };
 
