@@ -67,7 +67,8 @@ TEST_F(Cli, ErrorsAreNamedWithANonZeroExit) {
     const Case cases[] = {
         {"create --sample --board " + board(), "a board exists already"},
         {"call --board " + (folder.path() / "none").string() + " " + plugin + " --caller alice",
-         "no board database at"},
+         "no board database at " + (folder.path() / "none" / "board.db").string() +
+             " (kwboard create --board FOLDER makes a board)"},
         {"call --board " + board() + " " + plugin + " --caller nobody --script " + script("quit\n"),
          "no caller \"nobody\""},
         {"call --board " + board() + " " + plugin + " --caller alice --script " +
@@ -326,6 +327,25 @@ TEST_F(Cli, ADriveMappedElsewhereServesItsLibrariesAndKeepsItsCdRomLetter) {
     EXPECT_EQ(linked.output.find("Sent "), std::string::npos) << linked.output;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "board" / "callers" / "bob" / "downloads" /
                                          "secret.txt"));
+}
+
+// A name in the folder is the uploader's: its control characters never
+// reach the sysop's terminal as they are.
+TEST_F(Cli, TheImportReportShowsANamesControlCharactersAsQuestionMarks) {
+    std::filesystem::path files = folder.path() / "files";
+    std::filesystem::create_directories(files);
+    WriteWhole(files / "E\x1b[2JX.TXT", "clears the screen");
+    ASSERT_EQ(kwboard("create --board " + board()).exit_code, 0);
+    ASSERT_EQ(kwboard("drive set --board " + board() + " C " + files.string()).exit_code, 0);
+    ASSERT_EQ(kwboard("conference add --board " + board() + " --name Main").exit_code, 0);
+    ASSERT_EQ(
+        kwboard("library add --board " + board() + " --conference 1 --description Up --path 'C:\\'")
+            .exit_code,
+        0);
+    Outcome import = kwboard("library import --board " + board() + " 1");
+    EXPECT_EQ(import.exit_code, 0) << import.output;
+    EXPECT_NE(import.output.find("  E?[2JX.TXT\n"), std::string::npos) << import.output;
+    EXPECT_EQ(import.output.find('\x1b'), std::string::npos) << import.output;
 }
 
 TEST_F(Cli, HelpExplainsEverySubcommand) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -82,6 +83,36 @@ TEST_F(DownloadDeskTest, AFileIsTakenFromItsOwnLibrarysFolderOnly) {
     EXPECT_EQ(downloaded(), std::vector<std::string>{"OWN.TXT"});
     EXPECT_EQ(ReadWhole(downloads() / "OWN.TXT"), "own file");
     EXPECT_EQ(site->callers().account(caller.id).files_downloaded, 1);
+}
+
+// A file the board cannot send is as good as missing to the caller; the
+// sysop hears why when it is there all the same.
+TEST_F(DownloadDeskTest, TheSysopIsToldOfAFileThatIsThereButCannotBeRead) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    write_file(utilities() / "LOCKED.TXT", "locked");
+    std::filesystem::permissions(utilities() / "LOCKED.TXT", std::filesystem::perms::none);
+    struct Case {
+        int32_t id;
+        const char* name;
+        const char* note; // what the sysop is told; nothing for a file that is gone
+    };
+    const Case cases[] = {
+        {100, "LOCKED.TXT", "LOCKED.TXT: Permission denied"},
+        {101, "GONE.TXT", nullptr},
+    };
+    for (const Case& c : cases) {
+        add_file(c.id, 10, c.name, 6);
+        DownloadOutcome outcome = hand_over(c.id);
+        EXPECT_EQ(outcome.kind, DownloadOutcome::Kind::missing) << c.name;
+        if (c.note) {
+            EXPECT_NE(outcome.sysop_note.find(c.note), std::string::npos) << outcome.sysop_note;
+        } else {
+            EXPECT_EQ(outcome.sysop_note, "") << c.name;
+        }
+    }
+    EXPECT_EQ(site->callers().account(caller.id).files_downloaded, 0);
 }
 
 // Files may grow only to a size while it lives; writes beyond it fail.

@@ -26,6 +26,7 @@
 #include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -293,11 +294,76 @@ TEST_F(LibraryImport, AListLongerThanADescriptionHoldsIsCutWithAWarning) {
     EXPECT_EQ(rows["SMALL.TXT"].title, "Small - as a list is");
 }
 
+// A file a download would refuse is never offered: each is skipped with
+// the reason, and a record made before it changed is reported gone.
+TEST_F(LibraryImport, AFileTheBoardWouldNotSendIsSkippedWithTheReason) {
+    std::filesystem::path outside = folder.path() / "SECRET.TXT";
+    WriteWhole(outside, "not the callers'");
+    WriteWhole(library / "REAL.TXT", "inside the drive");
+    WriteWhole(library / "KEPT.TXT", "linked out later");
+    import();
+    std::filesystem::remove(library / "KEPT.TXT");
+    std::filesystem::create_symlink(outside, library / "KEPT.TXT");
+    struct Link {
+        const char* name;
+        std::filesystem::path target;
+        const char* reason;
+    };
+    const Link links[] = {
+        {"OUT.TXT", outside, "outside its drive's folder"},
+        {"NOWHERE.TXT", folder.path() / "none", "No such file or directory"},
+        {"LOOPA.TXT", "LOOPB.TXT", "Too many levels of symbolic links"},
+        {"LOOPB.TXT", "LOOPA.TXT", "Too many levels of symbolic links"},
+        {"INSIDE.TXT", "REAL.TXT", nullptr},
+    };
+    for (const Link& link : links) {
+        std::filesystem::create_symlink(link.target, library / link.name);
+    }
+    WriteWhole(library / "LOCKED.TXT", "the board's user may not read it");
+    std::filesystem::permissions(library / "LOCKED.TXT", std::filesystem::perms::none);
+    bool root = ::geteuid() == 0;
+
+    ImportReport report = import();
+    std::map<std::string, FileRow> rows = records();
+    std::string refused = ::testing::PrintToString(report.refused);
+    for (const Link& link : links) {
+        if (link.reason) {
+            EXPECT_EQ(rows.count(link.name), 0u) << link.name;
+            EXPECT_NE(refused.find(link.name), std::string::npos) << refused;
+            EXPECT_NE(refused.find(link.reason), std::string::npos) << refused;
+        } else {
+            EXPECT_EQ(rows[link.name].size, 16) << link.name;
+        }
+    }
+    EXPECT_NE(refused.find("KEPT.TXT is " + outside.string()), std::string::npos) << refused;
+    ASSERT_EQ(report.gone.size(), 1u);
+    EXPECT_EQ(report.gone[0].name, "KEPT.TXT");
+    if (!root) {
+        EXPECT_EQ(rows.count("LOCKED.TXT"), 0u);
+        EXPECT_NE(refused.find("LOCKED.TXT: Permission denied"), std::string::npos) << refused;
+    }
+    EXPECT_EQ(report.refused.size(), root ? 5u : 6u) << refused;
+    EXPECT_EQ(report.added, root ? 2u : 1u);
+}
+
 TEST_F(LibraryImport, AnUnknownLibraryOrAMissingFolderIsAnError) {
     BoardSite site = open();
     EXPECT_THROW(import_library(site, 99, false, nullptr), BoardError);
     std::filesystem::remove_all(library);
     EXPECT_THROW(import_library(site, 7, false, nullptr), BoardError);
+    if (::geteuid() != 0) {
+        std::filesystem::create_directories(library);
+        std::filesystem::permissions(library, std::filesystem::perms::owner_write);
+        try {
+            import_library(site, 7, false, nullptr);
+            ADD_FAILURE() << "an unreadable folder was imported";
+        } catch (const BoardError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot be read by the board's user"),
+                      std::string::npos)
+                << e.what();
+        }
+        std::filesystem::permissions(library, std::filesystem::perms::owner_all);
+    }
 }
 
 } // namespace

@@ -113,5 +113,20 @@ TEST(ManPage, NamesEveryCommandOptionAndArgumentOfTheHelpAndNothingElse) {
     }
 }
 
+// An entry of a ".TP" list is its option's line and the text that says what
+// it does; the last option of a section is not left with its line alone.
+TEST(ManPage, EveryOptionAndArgumentSaysWhatItDoes) {
+    std::ifstream in(KWBOARD_MAN_PAGE);
+    std::vector<std::string> lines =
+        lines_of(std::string((std::istreambuf_iterator<char>(in)), {}));
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i - 1] == ".TP") {
+            const std::string& text = lines[i + 1];
+            EXPECT_TRUE(!text.empty() && !text.starts_with("."))
+                << "line " << i + 1 << ": " << lines[i] << " has no text";
+        }
+    }
+}
+
 } // namespace
 } // namespace board

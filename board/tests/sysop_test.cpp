@@ -241,6 +241,25 @@ TEST_F(SampleBoard, TheCheckFindsWhatNeedsTheSysop) {
     EXPECT_TRUE(has("the settings file: " + paths.settings.string() + ": it is larger than"));
 }
 
+// What a download would refuse is found by the check, not by a caller.
+TEST_F(SampleBoard, TheCheckNamesAFileSwappedForALinkOutOfItsDrive) {
+    BoardSite site = open();
+    std::filesystem::path util = *site.drives().folder_of(site.board().library(10)->path);
+    FileRow linked = *site.board().file(site.board().file_ids(10).front());
+    std::filesystem::path file = util / *dos_base_name(linked.name);
+    std::filesystem::path outside = folder.path() / "secret.txt";
+    WriteWhole(outside, std::string(static_cast<size_t>(linked.size), 's'));
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(outside, file);
+    std::vector<Finding> findings = check_board(site);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].where, "file " + std::to_string(linked.id) + " " + linked.name);
+    EXPECT_NE(findings[0].fault.find("is not sent to callers: " + file.string() + " is " +
+                                     outside.string() + ", outside its drive's folder"),
+              std::string::npos)
+        << findings[0].fault;
+}
+
 TEST_F(SampleBoard, TheCheckNamesALibraryFolderTheBoardsUserCannotRead) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every folder";

@@ -111,7 +111,7 @@ void print_names(const std::string& heading, const std::vector<std::string>& nam
     }
     std::cout << heading << "\n";
     for (const std::string& name : names) {
-        std::cout << "  " << name << "\n";
+        std::cout << "  " << shown(name) << "\n";
     }
 }
 
@@ -132,8 +132,10 @@ ImportProgress progress_line() {
 void import(const LibraryOptions& o) {
     SysopBoard site(o.folder);
     ImportReport r = import_library(site, *o.id, o.prune, progress_line());
-    print_names("Not 8.3 names, skipped (rename them to import them):", r.long_names);
+    print_names("Not 8.3 names of DOS characters, skipped (rename them to import them):",
+                r.long_names);
     print_names("Over 2 GiB, too large for a file record, skipped:", r.too_large);
+    print_names("Not sent to callers as they stand, skipped:", r.refused);
     print_names("Listed in FILES.BBS but not in the folder:", r.listed_absent);
     print_names("Descriptions over " + std::to_string(file_description_width) +
                     " characters, cut to fit:",
@@ -147,12 +149,13 @@ void import(const LibraryOptions& o) {
                                : "Gone from the folder (give --prune to remove their records):")
                   << "\n";
         for (const FileRow& f : r.gone) {
-            std::cout << "  " << f.id << "  " << f.name << "\n";
+            std::cout << "  " << f.id << "  " << shown(f.name) << "\n";
         }
     }
     std::cout << "Library " << *o.id << ": " << r.added << " added, " << r.updated << " updated, "
-              << r.unchanged << " unchanged, " << r.long_names.size() + r.too_large.size()
-              << " skipped, " << r.gone.size() << (r.pruned ? " removed" : " gone") << ".\n";
+              << r.unchanged << " unchanged, "
+              << r.long_names.size() + r.too_large.size() + r.refused.size() << " skipped, "
+              << r.gone.size() << (r.pruned ? " removed" : " gone") << ".\n";
 }
 
 } // namespace

@@ -100,7 +100,8 @@ Database::Database(const std::filesystem::path& file, Mode mode) {
         break;
     }
     if (mode != Mode::create && !std::filesystem::exists(file)) {
-        throw BoardError("no board database at " + file.string());
+        throw BoardError("no board database at " + file.string() +
+                         " (kwboard create --board FOLDER makes a board)");
     }
     if (mode == Mode::create) {
         make_private(file);

@@ -20,8 +20,11 @@ DownloadOutcome::Kind kind_of(LibraryFileRefusal::Kind refusal) {
     case LibraryFileRefusal::Kind::other_size:
         return DownloadOutcome::Kind::other_size;
     case LibraryFileRefusal::Kind::missing:
+    case LibraryFileRefusal::Kind::unreadable:
         break;
     }
+    // To the caller a file the board cannot read is as good as missing; the
+    // sysop is told why.
     return DownloadOutcome::Kind::missing;
 }
 
@@ -55,7 +58,7 @@ std::optional<Handout> DownloadDesk::take_out(int64_t caller_id, int32_t file_id
     auto opened = open_library_file(site_.drives(), library->path, *base, file->size);
     if (auto* refusal = std::get_if<LibraryFileRefusal>(&opened)) {
         outcome.kind = kind_of(refusal->kind);
-        if (outcome.kind != DownloadOutcome::Kind::missing) {
+        if (refusal->kind != LibraryFileRefusal::Kind::missing) {
             outcome.sysop_note =
                 "file " + std::to_string(file->id) + " was not sent: " + refusal->sysop_text;
         }

@@ -19,8 +19,7 @@ bool lies_inside(const std::filesystem::path& path, const std::filesystem::path&
 
 std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
-                                                                const std::string& base_name,
-                                                                int64_t record_size) {
+                                                                const std::string& base_name) {
     using Kind = LibraryFileRefusal::Kind;
     auto place = drives.place_of(library_path);
     if (!place) {
@@ -31,7 +30,9 @@ std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& 
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(named, error);
     if (error) {
-        return LibraryFileRefusal{Kind::missing, named.string() + ": " + error.message()};
+        return LibraryFileRefusal{error == std::errc::permission_denied ? Kind::unreadable
+                                                                        : Kind::missing,
+                                  named.string() + ": " + error.message()};
     }
     std::filesystem::path drive = std::filesystem::canonical(place->drive, error);
     if (error || !lies_inside(real, drive)) {
@@ -52,28 +53,41 @@ std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& 
             at = at->inside(part.string(), false);
         }
     } catch (const DiskError& e) {
-        return LibraryFileRefusal{e.error_number() == ENOENT ? Kind::missing : Kind::outside,
+        Kind kind = e.error_number() == ENOENT   ? Kind::missing
+                    : e.error_number() == EACCES ? Kind::unreadable
+                                                 : Kind::outside;
+        return LibraryFileRefusal{kind,
                                   real.string() + " changed while it was opened: " + e.what()};
     }
     OpenFile opened;
     try {
         opened = at->open_to_read(leaf);
     } catch (const DiskError& e) {
-        Kind kind = e.error_number() == ELOOP ? Kind::outside
-                    : e.error_number() == 0   ? Kind::not_regular
-                                              : Kind::missing;
+        int number = e.error_number();
+        Kind kind = number == ELOOP                       ? Kind::outside
+                    : number == 0                         ? Kind::not_regular
+                    : number == EACCES || number == EPERM ? Kind::unreadable
+                                                          : Kind::missing;
         // A system error names the file already; the others say what stands there.
-        return LibraryFileRefusal{kind, kind == Kind::missing ? std::string(e.what())
-                                                              : real.string() + ": " + e.what()};
+        return LibraryFileRefusal{kind, number != 0 && number != ELOOP
+                                            ? std::string(e.what())
+                                            : real.string() + ": " + e.what()};
     }
-    LibraryFile file{std::move(opened.fd), real, opened.size};
-    if (file.size != record_size) {
-        return LibraryFileRefusal{Kind::other_size,
-                                  real.string() + " is " + std::to_string(file.size) +
+    return LibraryFile{std::move(opened.fd), real, opened.size};
+}
+
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
+                                                                const std::string& library_path,
+                                                                const std::string& base_name,
+                                                                int64_t record_size) {
+    auto opened = open_library_file(drives, library_path, base_name);
+    if (auto* file = std::get_if<LibraryFile>(&opened); file && file->size != record_size) {
+        return LibraryFileRefusal{LibraryFileRefusal::Kind::other_size,
+                                  file->path.string() + " is " + std::to_string(file->size) +
                                       " bytes on disk but " + std::to_string(record_size) +
                                       " in its record"};
     }
-    return file;
+    return opened;
 }
 
 } // namespace board

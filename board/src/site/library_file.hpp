@@ -20,12 +20,18 @@ struct LibraryFile {
 
 // Why a library's file is not sent.
 struct LibraryFileRefusal {
-    enum class Kind { missing, outside, not_regular, other_size } kind;
+    // unreadable: there, but the board's user may not open it.
+    enum class Kind { missing, unreadable, outside, not_regular, other_size } kind;
     std::string sysop_text; // what is wrong, with the paths
 };
 
 // The file `base_name` in the folder of a library's DOS path, or why it is
-// not sent.
+// not sent, whatever its size: what an import may record.
+std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
+                                                                const std::string& library_path,
+                                                                const std::string& base_name);
+
+// The same, refused unless it is the size of its record: what is sent.
 std::variant<LibraryFile, LibraryFileRefusal> open_library_file(const DriveMap& drives,
                                                                 const std::string& library_path,
                                                                 const std::string& base_name,

@@ -1,6 +1,7 @@
 #include "sysop/board_check.hpp"
 
 #include "db/database.hpp"
+#include "site/library_file.hpp"
 #include "site/settings_file.hpp"
 #include "sysop/account_ranges.hpp"
 #include "sysop/caller_accounts.hpp"
@@ -35,13 +36,20 @@ void check_files(BoardSite& site, const LibraryRow& library, const std::filesyst
     site.board().visit_library_files(library.id, [&](const FileView& f) {
         std::string where = "file " + std::to_string(f.id) + " " + std::string(f.name);
         auto base = dos_base_name(std::string(f.name));
-        struct stat st {};
         if (!base) {
             findings.push_back({where, "its name names no file"});
-        } else if (::stat((folder / *base).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            findings.push_back({where, "missing from " + folder.string()});
-        } else if (st.st_size != f.size) {
-            findings.push_back({where, "is " + std::to_string(st.st_size) +
+            return;
+        }
+        // The download's own rule: a link out of the drive, a file the
+        // board's user cannot read are found here, not by a caller.
+        auto opened = open_library_file(site.drives(), library.path, *base);
+        struct stat st {};
+        if (auto* refusal = std::get_if<LibraryFileRefusal>(&opened)) {
+            bool there = ::lstat((folder / *base).c_str(), &st) == 0;
+            findings.push_back({where, there ? "is not sent to callers: " + refusal->sysop_text
+                                             : "missing from " + folder.string()});
+        } else if (int64_t size = std::get<LibraryFile>(opened).size; size != f.size) {
+            findings.push_back({where, "is " + std::to_string(size) +
                                            " bytes on disk, its record says " +
                                            std::to_string(f.size) + " (kwboard library import " +
                                            std::to_string(library.id) + " brings it up to date)"});

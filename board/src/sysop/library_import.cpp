@@ -6,6 +6,7 @@
 #include "disk/file_stream.hpp"
 #include "disk/folder.hpp"
 #include "errors/board_error.hpp"
+#include "site/library_file.hpp"
 #include "sysop/catalogue_store.hpp"
 #include "sysop/file_id_diz.hpp"
 #include "sysop/file_texts.hpp"
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace board {
 namespace {
@@ -39,19 +41,29 @@ struct FolderFile {
     std::string name;
     int64_t size = 0;
     int32_t date = 0;
+    bool refused = false; // not sent to callers, so not recorded
 };
 
-// The plain files of the folder, by name; the lists that describe them are
-// not files for callers.
+// The plain files of the folder, by name, and the links that lead to none
+// (for the sysop to hear of); the lists that describe them are not files for
+// callers.
 std::vector<FolderFile> files_in(const std::filesystem::path& folder) {
     std::vector<FolderFile> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
         struct stat st {};
-        if (is_list_file(name) || ::stat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (is_list_file(name)) {
             continue;
         }
-        files.push_back({name, static_cast<int64_t>(st.st_size), local_date_time(st.st_mtime)});
+        if (::stat(entry.path().c_str(), &st) != 0) {
+            if (::lstat(entry.path().c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                files.push_back({name, 0, 0});
+            }
+            continue;
+        }
+        if (S_ISREG(st.st_mode)) {
+            files.push_back({name, static_cast<int64_t>(st.st_size), local_date_time(st.st_mtime)});
+        }
     }
     std::sort(files.begin(), files.end(),
               [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
@@ -120,6 +132,10 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
                          (folder ? " is the folder " + folder->string() + ", which is not there"
                                  : " has no mapped drive (kwboard drive list, kwboard drive set)"));
     }
+    if (::access(folder->c_str(), R_OK | X_OK) != 0) {
+        throw BoardError("library " + std::to_string(lib_id) + "'s folder " + folder->string() +
+                         " cannot be read by the board's user: nothing was imported");
+    }
     std::vector<FolderFile> files = files_in(*folder);
     std::map<std::string, ListedFile> listed = listed_in(*folder);
     std::map<std::string, FileRow> recorded;
@@ -133,10 +149,22 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
     ImportReport report;
     std::map<std::string, FileTexts> new_texts;
     for (size_t i = 0; i < files.size(); ++i) {
-        const FolderFile& file = files[i];
-        if (is_dos_name(file.name) && !file_record_refusal(file.size, 0) &&
-            recorded.count(file.name) == 0) {
-            new_texts.emplace(file.name, texts_for(*folder, file.name, listed, report));
+        FolderFile& file = files[i];
+        if (!is_dos_name(file.name)) {
+            continue;
+        }
+        // Recorded only what a download would send: a link out of the drive's
+        // folder, a link to nothing or a file the board's user cannot read
+        // would be offered to callers and never sent.
+        auto opened = open_library_file(site.drives(), library->path, file.name);
+        if (auto* refusal = std::get_if<LibraryFileRefusal>(&opened)) {
+            file.refused = true;
+            report.refused.push_back(refusal->sysop_text);
+        } else {
+            file.size = std::get<LibraryFile>(opened).size;
+            if (!file_record_refusal(file.size, 0) && recorded.count(file.name) == 0) {
+                new_texts.emplace(file.name, texts_for(*folder, file.name, listed, report));
+            }
         }
         if (progress) {
             progress(i + 1, files.size());
@@ -150,6 +178,9 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
     std::set<std::string> on_disk; // upper-cased, as FILES.BBS names them
     for (const FolderFile& file : files) {
         on_disk.insert(upper(file.name));
+        if (file.refused) {
+            continue; // a record it has is reported gone
+        }
         auto known = recorded.find(file.name);
         if (!is_dos_name(file.name)) {
             report.long_names.push_back(file.name);

@@ -21,6 +21,7 @@ struct ImportReport {
     size_t unchanged = 0;
     std::vector<std::string> long_names;       // not 8.3: skipped, not cut
     std::vector<std::string> too_large;        // over the record's 32 bits
+    std::vector<std::string> refused;          // why a file would not be sent: skipped
     std::vector<FileRow> gone;                 // records whose files are no longer there
     bool pruned = false;                       // and were removed
     std::vector<std::string> listed_absent;    // FILES.BBS entries without a file
@@ -33,8 +34,8 @@ struct ImportReport {
 using ImportProgress = std::function<void(size_t done, size_t total)>;
 
 // Reads the folder, then records it in one transaction. Throws BoardError
-// for an unknown library, one whose folder is not there or whose FILES.BBS
-// is no regular file.
+// for an unknown library, one whose folder is not there or cannot be read,
+// or whose FILES.BBS is no regular file.
 ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
                             const ImportProgress& progress);
 
