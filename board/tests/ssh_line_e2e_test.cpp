@@ -1,6 +1,7 @@
 // Callers on SSH: kwboard serve as built, called by the real OpenSSH client
 // under expect with keys made by ssh-keygen, files carried both ways by zssh,
-// which runs this machine's rz and sz over the SSH channel.
+// which runs this machine's rz and sz over the SSH channel; and by callers
+// of their own making (paramiko) where OpenSSH would not do what they do.
 
 #include "db/caller_keys.hpp"
 #include "db/caller_passwords.hpp"
@@ -520,6 +521,78 @@ TEST_F(SshLine, ALeecherWhoDropsOnceTheFileIsInIsChargedAndOneWhoDropsMidDataIsN
         EXPECT_EQ(account_of("dora") != before, charged) << "the account";
         EXPECT_EQ(copies_recorded("dora"), copies + (charged ? 1 : 0));
     }
+}
+
+// A caller of its own making (paramiko), whose channel's window is as
+// large as SSH lets it be, starts its download and then never reads its
+// socket again. What the board said and the caller's socket did not take
+// stays bounded on the board, and counts as gone only once the socket took
+// it: the file is not charged when the line drops.
+TEST_F(SshLine, ACallerWithAHugeWindowWhoNeverReadsHoldsNoDownloadInTheBoardsMemory) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    const size_t size = 64 << 20;
+    std::ofstream(on_disk(f), std::ios::binary | std::ios::trunc) << std::string(size, 'k');
+    sql("UPDATE File SET Size = " + std::to_string(size) + " WHERE ID = " + std::to_string(f.id));
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    serve_ssh();
+    Account before = account_of("dora");
+    std::filesystem::path client = folder.path() / "stalling_caller.py";
+    std::ofstream(client) << R"(import paramiko, socket, sys, time
+def header(kind, flags):
+    crc = 0
+    for byte in bytes([kind]) + flags:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xffff
+    return b'**\x18B' + (bytes([kind]) + flags).hex().encode() + b'%04x\r\x8a' % crc
+class Socket:
+    def __init__(self, sock):
+        self.sock, self.stalled = sock, False
+    def recv(self, n):
+        while self.stalled:
+            time.sleep(1)
+        return self.sock.recv(n)
+    def __getattr__(self, name):
+        return getattr(self.sock, name)
+sock = Socket(socket.create_connection(('127.0.0.1', int(sys.argv[1]))))
+line = paramiko.Transport(sock)
+line.connect(username=sys.argv[2], password=sys.argv[3])
+channel = line.open_session(window_size=2**31 - 1, max_packet_size=32768)
+channel.get_pty(term='ansi', width=80, height=24)
+channel.invoke_shell()
+seen = b''
+while b'**\x18B00' not in seen:
+    seen += channel.recv(65536)
+sock.stalled = True
+channel.send(header(1, bytes([0, 0, 0, 0x23])))  # ZRINIT: full streaming
+time.sleep(1)
+channel.send(header(9, bytes(4)))  # ZRPOS 0: the file from its start
+time.sleep(8)
+sock.sock.close()
+)";
+    size_t resident_before = server->resident_kib();
+    size_t peak = resident_before;
+    std::atomic<bool> done = false;
+    ShellOutcome call;
+    std::thread caller([&] {
+        call = run_shell("/usr/bin/python3 " + client.string() + " " + std::to_string(ssh_port) +
+                         " dora " + password_of("dora"));
+        done = true;
+    });
+    while (!done) {
+        peak = std::max(peak, server->resident_kib());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    caller.join();
+    ASSERT_EQ(call.exit_code, 0) << call.output;
+    EXPECT_LT(peak, resident_before + (32u << 10)) << "KiB";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (unsettled_downloads("dora") > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
+    EXPECT_EQ(account_of("dora"), before) << "charged for a file that never left the board";
 }
 
 TEST_F(SshLine, TheNodeLimitAndTheIdleTimeHoldAsOnTelnet) {

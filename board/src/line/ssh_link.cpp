@@ -183,8 +183,13 @@ bool SshLink::over() const {
            failures_ >= tries || attempts_ > most_attempts || requests_ > most_requests;
 }
 
+// libssh keeps whatever its socket does not take, without bound, and the
+// caller's window is the caller's to make as large as it likes: a chunk
+// goes to the channel only once libssh has handed the last to the socket,
+// so that what a caller who never reads leaves waits in `outgoing_`,
+// bounded, and counts as gone only once the socket has it.
 void SshLink::flush() {
-    while (!outgoing_.empty() && phase_ == Phase::opened) {
+    while (!outgoing_.empty() && phase_ == Phase::opened && !wants_to_write()) {
         size_t room =
             std::min<size_t>({outgoing_.size(), ssh_channel_window_size(channel_), most_per_write});
         if (room == 0) {

@@ -101,7 +101,7 @@ class SshLink : public LineLink {
     bool holding_ = false; // a wrong password's wait: nothing is read until then
     SteadyTime held_until_{};
     bool caller_left_ = false;
-    std::string outgoing_; // beyond the caller's window
+    std::string outgoing_; // beyond the caller's window, or while libssh holds a chunk
     SocketTally tally_;
     bool overflowed_ = false;
 };
