@@ -120,6 +120,42 @@ class SshLine : public LineBoard {
         return ReadWhole(on_disk(*site.board().file(file_id)));
     }
 
+    // A caller of the test's own making (paramiko) logged in with its
+    // password, whose channel's window is as large as SSH lets it be: the
+    // script's `channel` has its shell, `seen` what came so far, `header`
+    // makes a ZMODEM hex header, and `sock.stalled` stops reading the socket.
+    ShellOutcome paramiko_call(const std::string& login, const std::string& script) {
+        std::filesystem::path client =
+            folder.path() / ("caller-" + std::to_string(++calls) + ".py");
+        std::ofstream(client) << R"(import paramiko, socket, sys, threading, time
+def header(kind, flags):
+    crc = 0
+    for byte in bytes([kind]) + flags:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xffff
+    return b'**\x18B' + (bytes([kind]) + flags).hex().encode() + b'%04x\r\x8a' % crc
+class Socket:
+    def __init__(self, sock):
+        self.sock, self.stalled = sock, False
+    def recv(self, n):
+        while self.stalled:
+            time.sleep(1)
+        return self.sock.recv(n)
+    def __getattr__(self, name):
+        return getattr(self.sock, name)
+sock = Socket(socket.create_connection(('127.0.0.1', int(sys.argv[1]))))
+line = paramiko.Transport(sock)
+line.connect(username=sys.argv[2], password=sys.argv[3])
+channel = line.open_session(window_size=2**31 - 1, max_packet_size=32768)
+channel.get_pty(term='ansi', width=80, height=24)
+channel.invoke_shell()
+seen = b''
+)" << script;
+        return run_shell("/usr/bin/python3 " + client.string() + " " + std::to_string(ssh_port) +
+                         " " + login + " " + password_of(login));
+    }
+
     int ssh_port = 0;
     std::string fingerprint;
     int calls = 0;
@@ -537,31 +573,12 @@ TEST_F(SshLine, ACallerWithAHugeWindowWhoNeverReadsHoldsNoDownloadInTheBoardsMem
     save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
     serve_ssh();
     Account before = account_of("dora");
-    std::filesystem::path client = folder.path() / "stalling_caller.py";
-    std::ofstream(client) << R"(import paramiko, socket, sys, time
-def header(kind, flags):
-    crc = 0
-    for byte in bytes([kind]) + flags:
-        crc ^= byte << 8
-        for _ in range(8):
-            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xffff
-    return b'**\x18B' + (bytes([kind]) + flags).hex().encode() + b'%04x\r\x8a' % crc
-class Socket:
-    def __init__(self, sock):
-        self.sock, self.stalled = sock, False
-    def recv(self, n):
-        while self.stalled:
-            time.sleep(1)
-        return self.sock.recv(n)
-    def __getattr__(self, name):
-        return getattr(self.sock, name)
-sock = Socket(socket.create_connection(('127.0.0.1', int(sys.argv[1]))))
-line = paramiko.Transport(sock)
-line.connect(username=sys.argv[2], password=sys.argv[3])
-channel = line.open_session(window_size=2**31 - 1, max_packet_size=32768)
-channel.get_pty(term='ansi', width=80, height=24)
-channel.invoke_shell()
-seen = b''
+    size_t resident_before = server->resident_kib();
+    size_t peak = resident_before;
+    std::atomic<bool> done = false;
+    ShellOutcome call;
+    std::thread caller([&] {
+        call = paramiko_call("dora", R"(
 while b'**\x18B00' not in seen:
     seen += channel.recv(65536)
 sock.stalled = True
@@ -570,14 +587,7 @@ time.sleep(1)
 channel.send(header(9, bytes(4)))  # ZRPOS 0: the file from its start
 time.sleep(8)
 sock.sock.close()
-)";
-    size_t resident_before = server->resident_kib();
-    size_t peak = resident_before;
-    std::atomic<bool> done = false;
-    ShellOutcome call;
-    std::thread caller([&] {
-        call = run_shell("/usr/bin/python3 " + client.string() + " " + std::to_string(ssh_port) +
-                         " dora " + password_of("dora"));
+)");
         done = true;
     });
     while (!done) {
@@ -593,6 +603,44 @@ sock.sock.close()
     }
     EXPECT_EQ(unsettled_downloads("dora"), 0u);
     EXPECT_EQ(account_of("dora"), before) << "charged for a file that never left the board";
+}
+
+// A caller who floods the channel while the board's sz sends and reads
+// nothing (a stand-in that streams zeros): whatever prompts the board to
+// serve the connection, the caller is held back by the channel's window, not
+// queued for sz without end.
+TEST_F(SshLine, WhatACallerSendsWhileSzRunsIsHeldBackByTheChannelsWindow) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library));
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    std::filesystem::path deaf_sz = folder.path() / "deaf-sz";
+    std::ofstream(deaf_sz) << "#!/bin/sh\nexec /bin/cat /dev/zero\n";
+    std::filesystem::permissions(deaf_sz, std::filesystem::perms::owner_all);
+    serve_ssh({"--sz", deaf_sz.string()});
+    ShellOutcome call = paramiko_call("dora", R"(
+while b'download now' not in seen:
+    seen += channel.recv(65536)
+channel.settimeout(1)
+def read():
+    while True:
+        try:
+            if not channel.recv(65536):
+                return
+        except socket.timeout:
+            pass
+threading.Thread(target=read, daemon=True).start()
+sent, until = 0, time.time() + 5
+while time.time() < until:
+    try:
+        sent += channel.send(b'x' * 32768)
+    except socket.timeout:
+        pass
+print('taken', sent)
+)");
+    ASSERT_EQ(call.exit_code, 0) << call.output;
+    size_t at = call.output.rfind("taken ");
+    ASSERT_NE(at, std::string::npos) << call.output;
+    EXPECT_LT(std::stoull(call.output.substr(at + 6)), 32u << 20) << "the board took the flood in";
 }
 
 TEST_F(SshLine, TheNodeLimitAndTheIdleTimeHoldAsOnTelnet) {

@@ -16,6 +16,10 @@ constexpr int most_requests = 64;
 // The board's checks are full: the password is posted again this much later.
 constexpr auto post_again = std::chrono::milliseconds(20);
 constexpr size_t most_per_write = 32768;
+// What libssh may hold of the caller's bytes while the node takes none: its
+// window lets a caller send less than 2 MiB ahead; one that sends more
+// ignores it.
+constexpr size_t most_held = 4 * 1024 * 1024;
 
 SshLink& link_of(void* self) {
     return *static_cast<SshLink*>(self);
@@ -94,6 +98,22 @@ void SshLink::pump(SteadyTime now) {
     }
     if (phase_ != Phase::opened && phase_ != Phase::closed && now >= deadline_) {
         close();
+    }
+    take_held();
+}
+
+// Bytes the node did not take stay in the channel, whose window is then not
+// opened again: the caller's side is held back by SSH itself. They are
+// taken here once the node has room.
+void SshLink::take_held() {
+    char buffer[16384];
+    while (phase_ == Phase::opened && channel_ != nullptr && listener_->takes_bytes() &&
+           ssh_channel_poll(channel_, 0) > 0) {
+        int n = ssh_channel_read_nonblocking(channel_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return;
+        }
+        listener_->caller_sent({buffer, static_cast<size_t>(n)});
     }
 }
 
@@ -180,7 +200,8 @@ void SshLink::serve(SteadyTime now) {
 
 bool SshLink::over() const {
     return (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0 || caller_left_ ||
-           failures_ >= tries || attempts_ > most_attempts || requests_ > most_requests;
+           broke_window_ || failures_ >= tries || attempts_ > most_attempts ||
+           requests_ > most_requests;
 }
 
 // libssh keeps whatever its socket does not take, without bound, and the
@@ -366,9 +387,14 @@ ssh_channel SshLink::on_channel(ssh_session session, void* self) {
 int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int is_stderr,
                      void* self) {
     SshLink& link = link_of(self);
-    if (link.phase_ == Phase::opened && is_stderr == 0) {
-        link.listener_->caller_sent({static_cast<const char*>(data), length});
+    if (link.phase_ != Phase::opened || is_stderr != 0) {
+        return static_cast<int>(length);
     }
+    if (!link.listener_->takes_bytes()) {
+        link.broke_window_ = length > most_held;
+        return 0;
+    }
+    link.listener_->caller_sent({static_cast<const char*>(data), length});
     return static_cast<int>(length);
 }
 
