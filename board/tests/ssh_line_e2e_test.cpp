@@ -643,6 +643,38 @@ print('taken', sent)
     EXPECT_LT(std::stoull(call.output.substr(at + 6)), 32u << 20) << "the board took the flood in";
 }
 
+// A caller at the menu who asks for a subsystem again and again: a few of
+// the refusals reach the sysop's log, then the line goes.
+TEST_F(SshLine, ACallerWhoAsksForSubsystemsAgainAndAgainLosesTheLineNotTheSysopsLog) {
+    add_line_caller("dora");
+    serve_ssh();
+    ShellOutcome call = paramiko_call("dora", R"(
+while b'[Q]uit: ' not in seen:
+    seen += channel.recv(65536)
+for _ in range(1000):
+    request = paramiko.Message()
+    request.add_byte(bytes([98]))  # a channel request, wanting no reply
+    request.add_int(channel.remote_chanid)
+    request.add_string('subsystem')
+    request.add_boolean(False)
+    request.add_string('sftp')
+    line._send_user_message(request)
+channel.settimeout(20)
+while channel.recv(65536):
+    pass
+print('closed')
+)");
+    EXPECT_TRUE(contains(call.output, "closed")) << call.output;
+    KwboardEnd served = stop();
+    size_t logged = 0;
+    for (size_t at = served.errors.find("refused the subsystem"); at != std::string::npos;
+         at = served.errors.find("refused the subsystem", at + 1)) {
+        ++logged;
+    }
+    EXPECT_GE(logged, 1u);
+    EXPECT_LE(logged, 4u);
+}
+
 TEST_F(SshLine, TheNodeLimitAndTheIdleTimeHoldAsOnTelnet) {
     add_line_caller("dora");
     std::filesystem::path key = new_key("dora_key");

@@ -16,6 +16,9 @@ constexpr int most_requests = 64;
 // The board's checks are full: the password is posted again this much later.
 constexpr auto post_again = std::chrono::milliseconds(20);
 constexpr size_t most_per_write = 32768;
+// Commands and subsystems refused on one connection; a client asks once,
+// and one that asks again and again would fill the sysop's log.
+constexpr int most_refusals = 4;
 // What libssh may hold of the caller's bytes while the node takes none: its
 // window lets a caller send less than 2 MiB ahead; one that sends more
 // ignores it.
@@ -200,8 +203,8 @@ void SshLink::serve(SteadyTime now) {
 
 bool SshLink::over() const {
     return (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0 || caller_left_ ||
-           broke_window_ || failures_ >= tries || attempts_ > most_attempts ||
-           requests_ > most_requests;
+           broke_window_ || refusals_ > most_refusals || failures_ >= tries ||
+           attempts_ > most_attempts || requests_ > most_requests;
 }
 
 // libssh keeps whatever its socket does not take, without bound, and the
@@ -440,7 +443,9 @@ int SshLink::on_message(ssh_session, ssh_message, void*) {
 }
 
 void SshLink::refused(const std::string& what) {
-    logins_.refused(what, address_);
+    if (++refusals_ <= most_refusals) {
+        logins_.refused(what, address_);
+    }
 }
 
 } // namespace board

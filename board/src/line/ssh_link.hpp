@@ -103,6 +103,7 @@ class SshLink : public LineLink {
     bool holding_ = false; // a wrong password's wait: nothing is read until then
     SteadyTime held_until_{};
     bool caller_left_ = false;
+    int refusals_ = 0;          // commands and subsystems asked for
     bool broke_window_ = false; // sent far beyond the window the board gave
     std::string outgoing_;      // beyond the caller's window, or while libssh holds a chunk
     SocketTally tally_;
