@@ -651,20 +651,25 @@ TEST_F(SshLine, ACallerWhoAsksForSubsystemsAgainAndAgainLosesTheLineNotTheSysops
     ShellOutcome call = paramiko_call("dora", R"(
 while b'[Q]uit: ' not in seen:
     seen += channel.recv(65536)
-for _ in range(1000):
-    request = paramiko.Message()
-    request.add_byte(bytes([98]))  # a channel request, wanting no reply
-    request.add_int(channel.remote_chanid)
-    request.add_string('subsystem')
-    request.add_boolean(False)
-    request.add_string('sftp')
-    line._send_user_message(request)
-channel.settimeout(20)
-while channel.recv(65536):
-    pass
-print('closed')
+try:
+    for _ in range(1000):
+        request = paramiko.Message()
+        request.add_byte(bytes([98]))  # a channel request, wanting no reply
+        request.add_int(channel.remote_chanid)
+        request.add_string('subsystem')
+        request.add_boolean(False)
+        request.add_string('sftp')
+        line._send_user_message(request)
+    channel.settimeout(20)
+    while channel.recv(65536):
+        pass
+    print('closed')
+except socket.timeout:
+    print('open')
+except (EOFError, OSError):
+    print('closed')  # while the requests went out
 )");
-    EXPECT_TRUE(contains(call.output, "closed")) << call.output;
+    EXPECT_TRUE(contains(call.output, "closed\n")) << call.output;
     KwboardEnd served = stop();
     size_t logged = 0;
     for (size_t at = served.errors.find("refused the subsystem"); at != std::string::npos;
