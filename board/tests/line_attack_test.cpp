@@ -161,6 +161,21 @@ TEST_F(LineAttack, SilentSocketsTakeAtMostHalfTheNodesAndLoseTheirLineAtTheirTim
     EXPECT_TRUE(contains(served.errors, "did not log in in time")) << served.all();
 }
 
+// A subnegotiation that outgrows what telnet keeps of one, its end never
+// sent: nothing in it is typed, whatever follows; the line goes.
+TEST_F(LineAttack, AnEndlessSubnegotiationIsNeverTakenForTyping) {
+    add_line_caller("dora");
+    serve();
+    auto dora = connect();
+    ASSERT_TRUE(dora->wait_for("Login: "));
+    std::string endless =
+        "\xff\xfa\x18\x00" + std::string(20000, '\r') + "dora\r\n" + password_of("dora") + "\r\n";
+    ASSERT_EQ(dora->send_without_reading(endless, endless.size(), 5s), endless.size());
+    EXPECT_TRUE(dora->closed_by_board(10s));
+    EXPECT_EQ(dora->screen().find("Connected as"), std::string::npos) << dora->screen();
+    EXPECT_TRUE(logged_in("dora")->answer("[Q]uit: ", "q"));
+}
+
 // Typed ahead of the password prompt, or while the board waits after a
 // wrong password: never echoed.
 TEST_F(LineAttack, APasswordTypedAheadIsNeverEchoed) {

@@ -235,6 +235,26 @@ TEST(FailedLogins, TheWaitDoublesWithEachFailureOfAnAddressUpToItsLimit) {
         << "forgotten after a quiet hour";
 }
 
+// Guessers from ever new addresses: the addresses kept stay bounded, and
+// the ones that failed last still wait.
+TEST(FailedLogins, TheAddressesKeptAreBoundedAndTheLatestStillWait) {
+    FailedLogins failed(std::chrono::milliseconds(100));
+    auto now = FailedLogins::Clock::now();
+    const size_t guessers = 3 * FailedLogins::most_addresses;
+    for (size_t i = 0; i < guessers; ++i) {
+        now += std::chrono::milliseconds(1);
+        failed.failed("10." + std::to_string(i >> 16) + "." + std::to_string((i >> 8) & 255) + "." +
+                          std::to_string(i & 255),
+                      now);
+        ASSERT_LE(failed.addresses(), FailedLogins::most_addresses);
+    }
+    size_t last = guessers - 1;
+    std::string latest = "10." + std::to_string(last >> 16) + "." +
+                         std::to_string((last >> 8) & 255) + "." + std::to_string(last & 255);
+    EXPECT_GT(failed.next_check(latest), now);
+    EXPECT_EQ(failed.failed(latest, now), std::chrono::milliseconds(200));
+}
+
 // The answers as the loop gets them: woken by the checks' descriptor.
 std::map<uint64_t, bool> answers_of(PasswordChecks& checks, size_t expected) {
     std::map<uint64_t, bool> answers;

@@ -1,6 +1,7 @@
 // Callers on SSH: kwboard serve as built, called by the real OpenSSH client
 // under expect with keys made by ssh-keygen, files carried both ways by zssh,
-// which runs this machine's rz and sz over the SSH channel.
+// which runs this machine's rz and sz over the SSH channel; and by callers
+// of their own making (paramiko) where OpenSSH would not do what they do.
 
 #include "db/caller_keys.hpp"
 #include "db/caller_passwords.hpp"
@@ -117,6 +118,42 @@ class SshLine : public LineBoard {
     std::string library_bytes(int32_t file_id) {
         BoardSite site = open_site();
         return ReadWhole(on_disk(*site.board().file(file_id)));
+    }
+
+    // A caller of the test's own making (paramiko) logged in with its
+    // password, whose channel's window is as large as SSH lets it be: the
+    // script's `channel` has its shell, `seen` what came so far, `header`
+    // makes a ZMODEM hex header, and `sock.stalled` stops reading the socket.
+    ShellOutcome paramiko_call(const std::string& login, const std::string& script) {
+        std::filesystem::path client =
+            folder.path() / ("caller-" + std::to_string(++calls) + ".py");
+        std::ofstream(client) << R"(import paramiko, socket, sys, threading, time
+def header(kind, flags):
+    crc = 0
+    for byte in bytes([kind]) + flags:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021 if crc & 0x8000 else crc << 1) & 0xffff
+    return b'**\x18B' + (bytes([kind]) + flags).hex().encode() + b'%04x\r\x8a' % crc
+class Socket:
+    def __init__(self, sock):
+        self.sock, self.stalled = sock, False
+    def recv(self, n):
+        while self.stalled:
+            time.sleep(1)
+        return self.sock.recv(n)
+    def __getattr__(self, name):
+        return getattr(self.sock, name)
+sock = Socket(socket.create_connection(('127.0.0.1', int(sys.argv[1]))))
+line = paramiko.Transport(sock)
+line.connect(username=sys.argv[2], password=sys.argv[3])
+channel = line.open_session(window_size=2**31 - 1, max_packet_size=32768)
+channel.get_pty(term='ansi', width=80, height=24)
+channel.invoke_shell()
+seen = b''
+)" << script;
+        return run_shell("/usr/bin/python3 " + client.string() + " " + std::to_string(ssh_port) +
+                         " " + login + " " + password_of(login));
     }
 
     int ssh_port = 0;
@@ -520,6 +557,127 @@ TEST_F(SshLine, ALeecherWhoDropsOnceTheFileIsInIsChargedAndOneWhoDropsMidDataIsN
         EXPECT_EQ(account_of("dora") != before, charged) << "the account";
         EXPECT_EQ(copies_recorded("dora"), copies + (charged ? 1 : 0));
     }
+}
+
+// A caller of its own making (paramiko), whose channel's window is as
+// large as SSH lets it be, starts its download and then never reads its
+// socket again. What the board said and the caller's socket did not take
+// stays bounded on the board, and counts as gone only once the socket took
+// it: the file is not charged when the line drops.
+TEST_F(SshLine, ACallerWithAHugeWindowWhoNeverReadsHoldsNoDownloadInTheBoardsMemory) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0");
+    const size_t size = 64 << 20;
+    std::ofstream(on_disk(f), std::ios::binary | std::ios::trunc) << std::string(size, 'k');
+    sql("UPDATE File SET Size = " + std::to_string(size) + " WHERE ID = " + std::to_string(f.id));
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    serve_ssh();
+    Account before = account_of("dora");
+    size_t resident_before = server->resident_kib();
+    size_t peak = resident_before;
+    std::atomic<bool> done = false;
+    ShellOutcome call;
+    std::thread caller([&] {
+        call = paramiko_call("dora", R"(
+while b'**\x18B00' not in seen:
+    seen += channel.recv(65536)
+sock.stalled = True
+channel.send(header(1, bytes([0, 0, 0, 0x23])))  # ZRINIT: full streaming
+time.sleep(1)
+channel.send(header(9, bytes(4)))  # ZRPOS 0: the file from its start
+time.sleep(8)
+sock.sock.close()
+)");
+        done = true;
+    });
+    while (!done) {
+        peak = std::max(peak, server->resident_kib());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    caller.join();
+    ASSERT_EQ(call.exit_code, 0) << call.output;
+    EXPECT_LT(peak, resident_before + (32u << 10)) << "KiB";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (unsettled_downloads("dora") > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(unsettled_downloads("dora"), 0u);
+    EXPECT_EQ(account_of("dora"), before) << "charged for a file that never left the board";
+}
+
+// A caller who floods the channel while the board's sz sends and reads
+// nothing (a stand-in that streams zeros): whatever prompts the board to
+// serve the connection, the caller is held back by the channel's window, not
+// queued for sz without end.
+TEST_F(SshLine, WhatACallerSendsWhileSzRunsIsHeldBackByTheChannelsWindow) {
+    add_line_caller("dora");
+    FileRow f = file_where(std::string(open_library));
+    save_tags("dora", 0, {{f.id, KW_TAG_TAGGED}});
+    std::filesystem::path deaf_sz = folder.path() / "deaf-sz";
+    std::ofstream(deaf_sz) << "#!/bin/sh\nexec /bin/cat /dev/zero\n";
+    std::filesystem::permissions(deaf_sz, std::filesystem::perms::owner_all);
+    serve_ssh({"--sz", deaf_sz.string()});
+    ShellOutcome call = paramiko_call("dora", R"(
+while b'download now' not in seen:
+    seen += channel.recv(65536)
+channel.settimeout(1)
+def read():
+    while True:
+        try:
+            if not channel.recv(65536):
+                return
+        except socket.timeout:
+            pass
+threading.Thread(target=read, daemon=True).start()
+sent, until = 0, time.time() + 5
+while time.time() < until:
+    try:
+        sent += channel.send(b'x' * 32768)
+    except socket.timeout:
+        pass
+print('taken', sent)
+)");
+    ASSERT_EQ(call.exit_code, 0) << call.output;
+    size_t at = call.output.rfind("taken ");
+    ASSERT_NE(at, std::string::npos) << call.output;
+    EXPECT_LT(std::stoull(call.output.substr(at + 6)), 32u << 20) << "the board took the flood in";
+}
+
+// A caller at the menu who asks for a subsystem again and again: a few of
+// the refusals reach the sysop's log, then the line goes.
+TEST_F(SshLine, ACallerWhoAsksForSubsystemsAgainAndAgainLosesTheLineNotTheSysopsLog) {
+    add_line_caller("dora");
+    serve_ssh();
+    ShellOutcome call = paramiko_call("dora", R"(
+while b'[Q]uit: ' not in seen:
+    seen += channel.recv(65536)
+try:
+    for _ in range(1000):
+        request = paramiko.Message()
+        request.add_byte(bytes([98]))  # a channel request, wanting no reply
+        request.add_int(channel.remote_chanid)
+        request.add_string('subsystem')
+        request.add_boolean(False)
+        request.add_string('sftp')
+        line._send_user_message(request)
+    channel.settimeout(20)
+    while channel.recv(65536):
+        pass
+    print('closed')
+except socket.timeout:
+    print('open')
+except (EOFError, OSError):
+    print('closed')  # while the requests went out
+)");
+    EXPECT_TRUE(contains(call.output, "closed\n")) << call.output;
+    KwboardEnd served = stop();
+    size_t logged = 0;
+    for (size_t at = served.errors.find("refused the subsystem"); at != std::string::npos;
+         at = served.errors.find("refused the subsystem", at + 1)) {
+        ++logged;
+    }
+    EXPECT_GE(logged, 1u);
+    EXPECT_LE(logged, 4u);
 }
 
 TEST_F(SshLine, TheNodeLimitAndTheIdleTimeHoldAsOnTelnet) {

@@ -1,6 +1,7 @@
 #include "line/failed_logins.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace board {
 namespace {
@@ -11,15 +12,40 @@ constexpr auto longest_delay = std::chrono::milliseconds(60'000);
 } // namespace
 
 std::chrono::milliseconds FailedLogins::failed(const std::string& address, Clock::time_point now) {
-    std::erase_if(failures_,
-                  [now](const auto& f) { return now - f.second.last > forgotten_after; });
+    if (failures_.size() >= most_addresses && !failures_.contains(address)) {
+        forget_quietest(now);
+    }
     Failures& f = failures_[address];
+    if (now - f.last > forgotten_after) {
+        f.count = 0;
+    }
     f.count = std::min(f.count + 1, 30);
     f.last = now;
     auto delay = std::min<std::chrono::milliseconds>(first_delay_ * (int64_t{1} << (f.count - 1)),
                                                      longest_delay);
     f.next_check = now + delay;
     return delay;
+}
+
+// The addresses quiet for an hour go, and if that is not half of them, the
+// quieter half: a failure costs the loop little however many addresses
+// guess, and a guesser with many addresses gains by it no more than a
+// fresh address gives.
+void FailedLogins::forget_quietest(Clock::time_point now) {
+    std::erase_if(failures_,
+                  [now](const auto& f) { return now - f.second.last > forgotten_after; });
+    if (failures_.size() < most_addresses / 2) {
+        return;
+    }
+    std::vector<Clock::time_point> lasts;
+    lasts.reserve(failures_.size());
+    for (const auto& f : failures_) {
+        lasts.push_back(f.second.last);
+    }
+    auto middle = lasts.begin() + static_cast<std::ptrdiff_t>(lasts.size() / 2);
+    std::nth_element(lasts.begin(), middle, lasts.end());
+    Clock::time_point kept_from = *middle;
+    std::erase_if(failures_, [kept_from](const auto& f) { return f.second.last < kept_from; });
 }
 
 FailedLogins::Clock::time_point FailedLogins::next_check(const std::string& address) const {

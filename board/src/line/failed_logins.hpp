@@ -5,7 +5,8 @@
 // no password from it is checked before the wait is over, on whichever line
 // it comes. A good login, or a quiet hour, forgets the address. One check at
 // a time per address: while one runs, the address's next password waits for
-// its answer, as it would for the check itself.
+// its answer, as it would for the check itself. However many addresses
+// guess, the failures of at most so many are kept.
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,9 @@ namespace board {
 class FailedLogins {
   public:
     using Clock = std::chrono::steady_clock;
+
+    // Addresses kept at most: past them, the quietest are forgotten.
+    static constexpr size_t most_addresses = 65536;
 
     explicit FailedLogins(std::chrono::milliseconds first_delay) : first_delay_(first_delay) {}
 
@@ -31,6 +35,8 @@ class FailedLogins {
     bool check_running(const std::string& address) const;
     // The address whose check it was.
     std::string check_ended(uint64_t ticket);
+    // The addresses whose failures are kept.
+    size_t addresses() const { return failures_.size(); }
 
   private:
     struct Failures {
@@ -38,6 +44,8 @@ class FailedLogins {
         Clock::time_point last;
         Clock::time_point next_check;
     };
+
+    void forget_quietest(Clock::time_point now);
 
     std::chrono::milliseconds first_delay_;
     std::unordered_map<std::string, Failures> failures_;

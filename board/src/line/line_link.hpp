@@ -28,6 +28,9 @@ class LinkListener {
     virtual void link_opened(const std::optional<std::string>& login) = 0;
     // Bytes the caller sent, the protocol's own taken out.
     virtual void caller_sent(std::string_view bytes) = 0;
+    // False while the caller's bytes have nowhere to go (a transfer program
+    // has its fill): the link holds them back, as far as its protocol can.
+    virtual bool takes_bytes() const { return true; }
     // The caller's window, in characters.
     virtual void window_size(int columns, int rows) = 0;
     // The name the caller's terminal gives itself (telnet's TTYPE, SSH's

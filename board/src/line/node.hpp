@@ -95,6 +95,7 @@ class Node : private LinkListener {
 
     void link_opened(const std::optional<std::string>& login) override;
     void caller_sent(std::string_view bytes) override;
+    bool takes_bytes() const override { return wants_to_read(); }
     void window_size(int columns, int rows) override;
     void terminal_type(std::string_view name) override;
 

@@ -16,6 +16,13 @@ constexpr int most_requests = 64;
 // The board's checks are full: the password is posted again this much later.
 constexpr auto post_again = std::chrono::milliseconds(20);
 constexpr size_t most_per_write = 32768;
+// Commands and subsystems refused on one connection; a client asks once,
+// and one that asks again and again would fill the sysop's log.
+constexpr int most_refusals = 4;
+// What libssh may hold of the caller's bytes while the node takes none: its
+// window lets a caller send less than 2 MiB ahead; one that sends more
+// ignores it.
+constexpr size_t most_held = 4 * 1024 * 1024;
 
 SshLink& link_of(void* self) {
     return *static_cast<SshLink*>(self);
@@ -94,6 +101,22 @@ void SshLink::pump(SteadyTime now) {
     }
     if (phase_ != Phase::opened && phase_ != Phase::closed && now >= deadline_) {
         close();
+    }
+    take_held();
+}
+
+// Bytes the node did not take stay in the channel, whose window is then not
+// opened again: the caller's side is held back by SSH itself. They are
+// taken here once the node has room.
+void SshLink::take_held() {
+    char buffer[16384];
+    while (phase_ == Phase::opened && channel_ != nullptr && listener_->takes_bytes() &&
+           ssh_channel_poll(channel_, 0) > 0) {
+        int n = ssh_channel_read_nonblocking(channel_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return;
+        }
+        listener_->caller_sent({buffer, static_cast<size_t>(n)});
     }
 }
 
@@ -180,11 +203,17 @@ void SshLink::serve(SteadyTime now) {
 
 bool SshLink::over() const {
     return (ssh_get_status(session_) & (SSH_CLOSED | SSH_CLOSED_ERROR)) != 0 || caller_left_ ||
-           failures_ >= tries || attempts_ > most_attempts || requests_ > most_requests;
+           broke_window_ || refusals_ > most_refusals || failures_ >= tries ||
+           attempts_ > most_attempts || requests_ > most_requests;
 }
 
+// libssh keeps whatever its socket does not take, without bound, and the
+// caller's window is the caller's to make as large as it likes: a chunk
+// goes to the channel only once libssh has handed the last to the socket,
+// so that what a caller who never reads leaves waits in `outgoing_`,
+// bounded, and counts as gone only once the socket has it.
 void SshLink::flush() {
-    while (!outgoing_.empty() && phase_ == Phase::opened) {
+    while (!outgoing_.empty() && phase_ == Phase::opened && !wants_to_write()) {
         size_t room =
             std::min<size_t>({outgoing_.size(), ssh_channel_window_size(channel_), most_per_write});
         if (room == 0) {
@@ -361,9 +390,14 @@ ssh_channel SshLink::on_channel(ssh_session session, void* self) {
 int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int is_stderr,
                      void* self) {
     SshLink& link = link_of(self);
-    if (link.phase_ == Phase::opened && is_stderr == 0) {
-        link.listener_->caller_sent({static_cast<const char*>(data), length});
+    if (link.phase_ != Phase::opened || is_stderr != 0) {
+        return static_cast<int>(length);
     }
+    if (!link.listener_->takes_bytes()) {
+        link.broke_window_ = length > most_held;
+        return 0;
+    }
+    link.listener_->caller_sent({static_cast<const char*>(data), length});
     return static_cast<int>(length);
 }
 
@@ -409,7 +443,9 @@ int SshLink::on_message(ssh_session, ssh_message, void*) {
 }
 
 void SshLink::refused(const std::string& what) {
-    logins_.refused(what, address_);
+    if (++refusals_ <= most_refusals) {
+        logins_.refused(what, address_);
+    }
 }
 
 } // namespace board

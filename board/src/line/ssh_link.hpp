@@ -53,6 +53,8 @@ class SshLink : public LineLink {
     // The login's end for this connection: too many tries, the caller gone.
     bool over() const;
     void flush();
+    // What the channel holds of the caller's bytes, once the node takes them.
+    void take_held();
     // The caller's requests while logging in, each answered in turn.
     void take_login_requests();
     void take(SshMessage request);
@@ -101,7 +103,9 @@ class SshLink : public LineLink {
     bool holding_ = false; // a wrong password's wait: nothing is read until then
     SteadyTime held_until_{};
     bool caller_left_ = false;
-    std::string outgoing_; // beyond the caller's window
+    int refusals_ = 0;          // commands and subsystems asked for
+    bool broke_window_ = false; // sent far beyond the window the board gave
+    std::string outgoing_;      // beyond the caller's window, or while libssh holds a chunk
     SocketTally tally_;
     bool overflowed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "errors/board_error.hpp"
 
 #include <libtelnet.h>
+#include <string_view>
 
 namespace board {
 namespace {
@@ -14,6 +15,9 @@ const telnet_telopt_t options[] = {
     {TELNET_TELOPT_NAWS, TELNET_WONT, TELNET_DO},   {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},
     {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO}, {-1, 0, 0},
 };
+
+// libtelnet's warning when a subnegotiation outgrows its buffer.
+constexpr std::string_view overlong_subnegotiation = "subnegotiation buffer size limit";
 
 } // namespace
 
@@ -79,6 +83,12 @@ void TelnetChannel::on_event(const telnet_event_t& e) {
         break;
     case TELNET_EV_ERROR:
         broken_ = true;
+        break;
+    case TELNET_EV_WARNING:
+        // A subnegotiation longer than libtelnet keeps is no terminal's, and
+        // libtelnet would read the rest of it as typed. Its warnings carry
+        // no error code (libtelnet leaves it unset), only their words.
+        broken_ = broken_ || std::string_view(e.error.msg).starts_with(overlong_subnegotiation);
         break;
     default:
         break;
