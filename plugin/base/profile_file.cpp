@@ -2,9 +2,9 @@
 
 #include "text/short_string.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -69,6 +69,38 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
         return std::nullopt;
     }
     return content;
+}
+
+// Writes the whole file and syncs it; false, with the file left to be
+// removed, when any byte of it did not reach the disk.
+bool WriteDurably(const std::filesystem::path& path, std::string_view bytes,
+                  std::optional<mode_t> mode) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool whole = true;
+    while (whole && !bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        whole = n > 0;
+        if (whole) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+        }
+    }
+    whole = whole && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && whole;
+}
+
+// A rename is on the disk once its folder is.
+void SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -205,27 +237,24 @@ bool ProfileFile::Save() const {
     // made on several threads at once.
     fresh += ".new" + std::to_string(::getpid()) + "-" +
              std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        for (const Line& line : lines_) {
-            out << line.text << line.end;
-        }
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(fresh, ignored);
-            return false;
-        }
+    std::string content;
+    for (const Line& line : lines_) {
+        content += line.text;
+        content += line.end;
     }
-    auto old = std::filesystem::status(target, error);
-    if (!error) {
-        std::filesystem::permissions(fresh, old.permissions(), error);
+    struct stat old {};
+    std::optional<mode_t> mode;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 0777;
     }
-    std::filesystem::rename(fresh, target, error);
-    if (error) {
-        std::filesystem::remove(fresh, error);
+    // The new file takes the old one's name only once its bytes are on the
+    // disk, and the name itself is put there after: a crash between them
+    // leaves the old file or the new one, whole.
+    if (!WriteDurably(fresh, content, mode) || ::rename(fresh.c_str(), target.c_str()) != 0) {
+        ::unlink(fresh.c_str());
         return false;
     }
+    SyncFolder(target.parent_path());
     return true;
 }
 
