@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace keyword {
 
@@ -17,16 +18,22 @@ class PrivateProfile {
     // section or the key is missing.
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
 
-    // Writes a key into the file at once, adding the section and the key
-    // when missing.
+    // Sets a key, adding the section and the key when missing; the file is
+    // written at Save.
     void Write(std::string_view section, std::string_view key, std::string_view value);
 
-    // False when a write failed.
-    bool Save() const { return !failed_; }
+    // Writes the keys set into a copy of the file beside it, which replaces
+    // the file only once it is whole on the disk. False when that fails.
+    bool Save() const;
 
   private:
+    struct Key {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
     std::string path_;
-    bool failed_ = false;
+    std::vector<Key> written_;
 };
 
 } // namespace keyword

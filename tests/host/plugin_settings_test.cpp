@@ -3,7 +3,47 @@
 #include "base/plugin_settings.hpp"
 #include "settings_folder.hpp"
 
+#include <cstdint>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+// Which file a name stands for: the same for as long as the file is
+// written in place, another once a new file has taken the name.
+std::uint64_t FileIdentity(const std::filesystem::path& path) {
+#ifdef _WIN32
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION facts{};
+    GetFileInformationByHandle(file, &facts);
+    CloseHandle(file);
+    return (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow;
+#else
+    struct stat facts {};
+    ::stat(path.c_str(), &facts);
+    return facts.st_ino;
+#endif
+}
+
+// The file is replaced by a whole new one, never rewritten in place, where a
+// full disk or a crash would leave a part of it.
+TEST_F(PluginSettingsFile, ANewFileTakesTheOldOnesPlaceInsteadOfRewritingIt) {
+    const std::string before = "[Other Plug-In]\r\nx=1\r\n";
+    WriteWhole(Ini(), before);
+    std::uint64_t old = FileIdentity(Ini());
+    keyword::ReadPluginSettings();
+    EXPECT_NE(FileIdentity(Ini()), old);
+    EXPECT_EQ(ReadWhole(Ini()), before + "[File Keyword Quarrix]\r\nCD Drives=\r\nLog File=\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1); // nothing left beside it
+}
 
 TEST_F(PluginSettingsFile, AMissingFileGetsTheSectionWithBothKeysEmpty) {
     keyword::PluginSettings settings = keyword::ReadPluginSettings();
