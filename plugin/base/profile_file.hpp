@@ -32,7 +32,8 @@ class ProfileFile {
 
     // Writes the file back when anything changed: a new file beside it (beside
     // the file a link leads to) with the old one's permissions, which replaces
-    // it only when complete. False when that fails or the file was unreadable.
+    // it only once it is whole on the disk; the folder is synced after. False
+    // when that fails or the file was unreadable.
     bool Save() const;
 
   private:
