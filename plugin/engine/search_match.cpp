@@ -2,7 +2,7 @@
 
 #include "base/services.hpp"
 #include "engine/file_names.hpp"
-#include "text/short_string.hpp"
+#include "text/upper_cased_match.hpp"
 
 #include <keyword/keyword.h>
 #include <keyword/record_codec.hpp>

@@ -1,4 +1,4 @@
-#include "text/short_string.hpp"
+#include "text/upper_cased_match.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -18,7 +18,7 @@ TEST(UpperCasedMatch, AgreesWithSearchingAnUpperCasedCopy) {
         return t;
     };
     for (int i = 0; i < 20000; ++i) {
-        std::string haystack = text(12);
+        std::string haystack = text(i % 2 == 0 ? 12 : 40);
         std::string needle = keyword::UpperAscii(text(3));
         bool expected = keyword::UpperAscii(haystack).find(needle) != std::string::npos;
         ASSERT_EQ(keyword::ContainsUpperCased(haystack, needle), expected)

@@ -37,21 +37,4 @@ inline std::string UpperAscii(std::string_view text) {
     return result;
 }
 
-// Whether `upper`, already upper-cased, occurs in `text` upper-cased.
-inline bool ContainsUpperCased(std::string_view text, std::string_view upper) {
-    if (upper.size() > text.size()) {
-        return false;
-    }
-    for (size_t at = 0; at + upper.size() <= text.size(); ++at) {
-        size_t i = 0;
-        while (i < upper.size() && UpperAscii(text[at + i]) == upper[i]) {
-            ++i;
-        }
-        if (i == upper.size()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace keyword
