@@ -187,6 +187,33 @@ TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
     }
 }
 
+// A caller added without a last call has never called, in every place the
+// board says so, until the first call ends.
+TEST_F(Cli, ACallerWhoNeverCalledIsToldNoLastCallUntilTheFirstEnds) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    ASSERT_EQ(kwboard("caller add --board " + board() + " --login newby --first NEW --second BY")
+                  .exit_code,
+              0);
+    Outcome before = kwboard("caller show --board " + board() + " --login newby");
+    EXPECT_NE(before.output.find("  never called, added "), std::string::npos) << before.output;
+    EXPECT_EQ(before.output.find("last call"), std::string::npos) << before.output;
+
+    Outcome first = kwboard("call --board " + board() + " " + plugin + " --caller newby --script " +
+                            script("new last-call\nquit\n"));
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    EXPECT_NE(first.output.find(": your first call.\n"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("since your last call"), std::string::npos) << first.output;
+    std::string results = ReadWhole(folder.path() / "board" / "callers" / "newby" / "KEYWORD.KQR");
+    EXPECT_NE(results.find("New files since you were added on "), std::string::npos) << results;
+
+    Outcome after = kwboard("caller show --board " + board() + " --login newby");
+    EXPECT_NE(after.output.find("  last call "), std::string::npos) << after.output;
+    Outcome again = kwboard("call --board " + board() + " " + plugin + " --caller newby --script " +
+                            script("new last-call\nquit\n"));
+    EXPECT_NE(again.output.find("1 day(s) since your last call"), std::string::npos)
+        << again.output;
+}
+
 // A forward is kept with who and when, told to the sysop, and listed; a file
 // the caller was not offered is not forwarded.
 TEST_F(Cli, TheSysopSeesEveryForwardOfAFileACallerWasOffered) {

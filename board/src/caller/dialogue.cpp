@@ -75,12 +75,20 @@ void Dialogue::goodbye() {
     screen() << "Goodbye.\n";
 }
 
-void Dialogue::looking_for_new_files() {
-    screen() << "Looking for the files that are new since your last call.\n";
+void Dialogue::looking_for_new_files(bool first_call) {
+    screen() << "Looking for the files that are new since "
+             << (first_call ? "you were added" : "your last call") << ".\n";
 }
 
-void Dialogue::search_header(const std::string& text, int32_t days_since_last_call) {
-    screen() << shown(text) << ": " << days_since_last_call << " day(s) since your last call.\n";
+void Dialogue::search_header(const std::string& text, int32_t days_since_last_call,
+                             bool first_call) {
+    // The plug-in counts at least a day, also since the caller was added.
+    screen() << shown(text) << ": ";
+    if (first_call) {
+        screen() << "your first call.\n";
+    } else {
+        screen() << days_since_last_call << " day(s) since your last call.\n";
+    }
 }
 
 void Dialogue::searching() {

@@ -59,8 +59,10 @@ class Dialogue {
     virtual void goodbye();
 
     // Searches.
-    void looking_for_new_files();
-    void search_header(const std::string& text, int32_t days_since_last_call);
+    // `first_call`: the caller never called before; the plug-in was handed
+    // when the caller was added as the last call.
+    void looking_for_new_files(bool first_call);
+    void search_header(const std::string& text, int32_t days_since_last_call, bool first_call);
     void searching();
     void conference_heading(const std::string& name);
     void library_heading(const std::string& description);

@@ -40,7 +40,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         enter(Phase::choosing);
         break;
     case KW_RQ_START_NEW: {
-        dialogue_.looking_for_new_files();
+        dialogue_.looking_for_new_files(line_.caller.never_called);
         SearchChoice wished;
         wished.new_days = since_last_call;
         list_conferences_for(wished);
@@ -48,7 +48,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     }
     case KW_RQ_SEARCH_HEADER:
         offers_.clear();
-        dialogue_.search_header(r.text(), r.number());
+        dialogue_.search_header(r.text(), r.number(), line_.caller.never_called);
         break;
     case KW_RQ_CONF_ENTRY:
         offers_.push_back({r.id(), r.text()});
@@ -192,10 +192,9 @@ bool CallerSession::start_search() {
     // tag file: the caller's folder on the board for a call on one machine,
     // the caller's own folder on their PC for a call over the line.
     int32_t now = site_.clock().now();
-    results().start(*home_,
-                    {search_wording(*choice, line_.caller.last_call), services_.system_name(),
-                     courier_ ? line_.caller.offline_folder : home_->path().string(),
-                     caller_date_text(now) + " " + time_text(now)});
+    results().start(*home_, {search_wording(*choice, line_.caller), services_.system_name(),
+                             courier_ ? line_.caller.offline_folder : home_->path().string(),
+                             caller_date_text(now) + " " + time_text(now)});
     for (const RequestRecord& command : search_commands(*choice)) {
         send(command);
     }

@@ -353,7 +353,9 @@ void CallerSession::end_call(bool line_open) {
     line_.filed.clear();
     held_.reset();
     bool tags_kept = tagged_.end(*home_);
-    site_.callers().set_last_call(line_.caller.id, site_.clock().now());
+    line_.caller.last_call = site_.clock().now();
+    line_.caller.never_called = false;
+    site_.callers().set_last_call(line_.caller.id, line_.caller.last_call);
     if (!offer || !tags_kept) {
         close_call();
     }
