@@ -1,6 +1,7 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/terminal_text.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -156,6 +157,10 @@ void import(const LibraryOptions& o) {
     print_names("Over 2 GiB, too large for a file record, skipped:", r.too_large);
     print_names("Not sent to callers as they stand, skipped:", r.refused);
     print_names("Listed in FILES.BBS but not in the folder:", r.listed_absent);
+    std::string page = std::to_string(CodePageSetting(site.database()).number());
+    print_names("Read as UTF-8, its descriptions written in code page " + page + ":", r.utf8_lists);
+    print_names("Characters code page " + page + " does not have, written as \"?\":",
+                r.unmapped_descriptions);
     print_names("Descriptions over " + std::to_string(file_description_width) +
                     " characters, cut to fit:",
                 r.cut_descriptions);
