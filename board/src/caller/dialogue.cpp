@@ -49,7 +49,8 @@ std::optional<bool> Dialogue::wants_tag_file() {
 }
 
 void Dialogue::connected(const std::string& first_name, const std::string& second_name,
-                         const std::string& system_name) {
+                         const std::string& system_name, bool first_call) {
+    first_call_ = first_call;
     screen() << "Connected as " << shown(first_name) << " " << shown(second_name) << " to "
              << shown(system_name) << ".\n";
 }
@@ -75,16 +76,15 @@ void Dialogue::goodbye() {
     screen() << "Goodbye.\n";
 }
 
-void Dialogue::looking_for_new_files(bool first_call) {
+void Dialogue::looking_for_new_files() {
     screen() << "Looking for the files that are new since "
-             << (first_call ? "you were added" : "your last call") << ".\n";
+             << (first_call_ ? "you were added" : "your last call") << ".\n";
 }
 
-void Dialogue::search_header(const std::string& text, int32_t days_since_last_call,
-                             bool first_call) {
+void Dialogue::search_header(const std::string& text, int32_t days_since_last_call) {
     // The plug-in counts at least a day, also since the caller was added.
     screen() << shown(text) << ": ";
-    if (first_call) {
+    if (first_call_) {
         screen() << "your first call.\n";
     } else {
         screen() << days_since_last_call << " day(s) since your last call.\n";

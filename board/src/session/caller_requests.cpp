@@ -40,7 +40,7 @@ void CallerSession::on_request(const RequestRecord& r) {
         enter(Phase::choosing);
         break;
     case KW_RQ_START_NEW: {
-        dialogue_.looking_for_new_files(line_.caller.never_called);
+        dialogue_.looking_for_new_files();
         SearchChoice wished;
         wished.new_days = since_last_call;
         list_conferences_for(wished);
@@ -48,7 +48,7 @@ void CallerSession::on_request(const RequestRecord& r) {
     }
     case KW_RQ_SEARCH_HEADER:
         offers_.clear();
-        dialogue_.search_header(r.text(), r.number(), line_.caller.never_called);
+        dialogue_.search_header(r.text(), r.number());
         break;
     case KW_RQ_CONF_ENTRY:
         offers_.push_back({r.id(), r.text()});

@@ -171,7 +171,8 @@ void CallerSession::connect() {
     if (list_package(plugin_, line_.handle.h1, line_.handle.h2) != expected_package()) {
         fault("PLUGNEXTDLL did not name the four package files in order");
     }
-    dialogue_.connected(line_.caller.first_name, line_.caller.second_name, services_.system_name());
+    dialogue_.connected(line_.caller.first_name, line_.caller.second_name, services_.system_name(),
+                        line_.caller.never_called);
     after_call(std::nullopt);
 }
 
