@@ -1,6 +1,7 @@
 // kwboard as its users run it: exit codes and messages.
 
 #include "shell_command.hpp"
+#include "site/board_site.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,68 @@ TEST_F(Cli, TheSysopChangesACallerAndSeesTheDownloads) {
                              "newby  NEW BY  never called, 0 downloads"}) {
         EXPECT_NE(list.output.find(seen), std::string::npos) << seen << "\n" << list.output;
     }
+}
+
+// Every folder of a library's path is a DOS name; a path a board holds
+// already is kept when the library's other values change.
+TEST_F(Cli, ALibraryPathHoldsDosNamesOnlyAndOneHeldAlreadyStays) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    BoardSite(board(), Clock()).board().add_library({99, 1, "Older", "C:\\FILES\\OLD ONES", ""});
+    const std::pair<std::string, std::string> refused[] = {
+        {"library add --board " + board() +
+             " --conference 1 --description X --path 'C:\\FILES\\my files'",
+         "\"my files\" in \"C:\\FILES\\my files\" is none"},
+        {"library add --board " + board() +
+             " --conference 1 --description X --path 'C:\\DOWNLOADS\\X'",
+         "\"DOWNLOADS\" in"},
+        {"library add --board " + board() +
+             " --conference 1 --description X --path 'C:\\FILES\\A.TEXT'",
+         "\"A.TEXT\" in"},
+        {"library set --board " + board() + " 99 --path 'C:\\NEW ONES'", "\"NEW ONES\" in"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        Outcome outcome = kwboard(arguments);
+        EXPECT_EQ(outcome.exit_code, 1) << arguments << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find("a library's path holds DOS names only"), std::string::npos)
+            << arguments << "\n"
+            << outcome.output;
+        EXPECT_NE(outcome.output.find(message), std::string::npos) << arguments << "\n"
+                                                                   << outcome.output;
+    }
+    Outcome kept = kwboard("library set --board " + board() + " 99 --description Oldest");
+    EXPECT_EQ(kept.exit_code, 0) << kept.output;
+    EXPECT_NE(kwboard("library list --board " + board()).output.find("C:\\FILES\\OLD ONES"),
+              std::string::npos);
+    Outcome plain = kwboard("library add --board " + board() +
+                            " --conference 1 --description Y --path 'c:\\FILES\\NEW.1\\'");
+    EXPECT_EQ(plain.exit_code, 0) << plain.output;
+}
+
+// A caller added without a last call has never called, in every place the
+// board says so, until the first call ends.
+TEST_F(Cli, ACallerWhoNeverCalledIsToldNoLastCallUntilTheFirstEnds) {
+    ASSERT_EQ(kwboard("create --sample --board " + board()).exit_code, 0);
+    ASSERT_EQ(kwboard("caller add --board " + board() + " --login newby --first NEW --second BY")
+                  .exit_code,
+              0);
+    Outcome before = kwboard("caller show --board " + board() + " --login newby");
+    EXPECT_NE(before.output.find("  never called, added "), std::string::npos) << before.output;
+    EXPECT_EQ(before.output.find("last call"), std::string::npos) << before.output;
+
+    Outcome first = kwboard("call --board " + board() + " " + plugin + " --caller newby --script " +
+                            script("new last-call\nquit\n"));
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    EXPECT_NE(first.output.find(": your first call.\n"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("since your last call"), std::string::npos) << first.output;
+    std::string results = ReadWhole(folder.path() / "board" / "callers" / "newby" / "KEYWORD.KQR");
+    EXPECT_NE(results.find("New files since you were added on "), std::string::npos) << results;
+
+    Outcome after = kwboard("caller show --board " + board() + " --login newby");
+    EXPECT_NE(after.output.find("  last call "), std::string::npos) << after.output;
+    Outcome again = kwboard("call --board " + board() + " " + plugin + " --caller newby --script " +
+                            script("new last-call\nquit\n"));
+    EXPECT_NE(again.output.find("1 day(s) since your last call"), std::string::npos)
+        << again.output;
 }
 
 // A forward is kept with who and when, told to the sysop, and listed; a file

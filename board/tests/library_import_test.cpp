@@ -2,6 +2,7 @@
 // and sizes that do not fit a record, and a second import after changes.
 
 #include "calendar/calendar.hpp"
+#include "db/code_page_setting.hpp"
 #include "db/drive_store.hpp"
 #include "disk/file_descriptor.hpp"
 #include "errors/board_error.hpp"
@@ -292,6 +293,55 @@ TEST_F(LibraryImport, AListLongerThanADescriptionHoldsIsCutWithAWarning) {
     EXPECT_LE(rows["MANY.TXT"].description.size(), file_description_width);
     EXPECT_EQ(rows["MANY.TXT"].description.rfind("one more line of the description", 0), 0u);
     EXPECT_EQ(rows["SMALL.TXT"].title, "Small - as a list is");
+}
+
+// A list written in UTF-8 is written in the board's code page and named; a
+// character the code page lacks is a "?" named by its file; a list in a DOS
+// code page keeps its bytes.
+TEST_F(LibraryImport, AUtf8ListIsWrittenInTheBoardsCodePageAndNamed) {
+    std::string accents;
+    for (int i = 0; i < 3000; ++i) {
+        accents += "a\xC3\xA9"; // "aé": the line is cut inside one
+    }
+    WriteWhole(library / "files.bbs", "CAFE.TXT Caf\xC3\xA9 cr\xC3\xA8me\r\n"
+                                      "EURO.TXT Price 5 \xE2\x82\xAC?\r\n"
+                                      "LONG.TXT xx" +
+                                          accents + "\r\n");
+    for (const char* name : {"CAFE.TXT", "EURO.TXT", "LONG.TXT"}) {
+        WriteWhole(library / name, "a file\n");
+    }
+    ImportReport report = import();
+    EXPECT_EQ(report.utf8_lists, (std::vector<std::string>{"files.bbs"}));
+    EXPECT_EQ(report.unmapped_descriptions, (std::vector<std::string>{"EURO.TXT"}));
+    std::map<std::string, FileRow> rows = records();
+    EXPECT_EQ(rows["CAFE.TXT"].title, "Caf\x82 cr\x8Ame");
+    EXPECT_EQ(rows["EURO.TXT"].title, "Price 5 ??");
+    EXPECT_EQ(rows["LONG.TXT"].description.find('?'), std::string::npos);
+    EXPECT_EQ(rows["LONG.TXT"].title.substr(0, 4), "xxa\x82");
+
+    struct Case {
+        std::string list;
+        const char* name;
+        long code_page;
+        std::string title;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"BOX.TXT \xC9\xCD\xBB Caf\x82 \xC9\xCD\xBB\r\n", "BOX.TXT", 437,
+         "\xC9\xCD\xBB Caf\x82 \xC9\xCD\xBB", false},
+        {"\xEF\xBB\xBFMARK.TXT Marked\r\n", "MARK.TXT", 437, "Marked", true},
+        {"WIN.TXT Caf\xC3\xA9\r\n", "WIN.TXT", 1252, "Caf\xE9", true},
+        {"HALF.TXT Caf\xC3\r\n", "HALF.TXT", 437, "Caf\xC3", false},
+    };
+    for (const Case& c : cases) {
+        CodePageSetting(open().database()).set(c.code_page);
+        WriteWhole(library / "files.bbs", c.list);
+        WriteWhole(library / c.name, "a file\n");
+        report = import();
+        EXPECT_EQ(report.utf8_lists.size(), c.utf8 ? 1u : 0u) << c.name;
+        EXPECT_TRUE(report.listed_absent.empty()) << c.name;
+        EXPECT_EQ(records()[c.name].title, c.title) << c.name;
+    }
 }
 
 // A file a download would refuse is never offered: each is skipped with

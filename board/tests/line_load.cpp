@@ -54,9 +54,11 @@ ServedBoard::ServedBoard(const std::filesystem::path& kwboard,
     }
     child_.emplace(kwboard.string(), words, output_, errors_);
     port_ = port_said(" on 127.0.0.1:");
-    bool ssh = std::find(arguments.begin(), arguments.end(), "--ssh") != arguments.end();
+    auto ssh_at = std::find(arguments.begin(), arguments.end(), "--ssh");
+    bool ssh = ssh_at != arguments.end() && ssh_at + 1 != arguments.end();
     if (ssh) {
-        ssh_port_ = port_said(" over SSH on 127.0.0.1:");
+        const std::string& listen = *(ssh_at + 1);
+        ssh_port_ = port_said(" over SSH on " + listen.substr(0, listen.rfind(':') + 1));
     }
     if (port_ == 0 || (ssh && ssh_port_ == 0)) {
         throw std::runtime_error("kwboard serve did not listen: " + file_text(errors_));

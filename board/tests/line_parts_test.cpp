@@ -4,6 +4,7 @@
 // how far a telnet link's bytes have got.
 
 #include "caller/dialogue.hpp"
+#include "line/caller_network.hpp"
 #include "line/failed_logins.hpp"
 #include "line/line_screen.hpp"
 #include "line/password_checks.hpp"
@@ -233,6 +234,43 @@ TEST(FailedLogins, TheWaitDoublesWithEachFailureOfAnAddressUpToItsLimit) {
     EXPECT_EQ(failed.failed("10.0.0.2", now + std::chrono::hours(2)),
               std::chrono::milliseconds(100))
         << "forgotten after a quiet hour";
+}
+
+TEST(CallerNetwork, AnIpv6CallerCountsByTheSlash64AndAMappedIpv4ByItsAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"192.0.2.7", "192.0.2.7"},
+        {"[::ffff:192.0.2.7]", "192.0.2.7"},
+        {"[2001:db8:1:2:3:4:5:6]", "[2001:db8:1:2::]/64"},
+        {"[2001:db8:1:2::ffff]", "[2001:db8:1:2::]/64"},
+        {"[2001:db8:1:3::1]", "[2001:db8:1:3::]/64"},
+        {"[::1]", "[::]/64"},
+        {"[fe80::1%lo]", "[fe80::1%lo]"},
+        {"[not an address]", "[not an address]"},
+        {"", ""},
+    };
+    for (const auto& [address, counted] : cases) {
+        EXPECT_EQ(counted_address(address), counted) << address;
+    }
+}
+
+// A guesser who changes address within the /64, or calls the IPv4 address
+// again through a listener on IPv6, waits as before.
+TEST(FailedLogins, AnIpv6CallerWaitsForTheWholeSlash64) {
+    FailedLogins failed(std::chrono::milliseconds(100));
+    auto now = FailedLogins::Clock::now();
+    EXPECT_EQ(failed.failed("[2001:db8:1:2::1]", now), std::chrono::milliseconds(100));
+    EXPECT_EQ(failed.failed("[2001:db8:1:2::99]", now), std::chrono::milliseconds(200));
+    EXPECT_GT(failed.next_check("[2001:db8:1:2:aaaa::1]"), now);
+    EXPECT_EQ(failed.next_check("[2001:db8:1:3::1]"), FailedLogins::Clock::time_point{});
+    EXPECT_EQ(failed.failed("192.0.2.7", now), std::chrono::milliseconds(100));
+    EXPECT_EQ(failed.failed("[::ffff:192.0.2.7]", now), std::chrono::milliseconds(200));
+
+    failed.check_started(1, "[2001:db8:1:2::1]");
+    EXPECT_TRUE(failed.check_running("[2001:db8:1:2::2]"));
+    EXPECT_FALSE(failed.check_running("[2001:db8:1:3::1]"));
+    EXPECT_EQ(failed.check_ended(1), "[2001:db8:1:2::1]") << "logged as the caller came";
+    failed.succeeded("[2001:db8:1:2::5]");
+    EXPECT_EQ(failed.next_check("[2001:db8:1:2::1]"), FailedLogins::Clock::time_point{});
 }
 
 // Guessers from ever new addresses: the addresses kept stay bounded, and

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar.hpp"
 #include "end_to_end.hpp"
+#include "site/board_builder.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -202,6 +203,26 @@ TEST_F(EndToEnd, TheTerminalTakesLastCallLetsTheFileNumberGoAndPagesListings) {
     ASSERT_NE(listed_from, std::string::npos) << paged;
     EXPECT_LE(std::count(shown.begin() + static_cast<long>(listed_from), shown.end(), '\n'), 9)
         << paged;
+}
+
+// A caller who never called is offered, and told of, the files new since
+// being added: no word of a last call.
+TEST_F(EndToEnd, AtTheTerminalAFirstCallSaysNothingOfALastCall) {
+    {
+        BoardSite site = open_site();
+        CallerRow newby;
+        newby.login = "newby";
+        newby.first_name = "NEW";
+        newby.second_name = "BY";
+        newby.last_call = *parse_date_time("1996-04-01 10:00");
+        site.callers().set_never_called(add_caller(site.paths(), site.callers(), newby));
+    }
+    std::string screen = call_at_terminal("newby", "n\nl\n\nq\n");
+    for (const char* seen : {"New files since you were added [L], or of the last how many days? ",
+                             ": your first call.\n"}) {
+        EXPECT_NE(screen.find(seen), std::string::npos) << seen << "\n" << screen;
+    }
+    EXPECT_EQ(screen.find("last call"), std::string::npos) << screen;
 }
 
 } // namespace

@@ -23,11 +23,12 @@ namespace {
 
 class SshLine : public LineBoard {
   protected:
-    // kwboard serve for SSH beside telnet; waits until it says where.
-    void serve_ssh(std::vector<std::string> more = {}) {
-        more.insert(more.begin(), {"--ssh", "127.0.0.1:0"});
+    // kwboard serve for SSH beside telnet, on the host given; waits until it
+    // says where.
+    void serve_ssh(std::vector<std::string> more = {}, const std::string& host = "127.0.0.1") {
+        more.insert(more.begin(), {"--ssh", host + ":0"});
         serve(more);
-        const std::string mark = "over SSH on 127.0.0.1:";
+        const std::string mark = "over SSH on " + host + ":";
         for (int i = 0; i < 500 && ssh_port == 0; ++i) {
             std::string said = ReadWhole(folder.path() / "serve.err");
             size_t at = said.find(mark);
@@ -699,6 +700,23 @@ expect -ex {Nothing was typed for too long})");
     KwboardEnd served = stop();
     EXPECT_TRUE(contains(served.errors, "all lines busy for a caller from 127.0.0.1"))
         << served.all();
+}
+
+// An IPv4 caller who comes to a listener on IPv6 as well is one address, not
+// two, for the lines at once: telnet on 127.0.0.1, SSH on IPv6 where the
+// same caller is ::ffff:127.0.0.1.
+TEST_F(SshLine, AnIpv4CallerThroughAnIpv6ListenerIsTheSameAddress) {
+    add_line_caller("dora");
+    add_line_caller("eve");
+    std::filesystem::path key = new_key("eve_key");
+    give_key("eve", key);
+    serve_ssh({"--per-address", "1"}, "[::ffff:127.0.0.1]");
+    auto on_telnet = logged_in("dora");
+    ShellOutcome beyond = run_shell(ssh("eve", by_key(key), "ssh -T") + " </dev/null");
+    EXPECT_EQ(beyond.exit_code, 255) << beyond.output;
+    EXPECT_TRUE(on_telnet->answer("[Q]uit: ", "q"));
+    KwboardEnd served = stop();
+    EXPECT_TRUE(contains(served.errors, "too many lines at once from 127.0.0.1\n")) << served.all();
 }
 
 } // namespace

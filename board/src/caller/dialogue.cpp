@@ -49,7 +49,8 @@ std::optional<bool> Dialogue::wants_tag_file() {
 }
 
 void Dialogue::connected(const std::string& first_name, const std::string& second_name,
-                         const std::string& system_name) {
+                         const std::string& system_name, bool first_call) {
+    first_call_ = first_call;
     screen() << "Connected as " << shown(first_name) << " " << shown(second_name) << " to "
              << shown(system_name) << ".\n";
 }
@@ -76,11 +77,18 @@ void Dialogue::goodbye() {
 }
 
 void Dialogue::looking_for_new_files() {
-    screen() << "Looking for the files that are new since your last call.\n";
+    screen() << "Looking for the files that are new since "
+             << (first_call_ ? "you were added" : "your last call") << ".\n";
 }
 
 void Dialogue::search_header(const std::string& text, int32_t days_since_last_call) {
-    screen() << shown(text) << ": " << days_since_last_call << " day(s) since your last call.\n";
+    // The plug-in counts at least a day, also since the caller was added.
+    screen() << shown(text) << ": ";
+    if (first_call_) {
+        screen() << "your first call.\n";
+    } else {
+        screen() << days_since_last_call << " day(s) since your last call.\n";
+    }
 }
 
 void Dialogue::searching() {

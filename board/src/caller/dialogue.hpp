@@ -46,8 +46,10 @@ class Dialogue {
     virtual bool waiting_for_caller() const { return false; }
 
     // The call.
+    // `first_call`: the caller never called before; the plug-in was handed
+    // when the caller was added as the last call.
     void connected(const std::string& first_name, const std::string& second_name,
-                   const std::string& system_name);
+                   const std::string& system_name, bool first_call);
     void already_on_line(const std::string& login);
     // A connection on the line that did not log in in time.
     void login_time_over();
@@ -121,9 +123,11 @@ class Dialogue {
     virtual std::optional<bool> confirm(const std::string& question) = 0;
     // Where the caller reads what the board shows.
     virtual std::ostream& screen() = 0;
+    bool first_call() const { return first_call_; }
 
   private:
     std::string found_line_; // the last file's line of a listing
+    bool first_call_ = false;
 };
 
 } // namespace board

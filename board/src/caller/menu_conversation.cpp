@@ -37,7 +37,8 @@ void MenuConversation::set_columns(size_t columns) {
     columns_ = std::max(columns, min_columns);
 }
 
-void MenuConversation::ask_action() {
+void MenuConversation::ask_action(bool first_call) {
+    first_call_ = first_call;
     step_ = Step::menu;
     prompt();
 }
@@ -106,7 +107,8 @@ void MenuConversation::prompt() {
         screen_ << "Search for: ";
         break;
     case Step::new_days:
-        screen_ << "New files since your last call [L], or of the last how many days? ";
+        screen_ << "New files since " << (first_call_ ? "you were added" : "your last call")
+                << " [L], or of the last how many days? ";
         break;
     case Step::file_number:
         screen_ << "File number (Enter for the menu): ";

@@ -30,7 +30,8 @@ class MenuConversation {
 
     // Each question shows its first prompt. The choice is among the
     // conferences offered, of which there is at least one.
-    void ask_action();
+    // `first_call`: new files are offered since the caller was added.
+    void ask_action(bool first_call);
     void ask_choice(const SearchChoice& wished, const std::vector<ConferenceOffer>& offered);
     void ask_yes_no(const std::string& question);
 
@@ -67,6 +68,7 @@ class MenuConversation {
 
     std::ostream& screen_;
     bool transfers_;
+    bool first_call_ = false;
     size_t columns_ = default_columns;
     std::vector<ConferenceOffer> offered_; // conferences, cdrom
     Step step_ = Step::answered;

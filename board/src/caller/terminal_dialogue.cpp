@@ -20,7 +20,7 @@ void TerminalDialogue::answer_from_keyboard() {
 
 std::optional<CallerAction> TerminalDialogue::next_action() {
     paged_.new_page();
-    conversation_.ask_action();
+    conversation_.ask_action(first_call());
     answer_from_keyboard();
     return conversation_.action();
 }

@@ -79,8 +79,8 @@ void show_caller(const std::string& folder, const std::string& login) {
               << limit_text(a.byte_allowance[1], KW_NO_LIMIT) << " / "
               << limit_text(a.byte_allowance[2], KW_NO_LIMIT) << ", credit "
               << limit_text(a.credit, KW_NO_LIMIT) << "\n"
-              << "  last call " << caller_date_text(caller.last_call) << " "
-              << time_text(caller.last_call) << "\n"
+              << (caller.never_called ? "  never called, added " : "  last call ")
+              << caller_date_text(caller.last_call) << " " << time_text(caller.last_call) << "\n"
               << "  folder " << shown(site.paths().resolve(caller.folder).string()) << "\n"
               << "  offline folder "
               << (caller.offline_folder.empty() ? "(none)" : shown(caller.offline_folder)) << "\n";
@@ -168,7 +168,10 @@ void add_caller_commands(CLI::App& app) {
         ->required();
     add_command->add_option("--term", a->caller.terms, "A term the caller meets (repeatable)");
     add_account_options(*add_command, a->account);
-    add_command->add_option("--last-call", a->last_call, "Last call, \"YYYY-MM-DD HH:MM\"");
+    add_command->add_option("--last-call", a->last_call,
+                            "Last call, \"YYYY-MM-DD HH:MM\"; left out, the caller has never "
+                            "called, and a first call's new files are those since the caller "
+                            "was added");
     add_command->add_option("--folder", a->caller.folder,
                             "The caller's folder (default: callers/<login> of the board)");
     add_command->callback([a]() { add(*a); });

@@ -1,6 +1,7 @@
 #include "cli/board_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/terminal_text.hpp"
+#include "db/code_page_setting.hpp"
 #include "errors/board_error.hpp"
 #include "site/board_site.hpp"
 #include "sysop/catalogue_store.hpp"
@@ -27,15 +28,29 @@ struct LibraryOptions {
     bool prune = false;
 };
 
-void check_library(BoardSite& site, const LibraryRow& row) {
-    check_field("a library's description", row.description, library_description_width);
-    check_field("a library's path", row.path, library_path_width);
-    check_expression("the download flag", row.dl_flag);
-    if (!dos_folder(row.path)) {
+// A path the sysop gives: the plug-in reads its first character as the
+// drive letter, and every folder in it is a DOS name, as the files' are.
+void check_path(const std::string& path) {
+    check_field("a library's path", path, library_path_width);
+    auto place = dos_folder(path);
+    if (!place) {
         throw BoardError("a library's path is a DOS path that starts with its drive letter, as "
                          "C:\\FILES\\UTIL, without \".\" or \"..\"; not \"" +
-                         row.path + "\"");
+                         path + "\"");
     }
+    for (const auto& part : place->below) {
+        if (!is_dos_name(part.string())) {
+            throw BoardError("a library's path holds DOS names only: 1 to 8 letters, digits or "
+                             "!#$%&'()-@^_`{}~, then at most a dot and 1 to 3 more, no blanks; "
+                             "\"" +
+                             part.string() + "\" in \"" + path + "\" is none");
+        }
+    }
+}
+
+void check_library(BoardSite& site, const LibraryRow& row) {
+    check_field("a library's description", row.description, library_description_width);
+    check_expression("the download flag", row.dl_flag);
     named_row(site.board().conference(row.conf_id), "conference", row.conf_id,
               "kwboard conference list");
 }
@@ -61,6 +76,7 @@ void add(const LibraryOptions& o) {
     SysopBoard site(o.folder);
     LibraryRow row{o.id.value_or(0), *o.conference, *o.description, *o.path,
                    o.dl_flag.value_or("")};
+    check_path(row.path);
     check_library(site, row);
     if (o.id && site.board().library(*o.id)) {
         throw BoardError("the board has a library " + std::to_string(*o.id) + " already");
@@ -89,8 +105,12 @@ void set(const LibraryOptions& o) {
         named_row(site.board().library(*o.id), "library", *o.id, "kwboard library list");
     row.conf_id = o.conference.value_or(row.conf_id);
     row.description = o.description.value_or(row.description);
-    row.path = o.path.value_or(row.path);
     row.dl_flag = o.dl_flag.value_or(row.dl_flag);
+    // A path the board holds already stays, as it works.
+    if (o.path) {
+        check_path(*o.path);
+        row.path = *o.path;
+    }
     check_library(site, row);
     CatalogueStore(site.database()).update_library(row);
     std::cout << "Library " << row.id << " changed.\n";
@@ -137,6 +157,10 @@ void import(const LibraryOptions& o) {
     print_names("Over 2 GiB, too large for a file record, skipped:", r.too_large);
     print_names("Not sent to callers as they stand, skipped:", r.refused);
     print_names("Listed in FILES.BBS but not in the folder:", r.listed_absent);
+    std::string page = std::to_string(CodePageSetting(site.database()).number());
+    print_names("Read as UTF-8, its descriptions written in code page " + page + ":", r.utf8_lists);
+    print_names("Characters code page " + page + " does not have, written as \"?\":",
+                r.unmapped_descriptions);
     print_names("Descriptions over " + std::to_string(file_description_width) +
                     " characters, cut to fit:",
                 r.cut_descriptions);
@@ -168,7 +192,7 @@ void add_library_commands(CLI::App& app) {
                                   "board's default); see docs/sysop.md";
     const std::string path_help =
         "Its DOS path, as C:\\FILES\\UTIL: the drive letter's folder (kwboard drive) and the "
-        "folders below it";
+        "folders below it, each a DOS name (8.3, no blanks)";
 
     auto a = std::make_shared<LibraryOptions>();
     CLI::App* add_command = library->add_subcommand("add", "Add a library to a conference.");

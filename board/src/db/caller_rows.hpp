@@ -29,6 +29,9 @@ struct CallerRow {
     std::string second_name;
     Account account;
     int32_t last_call = 0;
+    // Added and not called yet: last_call is then when the caller was added,
+    // which the plug-in is handed as the last call.
+    bool never_called = false;
     std::string folder; // where the caller's results, tag file and downloads live
     // The caller's own folder on their PC, named by the results file for the
     // tag file when the caller calls over the line; empty by default.

@@ -17,10 +17,18 @@ const char* offline_folder_column(Database& db) {
                  : "''";
 }
 
+// A board older than the callers who never called knows of none.
+const char* never_called_column(Database& db) {
+    bool there =
+        db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'NeverCalled'")
+            .step();
+    return there ? "EXISTS (SELECT 1 FROM NeverCalled WHERE CallerID = Caller.ID)" : "0";
+}
+
 } // namespace
 
 CallerStore::CallerStore(Database& db)
-    : db_(db), offline_folder_(offline_folder_column(db)),
+    : db_(db), offline_folder_(offline_folder_column(db)), never_called_(never_called_column(db)),
       account_(db,
                (std::string("SELECT ") + account_columns + " FROM Caller WHERE ID = ?1").c_str()),
       meets_(db, "SELECT 1 FROM CallerTerm WHERE CallerID = ?1 AND Term = ?2") {}
@@ -81,7 +89,8 @@ void CallerStore::put_offline_folder(int64_t caller_id, const std::string& folde
 std::optional<CallerRow> CallerStore::find(const std::string& login) {
     const std::string select = std::string("SELECT ID, Login, FirstName, SecondName, LastCall, "
                                            "Folder, ") +
-                               offline_folder_ + ", " + account_columns + " FROM Caller WHERE ";
+                               offline_folder_ + ", " + never_called_ + ", " + account_columns +
+                               " FROM Caller WHERE ";
     // As callers type them: the login exactly as typed, through its index;
     // else, on a board that has logins differing only in case, the first
     // added of them, in the order of the table, so that neither is sorted.
@@ -105,7 +114,8 @@ std::optional<CallerRow> CallerStore::find(const std::string& login) {
     c.last_call = static_cast<int32_t>(s.integer(4));
     c.folder = s.text(5);
     c.offline_folder = s.text(6);
-    c.account = account_at(s, 7);
+    c.never_called = s.integer(7) != 0;
+    c.account = account_at(s, 8);
     Statement terms = db_.prepare("SELECT Term FROM CallerTerm WHERE CallerID = ?1 ORDER BY Term");
     terms.bind(1, c.id);
     while (terms.step()) {

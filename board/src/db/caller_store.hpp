@@ -42,6 +42,7 @@ class CallerStore {
 
     Database& db_;
     const char* offline_folder_; // its column, or a stand-in on an older board
+    const char* never_called_;   // likewise
     Statement account_;
     Statement meets_;
 };

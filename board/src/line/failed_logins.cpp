@@ -1,5 +1,7 @@
 #include "line/failed_logins.hpp"
 
+#include "line/caller_network.hpp"
+
 #include <algorithm>
 #include <vector>
 
@@ -12,10 +14,11 @@ constexpr auto longest_delay = std::chrono::milliseconds(60'000);
 } // namespace
 
 std::chrono::milliseconds FailedLogins::failed(const std::string& address, Clock::time_point now) {
-    if (failures_.size() >= most_addresses && !failures_.contains(address)) {
+    std::string counted = counted_address(address);
+    if (failures_.size() >= most_addresses && !failures_.contains(counted)) {
         forget_quietest(now);
     }
-    Failures& f = failures_[address];
+    Failures& f = failures_[counted];
     if (now - f.last > forgotten_after) {
         f.count = 0;
     }
@@ -48,14 +51,23 @@ void FailedLogins::forget_quietest(Clock::time_point now) {
     std::erase_if(failures_, [kept_from](const auto& f) { return f.second.last < kept_from; });
 }
 
+void FailedLogins::succeeded(const std::string& address) {
+    failures_.erase(counted_address(address));
+}
+
 FailedLogins::Clock::time_point FailedLogins::next_check(const std::string& address) const {
-    auto f = failures_.find(address);
+    auto f = failures_.find(counted_address(address));
     return f == failures_.end() ? Clock::time_point{} : f->second.next_check;
 }
 
+void FailedLogins::check_started(uint64_t ticket, const std::string& address) {
+    running_[ticket] = {address, counted_address(address)};
+}
+
 bool FailedLogins::check_running(const std::string& address) const {
+    std::string counted = counted_address(address);
     return std::any_of(running_.begin(), running_.end(),
-                       [&](const auto& r) { return r.second == address; });
+                       [&](const auto& r) { return r.second.counted == counted; });
 }
 
 std::string FailedLogins::check_ended(uint64_t ticket) {
@@ -63,7 +75,7 @@ std::string FailedLogins::check_ended(uint64_t ticket) {
     if (r == running_.end()) {
         return {};
     }
-    std::string address = std::move(r->second);
+    std::string address = std::move(r->second.address);
     running_.erase(r);
     return address;
 }

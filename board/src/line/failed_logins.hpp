@@ -1,7 +1,8 @@
 #pragma once
-// Failed logins by the caller's address: each failure makes the wait before
-// that address may try again twice as long, up to a limit, so that guessing
-// passwords gets slow. The wait holds for the address, not the connection:
+// Failed logins by the caller's address, as the line counts it (an IPv6
+// caller by the /64: line/caller_network.hpp): each failure makes the wait
+// before that address may try again twice as long, up to a limit, so that
+// guessing passwords gets slow. The wait holds for the address, not the connection:
 // no password from it is checked before the wait is over, on whichever line
 // it comes. A good login, or a quiet hour, forgets the address. One check at
 // a time per address: while one runs, the address's next password waits for
@@ -26,12 +27,12 @@ class FailedLogins {
 
     // Records a failure; returns how long the address waits before its next try.
     std::chrono::milliseconds failed(const std::string& address, Clock::time_point now);
-    void succeeded(const std::string& address) { failures_.erase(address); }
+    void succeeded(const std::string& address);
     // The first moment a password from the address may be checked.
     Clock::time_point next_check(const std::string& address) const;
 
     // A check from the address runs under the ticket until it has ended.
-    void check_started(uint64_t ticket, const std::string& address) { running_[ticket] = address; }
+    void check_started(uint64_t ticket, const std::string& address);
     bool check_running(const std::string& address) const;
     // The address whose check it was.
     std::string check_ended(uint64_t ticket);
@@ -48,8 +49,13 @@ class FailedLogins {
     void forget_quietest(Clock::time_point now);
 
     std::chrono::milliseconds first_delay_;
-    std::unordered_map<std::string, Failures> failures_;
-    std::unordered_map<uint64_t, std::string> running_;
+    struct Check {
+        std::string address; // as the line took it
+        std::string counted;
+    };
+
+    std::unordered_map<std::string, Failures> failures_; // by counted address
+    std::unordered_map<uint64_t, Check> running_;
 };
 
 } // namespace board

@@ -19,7 +19,7 @@ template <class Ask> bool LineDialogue::answered(Ask ask) {
 }
 
 std::optional<CallerAction> LineDialogue::next_action() {
-    if (!answered([this] { conversation_.ask_action(); })) {
+    if (!answered([this] { conversation_.ask_action(first_call()); })) {
         return std::nullopt;
     }
     return conversation_.action();

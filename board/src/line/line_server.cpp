@@ -2,6 +2,7 @@
 
 #include "disk/folder.hpp"
 #include "errors/board_error.hpp"
+#include "line/caller_network.hpp"
 #include "line/telnet_link.hpp"
 
 #include <algorithm>
@@ -380,10 +381,12 @@ std::string_view LineServer::refusal_for(const std::string& address) {
         log_ << "kwboard: all lines busy for a caller from " << address << "\n";
         return all_lines_busy;
     }
-    auto from_address = std::count_if(nodes_.begin(), nodes_.end(),
-                                      [&](const auto& n) { return n->address() == address; });
+    std::string counted = counted_address(address);
+    auto from_address = std::count_if(nodes_.begin(), nodes_.end(), [&](const auto& n) {
+        return counted_address(n->address()) == counted;
+    });
     if (static_cast<size_t>(from_address) >= settings_.per_address) {
-        log_ << "kwboard: too many lines at once from " << address << "\n";
+        log_ << "kwboard: too many lines at once from " << counted << "\n";
         return address_busy;
     }
     return {};

@@ -192,10 +192,9 @@ bool CallerSession::start_search() {
     // tag file: the caller's folder on the board for a call on one machine,
     // the caller's own folder on their PC for a call over the line.
     int32_t now = site_.clock().now();
-    results().start(*home_,
-                    {search_wording(*choice, line_.caller.last_call), services_.system_name(),
-                     courier_ ? line_.caller.offline_folder : home_->path().string(),
-                     caller_date_text(now) + " " + time_text(now)});
+    results().start(*home_, {search_wording(*choice, line_.caller), services_.system_name(),
+                             courier_ ? line_.caller.offline_folder : home_->path().string(),
+                             caller_date_text(now) + " " + time_text(now)});
     for (const RequestRecord& command : search_commands(*choice)) {
         send(command);
     }

@@ -171,7 +171,8 @@ void CallerSession::connect() {
     if (list_package(plugin_, line_.handle.h1, line_.handle.h2) != expected_package()) {
         fault("PLUGNEXTDLL did not name the four package files in order");
     }
-    dialogue_.connected(line_.caller.first_name, line_.caller.second_name, services_.system_name());
+    dialogue_.connected(line_.caller.first_name, line_.caller.second_name, services_.system_name(),
+                        line_.caller.never_called);
     after_call(std::nullopt);
 }
 
@@ -353,7 +354,9 @@ void CallerSession::end_call(bool line_open) {
     line_.filed.clear();
     held_.reset();
     bool tags_kept = tagged_.end(*home_);
-    site_.callers().set_last_call(line_.caller.id, site_.clock().now());
+    line_.caller.last_call = site_.clock().now();
+    line_.caller.never_called = false;
+    site_.callers().set_last_call(line_.caller.id, line_.caller.last_call);
     if (!offer || !tags_kept) {
         close_call();
     }

@@ -4,7 +4,7 @@
 
 namespace board {
 
-std::string search_wording(const SearchChoice& c, int32_t last_call) {
+std::string search_wording(const SearchChoice& c, const CallerRow& caller) {
     std::string where = " in all conferences";
     if (!c.all_conferences) {
         where = " in conference" + std::string(c.conferences.size() == 1 ? "" : "s");
@@ -16,7 +16,9 @@ std::string search_wording(const SearchChoice& c, int32_t last_call) {
         return "Search for \"" + c.text + "\"" + where + (c.include_cdrom ? " and on CD-ROM" : "");
     }
     if (*c.new_days == since_last_call) {
-        return "New files since the last call on " + caller_date_text(last_call) + where;
+        return (caller.never_called ? "New files since you were added on "
+                                    : "New files since the last call on ") +
+               caller_date_text(caller.last_call) + where;
     }
     return "New files of the last " + std::to_string(*c.new_days) + " day(s)" + where;
 }

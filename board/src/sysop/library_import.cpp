@@ -1,6 +1,7 @@
 #include "sysop/library_import.hpp"
 
 #include "calendar/clock.hpp"
+#include "db/code_page_setting.hpp"
 #include "db/file_record_rules.hpp"
 #include "disk/disk_error.hpp"
 #include "disk/file_stream.hpp"
@@ -73,7 +74,8 @@ std::vector<FolderFile> files_in(const std::filesystem::path& folder) {
 // FILES.BBS of the folder by upper-cased name, whatever the case of its own
 // name on disk. Throws BoardError when it is no regular file: a FIFO would
 // hold the import, a device feed it without end.
-std::map<std::string, ListedFile> listed_in(const std::filesystem::path& folder) {
+std::map<std::string, ListedFile> listed_in(const std::filesystem::path& folder, CodePage page,
+                                            ImportReport& report) {
     std::map<std::string, ListedFile> listed;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
@@ -89,7 +91,11 @@ std::map<std::string, ListedFile> listed_in(const std::filesystem::path& folder)
                              "; the import reads a list only from a regular file");
         }
         FileStream in(std::move(list.fd), entry.path().string());
-        for (ListedFile& file : read_files_bbs(in)) {
+        FilesList entries = read_files_bbs(in, page);
+        if (entries.utf8) {
+            report.utf8_lists.push_back(name);
+        }
+        for (ListedFile& file : entries.entries) {
             listed.emplace(upper(file.name), std::move(file));
         }
     }
@@ -103,6 +109,9 @@ FileTexts texts_for(const std::filesystem::path& folder, const std::string& name
     if (auto entry = listed.find(upper(name)); entry != listed.end()) {
         texts = texts_of(entry->second.lines);
         cut = entry->second.cut;
+        if (entry->second.unmapped) {
+            report.unmapped_descriptions.push_back(name);
+        }
     } else {
         ArchiveDescription diz = file_id_diz(folder / name);
         if (diz.lines) {
@@ -136,8 +145,11 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
         throw BoardError("library " + std::to_string(lib_id) + "'s folder " + folder->string() +
                          " cannot be read by the board's user: nothing was imported");
     }
+    ImportReport report;
+    CodePage page = offline::CodePageNumbered(CodePageSetting(site.database()).number())
+                        .value_or(default_code_page);
     std::vector<FolderFile> files = files_in(*folder);
-    std::map<std::string, ListedFile> listed = listed_in(*folder);
+    std::map<std::string, ListedFile> listed = listed_in(*folder, page, report);
     std::map<std::string, FileRow> recorded;
     site.board().visit_library_files(lib_id, [&recorded](const FileView& f) {
         FileRow row = row_of(f);
@@ -146,7 +158,6 @@ ImportReport import_library(BoardSite& site, int32_t lib_id, bool prune,
 
     // Archives are read before the board is locked for writing: reading them
     // may take a while, and callers' downloads write to the board meanwhile.
-    ImportReport report;
     std::map<std::string, FileTexts> new_texts;
     for (size_t i = 0; i < files.size(); ++i) {
         FolderFile& file = files[i];

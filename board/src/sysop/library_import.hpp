@@ -1,6 +1,7 @@
 #pragma once
 // A library stocked from its folder: every file in it gets a record, with its
-// title and description from the folder's FILES.BBS, else from the
+// title and description from the folder's FILES.BBS (in the board's code
+// page, or in UTF-8: sysop/files_bbs.hpp), else from the
 // FILE_ID.DIZ in the file when it is an archive. Importing again adds the new
 // files, brings changed sizes and dates up to date and reports the files that
 // went away, whose records go only when pruned.
@@ -27,6 +28,10 @@ struct ImportReport {
     std::vector<std::string> listed_absent;    // FILES.BBS entries without a file
     std::vector<std::string> cut_descriptions; // added with a description cut to fit
     std::vector<std::string> unread_archives;  // added without looking to their end
+    std::vector<std::string> utf8_lists;       // FILES.BBS read as UTF-8
+    // Added with characters of a UTF-8 list that the board's code page does
+    // not have, written as "?".
+    std::vector<std::string> unmapped_descriptions;
 };
 
 // Called after each file is looked at (its archive read when it is new),
