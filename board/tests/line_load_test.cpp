@@ -31,9 +31,9 @@ TEST_F(LineLoad, CallersSideBySideTakeHomeWhatEachTakesHomeAlone) {
             by_key = key;
         }
         const std::string& text = texts[i % texts.size()];
-        alone.push_back({login, password_of(login), text, pc_folder(login) / "alone", by_key});
+        alone.push_back({login, password_of(login), text, pc_folder(login) / "alone", by_key, {}});
         together.push_back(
-            {login, password_of(login), text, pc_folder(login) / "together", by_key});
+            {login, password_of(login), text, pc_folder(login) / "together", by_key, {}});
         std::filesystem::create_directories(alone.back().pc_folder);
         std::filesystem::create_directories(together.back().pc_folder);
     }
