@@ -96,7 +96,8 @@ class LineCourier : public Courier {
         std::unique_ptr<ProtocolRun> run;
         DownloadOutcome download;          // a download
         std::optional<JournalEntry> entry; // its journal entry, pending
-        ZmodemSendWatch watch;             // where its data is over
+        std::optional<ZmodemSendWatch> watch; // a download's: where its data is over
+        std::optional<ZmodemAskWatch> asks;   // and what the caller's side asks of sz
         std::optional<uint64_t> data_end;  // there, in what the link queued
         bool recorded_sent = false;
         SteadyTime started;
