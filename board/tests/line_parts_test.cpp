@@ -359,8 +359,7 @@ TEST(ZmodemSendWatch, AZeofOnlyEndsTheDataOnceAllOfTheFileWentOut) {
     const std::vector<Case> cases = {
         {"from the start", zbin32('\x0a', 0) + data + zbin32('\x0b', 7), true},
         {"from the start, then again from the middle",
-         zbin32('\x0a', 0) + data + zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7),
-         true},
+         zbin32('\x0a', 0) + data + zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), true},
         {"from the middle", zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), false},
         {"from past the end", zbin32('\x0a', 100) + "\x18kwxyz" + zbin32('\x0b', 100), false},
         {"from the end", zbin32('\x0a', 7) + "\x18kwxyz" + zbin32('\x0b', 7), false},
@@ -428,12 +427,37 @@ TEST(ZmodemAskWatch, SeesAZrposPastTheFilesEnd) {
         bool past;
     };
     const std::vector<Case> cases = {
-        {"hex, one past", "**\x18" "B0901010000" "abcd\r\x8a", true},
-        {"hex, at the end", "**\x18" "B0900010000" "abcd\r\x8a", false},
-        {"hex, -1", "**\x18" "B09ffffffff" "abcd\r\x8a", true},
-        {"hex, a ZACK past", "**\x18" "B03ffffffff" "abcd\r\x8a", false},
-        {"binary, escaped", std::string("*\x18" "A\x09\x18\x50\x01\0\0ab", 11), true},
-        {"binary with a 32-bit check", std::string("*\x18" "C\x09\0\0\0\x01" "abcd", 12), true},
+        {"hex, one past",
+         "**\x18"
+         "B0901010000"
+         "abcd\r\x8a",
+         true},
+        {"hex, at the end",
+         "**\x18"
+         "B0900010000"
+         "abcd\r\x8a",
+         false},
+        {"hex, -1",
+         "**\x18"
+         "B09ffffffff"
+         "abcd\r\x8a",
+         true},
+        {"hex, a ZACK past",
+         "**\x18"
+         "B03ffffffff"
+         "abcd\r\x8a",
+         false},
+        {"binary, escaped",
+         std::string("*\x18"
+                     "A\x09\x18\x50\x01\0\0ab",
+                     11),
+         true},
+        {"binary with a 32-bit check",
+         std::string("*\x18"
+                     "C\x09\0\0\0\x01"
+                     "abcd",
+                     12),
+         true},
     };
     for (const Case& c : cases) {
         for (size_t split : {size_t(1), c.stream.size() / 2}) {

@@ -141,6 +141,8 @@ void from_then_finish(ZmodemPeer& peer, uint32_t from) {
     if (peer.until(zm::eof)) {
         finish(peer);
     }
+    EXPECT_EQ(peer.data_seen(), 0u) << "nothing lies past the file's end";
+    EXPECT_LE(peer.data_from().value_or(0), small_size) << "nor is sent from there";
 }
 
 // Each lie during a tagged download of a paid file: whether the caller is
@@ -251,11 +253,13 @@ TEST_F(LyingZmodem, ADownloadIsChargedOnlyWhenAllOfItsFileWentOut) {
         auto dora = connect();
         ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
         ASSERT_TRUE(dora->wait_for("start your ZMODEM download now")) << dora->screen();
+        size_t mark = dora->screen_mark();
         {
             ZmodemPeer peer(*dora);
             lie.act(peer);
         }
         fall_quiet();
+        dora->look_again_from(mark);
         // Back at the board's words within the transfer's limit, and the
         // rest of the stream drained.
         ASSERT_TRUE(dora->answer("what became of each file? (y/n) ", "n")) << dora->screen();
@@ -265,8 +269,7 @@ TEST_F(LyingZmodem, ADownloadIsChargedOnlyWhenAllOfItsFileWentOut) {
         EXPECT_EQ(copies_recorded("dora"), copies + (lie.charged ? 1 : 0));
         EXPECT_EQ(last_download("dora"), lie.charged ? "done" : "undone");
         EXPECT_EQ(unsettled_downloads("dora"), 0u);
-        EXPECT_EQ(tags_of("dora").front().status,
-                  lie.charged ? KW_TAG_DOWNLOADED : KW_TAG_TAGGED);
+        EXPECT_EQ(tags_of("dora").front().status, lie.charged ? KW_TAG_DOWNLOADED : KW_TAG_TAGGED);
         expect_whole_database();
     }
 }
@@ -335,11 +338,13 @@ TEST_F(LyingZmodem, AnUploadIsTakenOnlyWholeAndOnlyAsTheCallersTagFile) {
         auto dora = logged_in("dora");
         ASSERT_TRUE(dora->answer("[Q]uit: ", "u")) << dora->screen();
         ASSERT_TRUE(dora->wait_for("start your ZMODEM upload now")) << dora->screen();
+        size_t mark = dora->screen_mark();
         {
             ZmodemPeer peer(*dora);
             lie.act(peer);
         }
         fall_quiet();
+        dora->look_again_from(mark);
         ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
         EXPECT_TRUE(dora->closed_by_board());
         EXPECT_EQ(tags_of("dora").front().id, lie.taken.value_or(100));

@@ -35,7 +35,13 @@ std::string escaped(std::string_view bytes) {
     std::string out;
     for (char c : bytes) {
         switch (static_cast<uint8_t>(c)) {
-        case 0x18: case 0x10: case 0x90: case 0x11: case 0x91: case 0x13: case 0x93:
+        case 0x18:
+        case 0x10:
+        case 0x90:
+        case 0x11:
+        case 0x91:
+        case 0x13:
+        case 0x93:
             out += zdle;
             out += static_cast<char>(c ^ 0x40);
             break;
@@ -103,6 +109,7 @@ std::optional<ZmodemPeer::Frame> ZmodemPeer::parse() {
             if (c == zdle) {
                 at_ = i + 1;
                 in_data_ = false;
+                data_seen_ += file_data_ ? f.data.size() : 0;
                 return cancelled();
             }
             if (!is_end(c)) {
@@ -168,6 +175,10 @@ std::optional<ZmodemPeer::Frame> ZmodemPeer::parse() {
             f.value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[1 + k])) << (8 * k);
         }
         in_data_ = f.type == zm::file || f.type == zm::data || f.type == 2 || f.type == 18;
+        file_data_ = f.type == zm::data;
+        if (file_data_) {
+            data_from_ = f.value;
+        }
         return f;
     }
     at_ = buffer_.size() - std::min<size_t>(cans, buffer_.size());
@@ -178,7 +189,7 @@ std::optional<ZmodemPeer::Frame> ZmodemPeer::next(std::chrono::milliseconds limi
     auto until = Clock::now() + limit;
     while (true) {
         if (std::optional<Frame> f = parse()) {
-            if (f->kind == Frame::Kind::subpacket) {
+            if (f->kind == Frame::Kind::subpacket && file_data_) {
                 data_seen_ += f->data.size();
             }
             return f;

@@ -15,8 +15,8 @@
 namespace board {
 
 namespace zm {
-constexpr uint8_t rqinit = 0, rinit = 1, ack = 3, file = 4, skip = 5, abort = 7, fin = 8,
-                  rpos = 9, data = 10, eof = 11, ferr = 12;
+constexpr uint8_t rqinit = 0, rinit = 1, ack = 3, file = 4, skip = 5, abort = 7, fin = 8, rpos = 9,
+                  data = 10, eof = 11, ferr = 12;
 // Ends of a data subpacket: the frame ends (e, w) or goes on (g, q).
 constexpr uint8_t crce = 'h', crcg = 'i', crcq = 'j', crcw = 'k';
 } // namespace zm
@@ -27,18 +27,20 @@ class ZmodemPeer {
 
     struct Frame {
         enum class Kind { header, subpacket, cancel } kind = Kind::header;
-        uint8_t type = 0;    // a header's
-        uint32_t value = 0;  // a header's position or flags, ZP0 first
-        std::string data;    // a subpacket's, its escapes undone
-        uint8_t end = 0;     // a subpacket's end
+        uint8_t type = 0;   // a header's
+        uint32_t value = 0; // a header's position or flags, ZP0 first
+        std::string data;   // a subpacket's, its escapes undone
+        uint8_t end = 0;    // a subpacket's end
     };
     // The board's next frame within `limit`; text between frames is passed.
     std::optional<Frame> next(std::chrono::milliseconds limit = std::chrono::seconds(15));
-    // Frames up to the next header of `type`, which it gives; the data of
-    // the subpackets passed on the way counted in data_seen().
+    // Frames up to the next header of `type`, which it gives. The file's
+    // data in the ZDATA subpackets read is counted in data_seen().
     std::optional<Frame> until(uint8_t type,
                                std::chrono::milliseconds limit = std::chrono::seconds(15));
     uint64_t data_seen() const { return data_seen_; }
+    // Where the latest ZDATA header said its data begins in the file.
+    std::optional<uint32_t> data_from() const { return data_from_; }
 
     void hex_header(uint8_t type, uint32_t value);
     void binary_header(uint8_t type, uint32_t value);
@@ -64,7 +66,9 @@ class ZmodemPeer {
     std::string buffer_;
     size_t at_ = 0;
     bool in_data_ = false;
+    bool file_data_ = false; // the subpackets are a ZDATA frame's
     uint64_t data_seen_ = 0;
+    std::optional<uint32_t> data_from_;
 };
 
 } // namespace board

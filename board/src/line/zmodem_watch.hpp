@@ -40,13 +40,13 @@ class ZmodemSendWatch {
     size_t check_size_ = 2;      // the frame's CRC: 2 bytes, or 4 after a ZBIN32 header
     bool frame_goes_on_ = false; // the subpacket being checked is not the frame's last
     uint8_t type_ = 0;
-    uint32_t position_ = 0; // the header's four position bytes
+    uint32_t position_ = 0;  // the header's four position bytes
     size_t header_read_ = 0; // of the header's type and position bytes
     uint8_t hex_digit_ = 0;
     uint64_t file_size_;
-    bool in_file_data_ = false; // the subpackets are a ZDATA frame's
-    uint64_t data_at_ = 0;      // the place in the file of the next data byte
-    uint64_t whole_to_ = 0;     // every byte before this has gone out
+    bool in_file_data_ = false;       // the subpackets are a ZDATA frame's
+    uint64_t data_at_ = 0;            // the place in the file of the next data byte
+    uint64_t whole_to_ = 0;           // every byte before this has gone out
     std::optional<size_t> header_at_; // where the header being read began
     bool eof_seen_ = false;
 };
