@@ -360,6 +360,10 @@ TEST(ZmodemSendWatch, AZeofOnlyEndsTheDataOnceAllOfTheFileWentOut) {
         {"from the start", zbin32('\x0a', 0) + data + zbin32('\x0b', 7), true},
         {"from the start, then again from the middle",
          zbin32('\x0a', 0) + data + zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), true},
+        {"up to the middle, again a part of it, then on from the middle",
+         zbin32('\x0a', 0) + "abcde\x18kwxyz" + zbin32('\x0a', 2) + "cd\x18kwxyz" +
+             zbin32('\x0a', 5) + "fg\x18kwxyz" + zbin32('\x0b', 7),
+         true},
         {"from the middle", zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), false},
         {"from past the end", zbin32('\x0a', 100) + "\x18kwxyz" + zbin32('\x0b', 100), false},
         {"from the end", zbin32('\x0a', 7) + "\x18kwxyz" + zbin32('\x0b', 7), false},

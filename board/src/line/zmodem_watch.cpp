@@ -1,5 +1,7 @@
 #include "line/zmodem_watch.hpp"
 
+#include <algorithm>
+
 namespace board {
 namespace {
 
@@ -53,7 +55,7 @@ void ZmodemSendWatch::header_read() {
 void ZmodemSendWatch::data_byte() {
     if (in_file_data_) {
         if (data_at_ <= whole_to_) {
-            whole_to_ = data_at_ + 1;
+            whole_to_ = std::max(whole_to_, data_at_ + 1);
         }
         ++data_at_;
     }
