@@ -496,6 +496,15 @@ bool LineCaller::flood(const std::string& bytes, std::chrono::milliseconds limit
     return closed_;
 }
 
+std::string LineCaller::take_arrived(std::chrono::milliseconds limit) {
+    if (read_up_to_ == screen_.size()) {
+        pump(limit);
+    }
+    std::string arrived = screen_.substr(read_up_to_);
+    read_up_to_ = screen_.size();
+    return arrived;
+}
+
 void LineCaller::nop() {
     telnet_iac(telnet_, TELNET_NOP);
 }

@@ -106,6 +106,15 @@ class LineCaller {
     bool flood(const std::string& bytes, std::chrono::milliseconds limit);
     // Telnet's no-operation, all that a silent socket sends.
     void nop();
+    // For a ZMODEM side of the test's own: what the board sent since the
+    // last look, read for up to `limit`, and the side's bytes, sent as they
+    // are (telnet doubles 255 on the way).
+    std::string take_arrived(std::chrono::milliseconds limit);
+    void send_as_is(std::string_view bytes) { say(bytes); }
+    // Where the screen is now, and waits that look again from there: for
+    // the board's words after a protocol that a side of the test's own read.
+    size_t screen_mark() const { return screen_.size(); }
+    void look_again_from(size_t mark) { read_up_to_ = std::min(mark, screen_.size()); }
 
     // The caller hangs up.
     void drop();

@@ -344,25 +344,31 @@ namespace board {
 namespace {
 
 // A sender's frames as sz sends them: a ZDATA header with a 32-bit check,
-// a data subpacket, the ZEOF header. The data holds what a ZEOF header
-// looks like once the receiver asked for control characters escaped.
+// a data subpacket of the file's 7 bytes, the ZEOF header at its end. The
+// data holds what a ZEOF header looks like once the receiver asked for
+// control characters escaped.
+std::string zbin32(char type, uint32_t position) {
+    std::string h = "*\x18"
+                    "C";
+    h += type;
+    for (int i = 0; i < 4; ++i) {
+        h += static_cast<char>((position >> (8 * i)) & 0xff);
+    }
+    return h + "abcd";
+}
+
 TEST(ZmodemSendWatch, FindsTheEndOfTheDataByTheFramingNeverInTheData) {
-    const std::string zdata = std::string("*\x18"
-                                          "C\x0a\0\0\0\0abcd",
-                                          12);
     const std::string data = "*\x18"
                              "C\x0bxyz\x18X"
                              "\x18kwxyz";
-    const std::string zeof = std::string("*\x18"
-                                         "C\x0b\0\0\x01\0abcd",
-                                         12);
+    const std::string zeof = zbin32('\x0b', 7);
     const std::string zrqinit = "rz\r**\x18"
                                 "B00000000000000\r\x8a\x11";
-    const std::string stream = zrqinit + zdata + data + zeof;
+    const std::string stream = zrqinit + zbin32('\x0a', 0) + data + zeof;
     const size_t eof_at = stream.size() - zeof.size();
     for (size_t split : {size_t(0), stream.size() - zeof.size() + 1, stream.size() - 3}) {
         SCOPED_TRACE(split);
-        ZmodemSendWatch watch;
+        ZmodemSendWatch watch(7);
         std::string_view first = std::string_view(stream).substr(0, split);
         std::string_view rest = std::string_view(stream).substr(split);
         std::optional<size_t> in_first = watch.end_of_data(first);
@@ -375,8 +381,37 @@ TEST(ZmodemSendWatch, FindsTheEndOfTheDataByTheFramingNeverInTheData) {
             EXPECT_EQ(in_rest, 0u) << "it began before";
         }
     }
-    ZmodemSendWatch watch;
-    EXPECT_EQ(watch.end_of_data(zrqinit + zdata + data), std::nullopt);
+    ZmodemSendWatch watch(7);
+    EXPECT_EQ(watch.end_of_data(zrqinit + zbin32('\x0a', 0) + data), std::nullopt);
+}
+
+// The receiver chooses where sz sends from: a ZEOF is the end of the data
+// only at the file's end, once every byte of it went out.
+TEST(ZmodemSendWatch, AZeofOnlyEndsTheDataOnceAllOfTheFileWentOut) {
+    const std::string data = "abcdefg\x18kwxyz"; // 7 bytes, then the frame's end
+    struct Case {
+        std::string what;
+        std::string stream;
+        bool over;
+    };
+    const std::vector<Case> cases = {
+        {"from the start", zbin32('\x0a', 0) + data + zbin32('\x0b', 7), true},
+        {"from the start, then again from the middle",
+         zbin32('\x0a', 0) + data + zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), true},
+        {"up to the middle, again a part of it, then on from the middle",
+         zbin32('\x0a', 0) + "abcde\x18kwxyz" + zbin32('\x0a', 2) + "cd\x18kwxyz" +
+             zbin32('\x0a', 5) + "fg\x18kwxyz" + zbin32('\x0b', 7),
+         true},
+        {"from the middle", zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), false},
+        {"from past the end", zbin32('\x0a', 100) + "\x18kwxyz" + zbin32('\x0b', 100), false},
+        {"from the end", zbin32('\x0a', 7) + "\x18kwxyz" + zbin32('\x0b', 7), false},
+        {"no data, a ZEOF at the end", zbin32('\x0b', 7), false},
+        {"all of it, a ZEOF elsewhere", zbin32('\x0a', 0) + data + zbin32('\x0b', 9), false},
+    };
+    for (const Case& c : cases) {
+        ZmodemSendWatch watch(7);
+        EXPECT_EQ(watch.end_of_data(c.stream).has_value(), c.over) << c.what;
+    }
 }
 
 } // namespace
@@ -423,6 +458,57 @@ TEST(TelnetLink, TalliesWhatTheSocketTookWithTheEscapingOfByte255) {
     }
     EXPECT_EQ(read, link.tally().queued);
     ::close(caller);
+}
+
+// A ZRPOS past the file's end is seen in hex and binary headers, escaped or
+// split across reads; one at the end, or another header, is not.
+TEST(ZmodemAskWatch, SeesAZrposPastTheFilesEnd) {
+    struct Case {
+        std::string what;
+        std::string stream;
+        bool past;
+    };
+    const std::vector<Case> cases = {
+        {"hex, one past",
+         "**\x18"
+         "B0901010000"
+         "abcd\r\x8a",
+         true},
+        {"hex, at the end",
+         "**\x18"
+         "B0900010000"
+         "abcd\r\x8a",
+         false},
+        {"hex, -1",
+         "**\x18"
+         "B09ffffffff"
+         "abcd\r\x8a",
+         true},
+        {"hex, a ZACK past",
+         "**\x18"
+         "B03ffffffff"
+         "abcd\r\x8a",
+         false},
+        {"binary, escaped",
+         std::string("*\x18"
+                     "A\x09\x18\x50\x01\0\0ab",
+                     11),
+         true},
+        {"binary with a 32-bit check",
+         std::string("*\x18"
+                     "C\x09\0\0\0\x01"
+                     "abcd",
+                     12),
+         true},
+    };
+    for (const Case& c : cases) {
+        for (size_t split : {size_t(1), c.stream.size() / 2}) {
+            ZmodemAskWatch watch(256);
+            bool first = watch.asks_past_end(std::string_view(c.stream).substr(0, split));
+            bool rest = watch.asks_past_end(std::string_view(c.stream).substr(split));
+            EXPECT_EQ(first || rest, c.past) << c.what << ", split at " << split;
+        }
+    }
 }
 
 } // namespace

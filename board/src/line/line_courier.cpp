@@ -174,6 +174,10 @@ bool LineCourier::caller_sent(std::string_view bytes, SteadyTime now) {
     }
     transfer_->heard = now;
     transfer_->caller_cancelled = transfer_->caller_cancelled || ends_stream(bytes);
+    if (transfer_->asks && transfer_->asks->asks_past_end(bytes)) {
+        stop("your side asked for the file from past its end");
+        return true;
+    }
     run->feed(bytes);
     if (transfer_->job.kind == Job::Kind::upload &&
         run->bytes_fed() > upload_byte_limit(tag_file_limit)) {
@@ -238,8 +242,8 @@ void LineCourier::stop(const std::string& why) {
 
 void LineCourier::relay(const std::string& output) {
     std::optional<size_t> end;
-    if (transfer_->job.kind == Job::Kind::download && !transfer_->data_end) {
-        end = transfer_->watch.end_of_data(output);
+    if (transfer_->watch && !transfer_->data_end) {
+        end = transfer_->watch->end_of_data(output);
     }
     if (!end) {
         link_.send(output);
@@ -335,12 +339,20 @@ void LineCourier::start_download(SteadyTime now) {
 
 void LineCourier::copied(SteadyTime now) {
     std::unique_ptr<TransferCopy> copy = std::move(transfer_->copying);
+    std::error_code error;
     try {
         copy->finish();
     } catch (const BoardError& e) {
         settle(e.what());
         return;
     }
+    uintmax_t size = std::filesystem::file_size(transfer_->folder / transfer_->sending, error);
+    if (error) {
+        settle("the board cannot read its copy: " + error.message());
+        return;
+    }
+    transfer_->watch.emplace(size);
+    transfer_->asks.emplace(size);
     dialogue_.sending(transfer_->sending);
     run_program(settings_.send_program, {"-b", "-q", "--", transfer_->sending}, now);
 }
@@ -401,7 +413,9 @@ void LineCourier::settle(const std::string& why) {
 void LineCourier::settle_download(const std::string& why) {
     Transfer& t = *transfer_;
     if (t.entry) {
-        if (why.empty() || data_out()) {
+        // A side that skipped the file, or asked for it from past its start,
+        // has not had all of it, however sz ended.
+        if (t.data_end && (why.empty() || data_out())) {
             // Delivered: the caller's side has the file's data, whatever it
             // answered after it.
             t.download.kind = DownloadOutcome::Kind::sent;
@@ -419,7 +433,7 @@ void LineCourier::settle_download(const std::string& why) {
             }
         } else {
             t.download.kind = DownloadOutcome::Kind::not_delivered;
-            t.download.error = why;
+            t.download.error = why.empty() ? "your side did not take all of it" : why;
             try {
                 ShorterLockWait wait(site_.database(), short_lock_wait);
                 site_.journal().undo(*t.entry);

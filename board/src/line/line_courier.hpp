@@ -94,10 +94,11 @@ class LineCourier : public Courier {
         std::unique_ptr<TransferCopy> copying; // a download's copy, while it is made
         std::string sending;                   // its name
         std::unique_ptr<ProtocolRun> run;
-        DownloadOutcome download;          // a download
-        std::optional<JournalEntry> entry; // its journal entry, pending
-        ZmodemSendWatch watch;             // where its data is over
-        std::optional<uint64_t> data_end;  // there, in what the link queued
+        DownloadOutcome download;             // a download
+        std::optional<JournalEntry> entry;    // its journal entry, pending
+        std::optional<ZmodemSendWatch> watch; // a download's: where its data is over
+        std::optional<ZmodemAskWatch> asks;   // and what the caller's side asks of sz
+        std::optional<uint64_t> data_end;     // there, in what the link queued
         bool recorded_sent = false;
         SteadyTime started;
         SteadyTime heard{}; // the caller's side's last bytes

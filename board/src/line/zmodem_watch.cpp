@@ -1,5 +1,7 @@
 #include "line/zmodem_watch.hpp"
 
+#include <algorithm>
+
 namespace board {
 namespace {
 
@@ -11,6 +13,7 @@ constexpr uint8_t zbin32 = 'C';
 // Frame types a sender sends with data subpackets behind them.
 constexpr uint8_t zsinit = 2, zfile = 4, zdata = 10, zcommand = 18;
 constexpr uint8_t zeof = 11;
+constexpr uint8_t zrpos = 9;
 // A subpacket's ends: the frame ends (ZCRCE, ZCRCW) or goes on (ZCRCG, ZCRCQ).
 constexpr uint8_t zcrce = 'h', zcrcg = 'i', zcrcq = 'j', zcrcw = 'k';
 // A header's type, its four flag or position bytes, before its check.
@@ -28,12 +31,34 @@ int hex_value(uint8_t c) {
 
 } // namespace
 
-void ZmodemSendWatch::header_read(uint8_t type) {
-    if (type == zeof) {
+void ZmodemSendWatch::header_byte(uint8_t b) {
+    // The type, then the position, its lowest byte first; the check is not kept.
+    if (header_read_ == 0) {
+        type_ = b;
+        position_ = 0;
+    } else if (header_read_ < header_bytes) {
+        position_ |= static_cast<uint32_t>(b) << (8 * (header_read_ - 1));
+    }
+    ++header_read_;
+}
+
+void ZmodemSendWatch::header_read() {
+    if (type_ == zeof && position_ == file_size_ && whole_to_ >= file_size_) {
         eof_seen_ = true;
     }
-    bool data_follows = type == zsinit || type == zfile || type == zdata || type == zcommand;
+    in_file_data_ = type_ == zdata;
+    data_at_ = position_;
+    bool data_follows = type_ == zsinit || type_ == zfile || type_ == zdata || type_ == zcommand;
     state_ = data_follows ? State::data : State::text;
+}
+
+void ZmodemSendWatch::data_byte() {
+    if (in_file_data_) {
+        if (data_at_ <= whole_to_) {
+            whole_to_ = std::max(whole_to_, data_at_ + 1);
+        }
+        ++data_at_;
+    }
 }
 
 void ZmodemSendWatch::subpacket_ended(uint8_t end) {
@@ -65,13 +90,13 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
                 state_ = State::header;
                 check_size_ = c == zbin32 ? 4 : 2;
                 left_ = header_bytes + check_size_;
-                type_read_ = false;
+                header_read_ = 0;
                 escaped_ = false;
             } else if (c == zhex) {
                 state_ = State::hex_header;
                 check_size_ = 2;
                 left_ = 2 * (header_bytes + 2);
-                type_read_ = false;
+                header_read_ = 0;
             } else {
                 state_ = State::text;
             }
@@ -81,13 +106,10 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
                 escaped_ = true;
                 break;
             }
-            if (!type_read_) {
-                type_ = escaped_ ? c ^ 0x40 : c;
-                type_read_ = true;
-            }
+            header_byte(static_cast<uint8_t>(escaped_ ? c ^ 0x40 : c));
             escaped_ = false;
             if (--left_ == 0) {
-                header_read(type_);
+                header_read();
             }
             break;
         case State::hex_header: {
@@ -97,19 +119,21 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
                 break;
             }
             --left_;
-            if (left_ == 2 * (header_bytes + 2) - 1) {
+            if ((left_ % 2) == 1) {
                 hex_digit_ = static_cast<uint8_t>(value);
-            } else if (left_ == 2 * (header_bytes + 2) - 2) {
-                type_ = static_cast<uint8_t>(hex_digit_ * 16 + value);
+            } else {
+                header_byte(static_cast<uint8_t>(hex_digit_ * 16 + value));
             }
             if (left_ == 0) {
-                header_read(type_);
+                header_read();
             }
             break;
         }
         case State::data:
             if (c == zdle) {
                 state_ = State::data_escape;
+            } else {
+                data_byte();
             }
             break;
         case State::data_escape:
@@ -118,6 +142,9 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
             } else {
                 // An escaped data byte; a run of CANs is the sender's cancel.
                 state_ = c == zdle ? State::text : State::data;
+                if (c != zdle) {
+                    data_byte();
+                }
             }
             break;
         case State::check:
@@ -144,6 +171,66 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
         header_at_.reset();
     }
     return found;
+}
+
+bool ZmodemAskWatch::asks_past_end(std::string_view bytes) {
+    for (char byte : bytes) {
+        const auto c = static_cast<uint8_t>(byte);
+        switch (state_) {
+        case State::text:
+            state_ = c == zpad ? State::pad : State::text;
+            break;
+        case State::pad:
+            state_ = c == zpad ? State::pad : c == zdle ? State::pad_escape : State::text;
+            break;
+        case State::pad_escape:
+            hex_ = c == zhex;
+            state_ = c == zbin || c == zbin32 ? State::header
+                     : hex_                   ? State::hex_header
+                                              : State::text;
+            read_ = 0;
+            escaped_ = false;
+            high_digit_ = true;
+            position_ = 0;
+            break;
+        case State::header:
+        case State::hex_header: {
+            uint8_t b = 0;
+            if (hex_) {
+                int value = hex_value(c);
+                if (value < 0) {
+                    state_ = State::text;
+                    break;
+                }
+                high_digit_ = !high_digit_;
+                if (!high_digit_) {
+                    hex_digit_ = static_cast<uint8_t>(value);
+                    break;
+                }
+                b = static_cast<uint8_t>(hex_digit_ * 16 + value);
+            } else if (!escaped_ && c == zdle) {
+                escaped_ = true;
+                break;
+            } else {
+                b = escaped_ ? c ^ 0x40 : c;
+                escaped_ = false;
+            }
+            if (read_ == 0) {
+                type_ = b;
+            } else {
+                position_ |= static_cast<uint32_t>(b) << (8 * (read_ - 1));
+            }
+            if (++read_ == header_bytes) {
+                state_ = State::text;
+                if (type_ == zrpos && position_ > file_size_) {
+                    return true;
+                }
+            }
+            break;
+        }
+        }
+    }
+    return false;
 }
 
 } // namespace board

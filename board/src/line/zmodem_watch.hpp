@@ -5,7 +5,10 @@
 // all of the file's data went out, however the caller's side answers after
 // it (the leech rule). Headers are told from data by the protocol's framing,
 // escapes decoded, so that no data byte, whatever escapes the caller's side
-// asked for, passes for a header.
+// asked for, passes for a header. The caller's side chooses where sz sends
+// from (ZRPOS), past the file's end too, or skips the file: only a ZEOF at the
+// file's end after data subpackets that held every byte of it from the first
+// on is the end of its data.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +19,8 @@ namespace board {
 
 class ZmodemSendWatch {
   public:
+    explicit ZmodemSendWatch(uint64_t file_size) : file_size_(file_size) {}
+
     // Looks at the sender's next bytes: where in them the ZEOF header
     // begins (0 when it began in bytes looked at before), once one is read.
     std::optional<size_t> end_of_data(std::string_view bytes);
@@ -23,7 +28,9 @@ class ZmodemSendWatch {
   private:
     enum class State { text, pad, pad_escape, header, hex_header, data, data_escape, check };
 
-    void header_read(uint8_t type);
+    void header_byte(uint8_t b);
+    void header_read();
+    void data_byte();
     // The frame's end, or the next subpacket, after a subpacket's check.
     void subpacket_ended(uint8_t end);
 
@@ -32,11 +39,40 @@ class ZmodemSendWatch {
     size_t left_ = 0;            // bytes of the header or the check still to come
     size_t check_size_ = 2;      // the frame's CRC: 2 bytes, or 4 after a ZBIN32 header
     bool frame_goes_on_ = false; // the subpacket being checked is not the frame's last
-    bool type_read_ = false;
     uint8_t type_ = 0;
+    uint32_t position_ = 0;  // the header's four position bytes
+    size_t header_read_ = 0; // of the header's type and position bytes
     uint8_t hex_digit_ = 0;
+    uint64_t file_size_;
+    bool in_file_data_ = false;       // the subpackets are a ZDATA frame's
+    uint64_t data_at_ = 0;            // the place in the file of the next data byte
+    uint64_t whole_to_ = 0;           // every byte before this has gone out
     std::optional<size_t> header_at_; // where the header being read began
     bool eof_seen_ = false;
+};
+
+// What a caller's ZMODEM receiver asks of the board's sz: a ZRPOS past the
+// file's end, which sz would answer with what lies beyond it in its memory,
+// is never passed on.
+class ZmodemAskWatch {
+  public:
+    explicit ZmodemAskWatch(uint64_t file_size) : file_size_(file_size) {}
+
+    // True once the receiver's bytes so far hold a ZRPOS past the file's end.
+    bool asks_past_end(std::string_view bytes);
+
+  private:
+    enum class State { text, pad, pad_escape, header, hex_header };
+
+    State state_ = State::text;
+    bool escaped_ = false;
+    bool hex_ = false;
+    size_t read_ = 0; // of the header's type and position bytes
+    uint8_t hex_digit_ = 0;
+    bool high_digit_ = true;
+    uint8_t type_ = 0;
+    uint32_t position_ = 0;
+    uint64_t file_size_;
 };
 
 } // namespace board
