@@ -386,7 +386,9 @@ TEST(ZmodemSendWatch, FindsTheEndOfTheDataByTheFramingNeverInTheData) {
 }
 
 // The receiver chooses where sz sends from: a ZEOF is the end of the data
-// only at the file's end, once every byte of it went out.
+// only at the file's end, once every byte from where the call's data began
+// went out (all of the file, or the rest of it for a receiver that holds its
+// first part), and one at least.
 TEST(ZmodemSendWatch, AZeofOnlyEndsTheDataOnceAllOfTheFileWentOut) {
     const std::string data = "abcdefg\x18kwxyz"; // 7 bytes, then the frame's end
     struct Case {
@@ -402,7 +404,11 @@ TEST(ZmodemSendWatch, AZeofOnlyEndsTheDataOnceAllOfTheFileWentOut) {
          zbin32('\x0a', 0) + "abcde\x18kwxyz" + zbin32('\x0a', 2) + "cd\x18kwxyz" +
              zbin32('\x0a', 5) + "fg\x18kwxyz" + zbin32('\x0b', 7),
          true},
-        {"from the middle", zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7), false},
+        {"the rest, from the middle", zbin32('\x0a', 3) + "defg\x18kwxyz" + zbin32('\x0b', 7),
+         true},
+        {"the rest with a gap in it",
+         zbin32('\x0a', 3) + "de\x18kwxyz" + zbin32('\x0a', 6) + "g\x18kwxyz" + zbin32('\x0b', 7),
+         false},
         {"from past the end", zbin32('\x0a', 100) + "\x18kwxyz" + zbin32('\x0b', 100), false},
         {"from the end", zbin32('\x0a', 7) + "\x18kwxyz" + zbin32('\x0b', 7), false},
         {"no data, a ZEOF at the end", zbin32('\x0b', 7), false},

@@ -126,6 +126,19 @@ void honest(ZmodemPeer& peer, uint32_t buffer) {
     finish(peer);
 }
 
+// A receiver that holds the file's first part from a broken-off call asks
+// for the rest.
+void resumed(ZmodemPeer& peer, uint32_t from) {
+    ASSERT_NO_FATAL_FAILURE(ready(peer));
+    ASSERT_NO_FATAL_FAILURE(ask_from(peer, from));
+    uint32_t at = from;
+    std::optional<Frame> f;
+    while ((f = take_data(peer, at)) && !(f->kind == Frame::Kind::header && f->type == zm::eof)) {
+    }
+    ASSERT_TRUE(f) << "no ZEOF";
+    finish(peer);
+}
+
 // Takes half the file, then does `lie`.
 void half_then(ZmodemPeer& peer, const std::function<void(ZmodemPeer&)>& lie) {
     ASSERT_NO_FATAL_FAILURE(ready(peer));
@@ -166,6 +179,8 @@ TEST_F(LyingZmodem, ADownloadIsChargedOnlyWhenAllOfItsFileWentOut) {
         {"ZRPOS past the file's end", [](ZmodemPeer& p) { from_then_finish(p, small_size + 1000); },
          false},
         {"ZRPOS at the file's end", [](ZmodemPeer& p) { from_then_finish(p, small_size); }, false},
+        {"the rest of a download broken off before",
+         [](ZmodemPeer& p) { resumed(p, small_size / 2); }, true},
         {"ZRPOS of -1", [](ZmodemPeer& p) { from_then_finish(p, 0xffff'ffff); }, false},
         {"ZSKIP",
          [](ZmodemPeer& p) {

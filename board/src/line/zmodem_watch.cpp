@@ -43,17 +43,25 @@ void ZmodemSendWatch::header_byte(uint8_t b) {
 }
 
 void ZmodemSendWatch::header_read() {
-    if (type_ == zeof && position_ == file_size_ && whole_to_ >= file_size_) {
+    if (type_ == zeof && position_ == file_size_ && whole_to_ >= file_size_ &&
+        (data_sent_ || file_size_ == 0)) {
         eof_seen_ = true;
     }
     in_file_data_ = type_ == zdata;
     data_at_ = position_;
+    // A receiver holding the file's first part from a broken-off call asks for
+    // the rest: the data is whole from where this call's first began.
+    if (in_file_data_ && !data_begun_) {
+        data_begun_ = true;
+        whole_to_ = position_;
+    }
     bool data_follows = type_ == zsinit || type_ == zfile || type_ == zdata || type_ == zcommand;
     state_ = data_follows ? State::data : State::text;
 }
 
 void ZmodemSendWatch::data_byte() {
     if (in_file_data_) {
+        data_sent_ = true;
         if (data_at_ <= whole_to_) {
             whole_to_ = std::max(whole_to_, data_at_ + 1);
         }

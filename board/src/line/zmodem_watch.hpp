@@ -7,8 +7,10 @@
 // escapes decoded, so that no data byte, whatever escapes the caller's side
 // asked for, passes for a header. The caller's side chooses where sz sends
 // from (ZRPOS), past the file's end too, or skips the file: only a ZEOF at the
-// file's end after data subpackets that held every byte of it from the first
-// on is the end of its data.
+// file's end after data subpackets that held every byte of it from where the
+// call's data began (the whole file, or the rest that a receiver holding the
+// first part from a broken-off call asked for), a byte at least, is the end of
+// its data.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +48,9 @@ class ZmodemSendWatch {
     uint64_t file_size_;
     bool in_file_data_ = false;       // the subpackets are a ZDATA frame's
     uint64_t data_at_ = 0;            // the place in the file of the next data byte
-    uint64_t whole_to_ = 0;           // every byte before this has gone out
+    bool data_begun_ = false;         // a ZDATA frame came
+    bool data_sent_ = false;          // and a byte of the file in it
+    uint64_t whole_to_ = 0;           // every byte from the first ZDATA's place to this went out
     std::optional<size_t> header_at_; // where the header being read began
     bool eof_seen_ = false;
 };
