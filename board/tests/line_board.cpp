@@ -88,4 +88,19 @@ size_t LineBoard::unsettled_downloads(const std::string& login) {
     return site.journal().unsettled(site.callers().find(login)->id).size();
 }
 
+FileRow LineBoard::paid_file(size_t bytes, const std::string& besides) {
+    FileRow f = file_where(std::string(open_library) + " AND Price > 0" + besides);
+    if (bytes > 0) {
+        std::string data(bytes, '\0');
+        for (size_t i = 0; i < bytes; ++i) {
+            data[i] = static_cast<char>((i * 7919) % 251);
+        }
+        std::ofstream(on_disk(f), std::ios::binary | std::ios::trunc) << data;
+        sql("UPDATE File SET Size = " + std::to_string(bytes) +
+            " WHERE ID = " + std::to_string(f.id));
+        f.size = static_cast<int32_t>(bytes);
+    }
+    return f;
+}
+
 } // namespace board

@@ -42,6 +42,10 @@ class LineBoard : public KwboardRuns {
                                      const std::vector<int32_t>& more = {});
     // Downloads of the caller's still pending or charged in the journal.
     size_t unsettled_downloads(const std::string& login);
+    // A paid file of an open library (one that also meets `besides`, an SQL
+    // condition's rest), made as large as given unless 0, so that its data
+    // takes many reads of the caller's and outlasts what the sockets buffer.
+    FileRow paid_file(size_t bytes = 0, const std::string& besides = "");
 
     std::optional<ServedBoard> server;
     uint16_t port = 0;

@@ -23,23 +23,6 @@ constexpr std::string_view upload_start = "**\x18"
 
 class LineTransfers : public LineBoard {
   protected:
-    // A paid file made as large as given, so that its data takes many reads
-    // of the caller's and outlasts what the sockets buffer.
-    FileRow paid_file(size_t bytes = 0) {
-        FileRow f = file_where(std::string(open_library) + " AND Price > 0");
-        if (bytes > 0) {
-            std::string data(bytes, '\0');
-            for (size_t i = 0; i < bytes; ++i) {
-                data[i] = static_cast<char>((i * 7919) % 251);
-            }
-            std::ofstream(on_disk(f), std::ios::binary | std::ios::trunc) << data;
-            sql("UPDATE File SET Size = " + std::to_string(bytes) +
-                " WHERE ID = " + std::to_string(f.id));
-            f.size = static_cast<int32_t>(bytes);
-        }
-        return f;
-    }
-
     // The states of the caller's downloads in the journal, oldest first.
     std::vector<std::string> journal_of(const std::string& login) {
         BoardSite site = open_site();

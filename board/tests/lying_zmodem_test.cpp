@@ -30,21 +30,9 @@ class LyingZmodem : public LineBoard {
   protected:
     void SetUp() override {
         add_line_caller("dora");
-        small = paid_file(small_size, "");
+        small = paid_file(small_size);
         large = paid_file(large_size, " AND ID <> " + std::to_string(small.id));
         serve({"--transfer-limit", "20"});
-    }
-
-    FileRow paid_file(size_t bytes, const std::string& besides) {
-        FileRow f = file_where(std::string(open_library) + " AND Price > 0" + besides);
-        std::string data(bytes, '\0');
-        for (size_t i = 0; i < bytes; ++i) {
-            data[i] = static_cast<char>((i * 7919) % 251);
-        }
-        std::ofstream(on_disk(f), std::ios::binary | std::ios::trunc) << data;
-        sql("UPDATE File SET Size = " + std::to_string(bytes) +
-            " WHERE ID = " + std::to_string(f.id));
-        return f;
     }
 
     // The state of the caller's last download in the journal.
@@ -72,6 +60,18 @@ class LyingZmodem : public LineBoard {
 // as the rest of its stream.
 void fall_quiet() {
     std::this_thread::sleep_for(2500ms);
+}
+
+// The caller's side of one transfer played by `act`, then the board's words
+// read again from where it began.
+void play(LineCaller& caller, const std::function<void(ZmodemPeer&)>& act) {
+    size_t mark = caller.screen_mark();
+    {
+        ZmodemPeer peer(caller);
+        act(peer);
+    }
+    fall_quiet();
+    caller.look_again_from(mark);
 }
 
 // Data subpackets up to the frame's end or the next header, the ones that
@@ -268,13 +268,7 @@ TEST_F(LyingZmodem, ADownloadIsChargedOnlyWhenAllOfItsFileWentOut) {
         auto dora = connect();
         ASSERT_TRUE(dora->log_in("dora", password_of("dora")));
         ASSERT_TRUE(dora->wait_for("start your ZMODEM download now")) << dora->screen();
-        size_t mark = dora->screen_mark();
-        {
-            ZmodemPeer peer(*dora);
-            lie.act(peer);
-        }
-        fall_quiet();
-        dora->look_again_from(mark);
+        play(*dora, lie.act);
         // Back at the board's words within the transfer's limit, and the
         // rest of the stream drained.
         ASSERT_TRUE(dora->answer("what became of each file? (y/n) ", "n")) << dora->screen();
@@ -353,13 +347,7 @@ TEST_F(LyingZmodem, AnUploadIsTakenOnlyWholeAndOnlyAsTheCallersTagFile) {
         auto dora = logged_in("dora");
         ASSERT_TRUE(dora->answer("[Q]uit: ", "u")) << dora->screen();
         ASSERT_TRUE(dora->wait_for("start your ZMODEM upload now")) << dora->screen();
-        size_t mark = dora->screen_mark();
-        {
-            ZmodemPeer peer(*dora);
-            lie.act(peer);
-        }
-        fall_quiet();
-        dora->look_again_from(mark);
+        play(*dora, lie.act);
         ASSERT_TRUE(dora->answer("[Q]uit: ", "q")) << dora->screen();
         EXPECT_TRUE(dora->closed_by_board());
         EXPECT_EQ(tags_of("dora").front().id, lie.taken.value_or(100));
