@@ -413,7 +413,7 @@ void LineCourier::settle(const std::string& why) {
 void LineCourier::settle_download(const std::string& why) {
     Transfer& t = *transfer_;
     if (t.entry) {
-        // A side that skipped the file, or asked for it from past its start,
+        // A side that skipped the file, or asked for it from its end,
         // has not had all of it, however sz ended.
         if (t.data_end && (why.empty() || data_out())) {
             // Delivered: the caller's side has the file's data, whatever it

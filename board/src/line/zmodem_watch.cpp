@@ -31,32 +31,84 @@ int hex_value(uint8_t c) {
 
 } // namespace
 
-void ZmodemSendWatch::header_byte(uint8_t b) {
-    // The type, then the position, its lowest byte first; the check is not kept.
-    if (header_read_ == 0) {
+bool ZmodemHeaderReader::take(uint8_t c) {
+    switch (state_) {
+    case State::text:
+        state_ = c == zpad ? State::pad : State::text;
+        return false;
+    case State::pad:
+        state_ = c == zpad ? State::pad : c == zdle ? State::pad_escape : State::text;
+        return false;
+    case State::pad_escape:
+        read_ = 0;
+        escaped_ = false;
+        check_size_ = c == zbin32 ? 4 : 2;
+        if (c == zbin || c == zbin32) {
+            state_ = State::binary;
+            left_ = header_bytes + check_size_;
+        } else if (c == zhex) {
+            state_ = State::hex;
+            left_ = 2 * (header_bytes + check_size_);
+        } else {
+            state_ = State::text;
+        }
+        return false;
+    case State::binary:
+        if (!escaped_ && c == zdle) {
+            escaped_ = true;
+            return false;
+        }
+        header_byte(static_cast<uint8_t>(escaped_ ? c ^ 0x40 : c));
+        escaped_ = false;
+        break;
+    case State::hex: {
+        int value = hex_value(c);
+        if (value < 0) {
+            state_ = State::text;
+            return false;
+        }
+        if (left_ % 2 == 0) {
+            hex_digit_ = static_cast<uint8_t>(value);
+        } else {
+            header_byte(static_cast<uint8_t>(hex_digit_ * 16 + value));
+        }
+        break;
+    }
+    }
+    if (--left_ > 0) {
+        return false;
+    }
+    state_ = State::text;
+    return true;
+}
+
+void ZmodemHeaderReader::header_byte(uint8_t b) {
+    if (read_ == 0) {
         type_ = b;
         position_ = 0;
-    } else if (header_read_ < header_bytes) {
-        position_ |= static_cast<uint32_t>(b) << (8 * (header_read_ - 1));
+    } else if (read_ < header_bytes) {
+        position_ |= static_cast<uint32_t>(b) << (8 * (read_ - 1));
     }
-    ++header_read_;
+    ++read_;
 }
 
 void ZmodemSendWatch::header_read() {
-    if (type_ == zeof && position_ == file_size_ && whole_to_ >= file_size_ &&
+    const uint8_t type = headers_.type();
+    const uint32_t position = headers_.position();
+    if (type == zeof && position == file_size_ && whole_to_ >= file_size_ &&
         (data_sent_ || file_size_ == 0)) {
         eof_seen_ = true;
     }
-    in_file_data_ = type_ == zdata;
-    data_at_ = position_;
+    in_file_data_ = type == zdata;
+    data_at_ = position;
     // A receiver holding the file's first part from a broken-off call asks for
     // the rest: the data is whole from where this call's first began.
     if (in_file_data_ && !data_begun_) {
         data_begun_ = true;
-        whole_to_ = position_;
+        whole_to_ = position;
     }
-    bool data_follows = type_ == zsinit || type_ == zfile || type_ == zdata || type_ == zcommand;
-    state_ = data_follows ? State::data : State::text;
+    bool data_follows = type == zsinit || type == zfile || type == zdata || type == zcommand;
+    state_ = data_follows ? State::data : State::headers;
 }
 
 void ZmodemSendWatch::data_byte() {
@@ -72,7 +124,7 @@ void ZmodemSendWatch::data_byte() {
 void ZmodemSendWatch::subpacket_ended(uint8_t end) {
     frame_goes_on_ = end == zcrcg || end == zcrcq;
     state_ = State::check;
-    left_ = check_size_;
+    left_ = headers_.check_size();
     escaped_ = false;
 }
 
@@ -84,59 +136,13 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size() && !found; ++i) {
         const auto c = static_cast<uint8_t>(bytes[i]);
         switch (state_) {
-        case State::text:
-            if (c == zpad) {
-                state_ = State::pad;
+        case State::headers:
+            if (headers_.take(c)) {
+                header_read();
+            } else if (headers_.reading() && !header_at_) {
                 header_at_ = i;
             }
             break;
-        case State::pad:
-            state_ = c == zpad ? State::pad : c == zdle ? State::pad_escape : State::text;
-            break;
-        case State::pad_escape:
-            if (c == zbin || c == zbin32) {
-                state_ = State::header;
-                check_size_ = c == zbin32 ? 4 : 2;
-                left_ = header_bytes + check_size_;
-                header_read_ = 0;
-                escaped_ = false;
-            } else if (c == zhex) {
-                state_ = State::hex_header;
-                check_size_ = 2;
-                left_ = 2 * (header_bytes + 2);
-                header_read_ = 0;
-            } else {
-                state_ = State::text;
-            }
-            break;
-        case State::header:
-            if (!escaped_ && c == zdle) {
-                escaped_ = true;
-                break;
-            }
-            header_byte(static_cast<uint8_t>(escaped_ ? c ^ 0x40 : c));
-            escaped_ = false;
-            if (--left_ == 0) {
-                header_read();
-            }
-            break;
-        case State::hex_header: {
-            int value = hex_value(c);
-            if (value < 0) {
-                state_ = State::text;
-                break;
-            }
-            --left_;
-            if ((left_ % 2) == 1) {
-                hex_digit_ = static_cast<uint8_t>(value);
-            } else {
-                header_byte(static_cast<uint8_t>(hex_digit_ * 16 + value));
-            }
-            if (left_ == 0) {
-                header_read();
-            }
-            break;
-        }
         case State::data:
             if (c == zdle) {
                 state_ = State::data_escape;
@@ -149,7 +155,7 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
                 subpacket_ended(c);
             } else {
                 // An escaped data byte; a run of CANs is the sender's cancel.
-                state_ = c == zdle ? State::text : State::data;
+                state_ = c == zdle ? State::headers : State::data;
                 if (c != zdle) {
                     data_byte();
                 }
@@ -162,20 +168,20 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
             }
             escaped_ = false;
             if (--left_ == 0) {
-                state_ = frame_goes_on_ ? State::data : State::text;
+                state_ = frame_goes_on_ ? State::data : State::headers;
             }
             break;
         }
         if (eof_seen_) {
             found = header_at_.value_or(0);
         }
-        if (state_ == State::text) {
+        if (state_ == State::headers && !headers_.reading()) {
             header_at_.reset();
         }
     }
     if (found) {
         eof_seen_ = false;
-        state_ = State::text;
+        state_ = State::headers;
         header_at_.reset();
     }
     return found;
@@ -183,59 +189,9 @@ std::optional<size_t> ZmodemSendWatch::end_of_data(std::string_view bytes) {
 
 bool ZmodemAskWatch::asks_past_end(std::string_view bytes) {
     for (char byte : bytes) {
-        const auto c = static_cast<uint8_t>(byte);
-        switch (state_) {
-        case State::text:
-            state_ = c == zpad ? State::pad : State::text;
-            break;
-        case State::pad:
-            state_ = c == zpad ? State::pad : c == zdle ? State::pad_escape : State::text;
-            break;
-        case State::pad_escape:
-            hex_ = c == zhex;
-            state_ = c == zbin || c == zbin32 ? State::header
-                     : hex_                   ? State::hex_header
-                                              : State::text;
-            read_ = 0;
-            escaped_ = false;
-            high_digit_ = true;
-            position_ = 0;
-            break;
-        case State::header:
-        case State::hex_header: {
-            uint8_t b = 0;
-            if (hex_) {
-                int value = hex_value(c);
-                if (value < 0) {
-                    state_ = State::text;
-                    break;
-                }
-                high_digit_ = !high_digit_;
-                if (!high_digit_) {
-                    hex_digit_ = static_cast<uint8_t>(value);
-                    break;
-                }
-                b = static_cast<uint8_t>(hex_digit_ * 16 + value);
-            } else if (!escaped_ && c == zdle) {
-                escaped_ = true;
-                break;
-            } else {
-                b = escaped_ ? c ^ 0x40 : c;
-                escaped_ = false;
-            }
-            if (read_ == 0) {
-                type_ = b;
-            } else {
-                position_ |= static_cast<uint32_t>(b) << (8 * (read_ - 1));
-            }
-            if (++read_ == header_bytes) {
-                state_ = State::text;
-                if (type_ == zrpos && position_ > file_size_) {
-                    return true;
-                }
-            }
-            break;
-        }
+        if (headers_.take(static_cast<uint8_t>(byte)) && headers_.type() == zrpos &&
+            headers_.position() > file_size_) {
+            return true;
         }
     }
     return false;

@@ -19,6 +19,35 @@
 
 namespace board {
 
+// The headers of a ZMODEM stream, read a byte at a time: ZPAD, ZDLE, then a
+// binary header (ZBIN or ZBIN32, its bytes escaped) or a hex one (ZHEX): its
+// type, its four position bytes, lowest first, and its check, not kept.
+class ZmodemHeaderReader {
+  public:
+    // Takes the stream's next byte; true once it ended a header.
+    bool take(uint8_t c);
+    // Whether the bytes taken since the last header are the start of one.
+    bool reading() const { return state_ != State::text; }
+    uint8_t type() const { return type_; }
+    uint32_t position() const { return position_; }
+    // The check of the frame's subpackets: 4 bytes after a ZBIN32 header, else 2.
+    size_t check_size() const { return check_size_; }
+
+  private:
+    enum class State { text, pad, pad_escape, binary, hex };
+
+    void header_byte(uint8_t b);
+
+    State state_ = State::text;
+    bool escaped_ = false;  // in a binary header: the next byte is escaped
+    size_t left_ = 0;       // bytes (hex: digits) of the header and its check still to come
+    size_t read_ = 0;       // of the header's type and position bytes
+    uint8_t hex_digit_ = 0; // the first digit of a hex byte
+    size_t check_size_ = 2;
+    uint8_t type_ = 0;
+    uint32_t position_ = 0;
+};
+
 class ZmodemSendWatch {
   public:
     explicit ZmodemSendWatch(uint64_t file_size) : file_size_(file_size) {}
@@ -28,23 +57,18 @@ class ZmodemSendWatch {
     std::optional<size_t> end_of_data(std::string_view bytes);
 
   private:
-    enum class State { text, pad, pad_escape, header, hex_header, data, data_escape, check };
+    enum class State { headers, data, data_escape, check };
 
-    void header_byte(uint8_t b);
     void header_read();
     void data_byte();
     // The frame's end, or the next subpacket, after a subpacket's check.
     void subpacket_ended(uint8_t end);
 
-    State state_ = State::text;
-    bool escaped_ = false;       // in a header or a check: the next byte is escaped
-    size_t left_ = 0;            // bytes of the header or the check still to come
-    size_t check_size_ = 2;      // the frame's CRC: 2 bytes, or 4 after a ZBIN32 header
+    State state_ = State::headers;
+    ZmodemHeaderReader headers_;
+    bool escaped_ = false;       // in a subpacket's check: the next byte is escaped
+    size_t left_ = 0;            // bytes of the check still to come
     bool frame_goes_on_ = false; // the subpacket being checked is not the frame's last
-    uint8_t type_ = 0;
-    uint32_t position_ = 0;  // the header's four position bytes
-    size_t header_read_ = 0; // of the header's type and position bytes
-    uint8_t hex_digit_ = 0;
     uint64_t file_size_;
     bool in_file_data_ = false;       // the subpackets are a ZDATA frame's
     uint64_t data_at_ = 0;            // the place in the file of the next data byte
@@ -66,16 +90,7 @@ class ZmodemAskWatch {
     bool asks_past_end(std::string_view bytes);
 
   private:
-    enum class State { text, pad, pad_escape, header, hex_header };
-
-    State state_ = State::text;
-    bool escaped_ = false;
-    bool hex_ = false;
-    size_t read_ = 0; // of the header's type and position bytes
-    uint8_t hex_digit_ = 0;
-    bool high_digit_ = true;
-    uint8_t type_ = 0;
-    uint32_t position_ = 0;
+    ZmodemHeaderReader headers_;
     uint64_t file_size_;
 };
 
