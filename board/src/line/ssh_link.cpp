@@ -394,7 +394,7 @@ int SshLink::on_data(ssh_session, ssh_channel, void* data, uint32_t length, int 
         return static_cast<int>(length);
     }
     if (!link.listener_->takes_bytes()) {
-        link.broke_window_ = length > most_held;
+        link.broke_window_ = link.broke_window_ || length > most_held;
         return 0;
     }
     link.listener_->caller_sent({static_cast<const char*>(data), length});
